@@ -1,0 +1,3 @@
+target_sources(nimb_bench PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ObjectModelBench.cpp
+)

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite on a private X display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake --preset debug >/dev/null
+cmake --build --preset debug
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset debug -j"$(nproc)" "$@"

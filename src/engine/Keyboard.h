@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/ISystem.h"
+
+namespace Nimb {
+
+class Engine;
+
+// Number of key bits; bits 89 to 93 exist and are never set.
+inline constexpr int KeyBitCount = 94;
+
+// The bit of a GLFW key code, or -1 for keys outside the table.
+int KeyIndex(int glfwKey);
+
+// Tells gameplay whether a key is held, was just pressed or was just released. The state is
+// process-wide: a key counts as held in a step only if some query saw it held in that step.
+class Keyboard : public ISystem {
+ public:
+  static constexpr SystemType Type = KeyboardType;
+
+  explicit Keyboard(Engine&) {}
+
+  // Installs the key handler on the window.
+  void Init() override;
+  // Rolls the state over: previous = current, then current is cleared.
+  void Update(float dt) override;
+  void Draw() override {}
+  std::int32_t GetType() override { return Type; }
+
+  // Held now (records the key as held in this step).
+  static bool IsKeyDown(int key);
+  // Held now and not seen held in the previous step.
+  static bool IsKeyTriggered(int key);
+  // Seen held in the previous step and up now.
+  static bool IsKeyReleased(int key);
+
+  // The key handler: escape's first press toggles the pause menu; everything else is ignored.
+  static void OnKey(int key, int action);
+};
+
+}  // namespace Nimb

@@ -1,0 +1,148 @@
+#include "engine/Window.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "audio/SoundSystem.h"
+#include "engine/Engine.h"
+#include "platform/GlfwInputSource.h"
+#include "platform/PlatformSettings.h"
+#include "scenes/GameObjectManager.h"
+
+namespace Nimb {
+
+namespace {
+
+bool closeRequested = false;
+bool headlessCloseFlag = false;
+GLFWwindow* windowHandle = nullptr;
+
+void CloseCallback(GLFWwindow*) { Window::OnCloseButton(); }
+void FramebufferSizeCallback(GLFWwindow*, int width, int height) { Window::OnFramebufferSize(width, height); }
+void IconifyCallback(GLFWwindow*, int iconified) { Window::OnIconify(iconified == GLFW_TRUE); }
+void ErrorCallback(int code, const char* description) {
+  std::fprintf(stderr, "GLFW error %d: %s\n", code, description ? description : "(no description)");
+}
+
+void ResetWindowState() {
+  closeRequested = false;
+  headlessCloseFlag = false;
+}
+const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
+
+}  // namespace
+
+bool IsCloseRequested() { return closeRequested; }
+
+void RequestClose() {
+  closeRequested = true;
+  SetWindowCloseFlag(true);
+}
+
+GLFWwindow* GetWindowHandle() { return windowHandle; }
+
+bool IsWindowCloseFlagSet() {
+  if (windowHandle) return glfwWindowShouldClose(windowHandle) == GLFW_TRUE;
+  return headlessCloseFlag;
+}
+
+void SetWindowCloseFlag(bool value) {
+  if (windowHandle)
+    glfwSetWindowShouldClose(windowHandle, value ? GLFW_TRUE : GLFW_FALSE);
+  else
+    headlessCloseFlag = value;
+}
+
+void Window::Init() {
+  if (GetPlatformSettings().Headless) return;
+  glfwSetErrorCallback(&ErrorCallback);
+  if (glfwInit() != GLFW_TRUE) {
+    std::fprintf(stderr, "Tovelune: GLFW could not be initialised (is a display available?)\n");
+    std::exit(1);
+  }
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+  windowHandle = glfwCreateWindow(Width, Height, "Tovelune", nullptr, nullptr);
+  if (!windowHandle) {
+    std::fprintf(stderr, "Tovelune: the game window could not be created (OpenGL 3.3 core needed)\n");
+    glfwTerminate();
+    std::exit(1);
+  }
+  glfwMakeContextCurrent(windowHandle);
+  GetGlfwInputSource().SetWindow(windowHandle);
+  glfwSetWindowCloseCallback(windowHandle, &CloseCallback);
+  glfwSetFramebufferSizeCallback(windowHandle, &FramebufferSizeCallback);
+  EnterFullscreen();
+}
+
+void Window::Update(float) {
+  if (!windowHandle) return;
+  glfwSetWindowIconifyCallback(windowHandle, &IconifyCallback);
+  glfwPollEvents();
+}
+
+void Window::EnterFullscreen() {
+  if (!windowHandle) return;
+  int refreshRate = GLFW_DONT_CARE;
+  if (GLFWmonitor* primary = glfwGetPrimaryMonitor())
+    if (const GLFWvidmode* mode = glfwGetVideoMode(primary)) refreshRate = mode->refreshRate;
+
+  int x = 0, y = 0, w = 0, h = 0;
+  glfwGetWindowPos(windowHandle, &x, &y);
+  glfwGetWindowSize(windowHandle, &w, &h);
+
+  int count = 0;
+  GLFWmonitor** monitors = glfwGetMonitors(&count);
+  GLFWmonitor* kept = nullptr;
+  long long keptArea = 0;
+  for (int i = 0; i < count; ++i) {
+    int mx = 0, my = 0;
+    glfwGetMonitorPos(monitors[i], &mx, &my);
+    const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+    if (!mode) continue;
+    long long overlapW = std::min(x + w, mx + mode->width) - std::max(x, mx);
+    long long overlapH = std::min(y + h, my + mode->height) - std::max(y, my);
+    if (overlapW < 0) overlapW = 0;
+    if (overlapH < 0) overlapH = 0;
+    const long long area = overlapW * overlapH;
+    if (area > keptArea) {
+      keptArea = area;
+      kept = monitors[i];
+    }
+  }
+  glfwSetWindowMonitor(windowHandle, kept, 0, 0, 1920, 1080, refreshRate);
+  glfwSetWindowAspectRatio(windowHandle, 16, 9);
+}
+
+void Window::EnterWindowed() {
+  if (!windowHandle) return;
+  glfwSetWindowMonitor(windowHandle, nullptr, 200, 200, Width, Height, 0);
+  glfwSetWindowSize(windowHandle, Width, Height);
+}
+
+void Window::OnCloseButton() {
+  if (!windowHandle) headlessCloseFlag = true;  // GLFW sets its own flag before calling us
+  auto* manager = Engine::Instance().Get<GameObjectManager>();
+  if (manager && manager->Paused) {
+    manager->SetQuitting(true);
+    return;
+  }
+  RequestClose();
+}
+
+void Window::OnFramebufferSize(int, int) {
+  if (windowHandle) glfwSetWindowAspectRatio(windowHandle, 1920, 1080);
+}
+
+void Window::OnIconify(bool minimized) {
+  if (auto* sound = Engine::Instance().Get<SoundSystem>()) sound->OnMinimizeChanged(minimized);
+}
+
+}  // namespace Nimb

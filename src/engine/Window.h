@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/ISystem.h"
+
+struct GLFWwindow;
+
+namespace Nimb {
+
+// The one game window (GLFW, with an OpenGL 3.3 core context). Starts full-screen.
+class Window : public ISystem {
+ public:
+  static constexpr SystemType Type = WindowType;
+
+  Window(std::int32_t width = 1920, std::int32_t height = 1080) : Width(width), Height(height) {}
+
+  // Opens the window and makes it full-screen. Exits the process with status 1 and a message
+  // on standard error when GLFW or the window cannot start. Headless: opens nothing.
+  void Init() override;
+  // Installs the minimise handler and processes pending window events (all GLFW callbacks run here).
+  void Update(float dt) override;
+  void Draw() override {}
+  std::int32_t GetType() override { return Type; }
+  ~Window() override = default;  // the window goes away with the process
+
+  // Full-screen on the monitor the window overlaps most, at the primary monitor's refresh rate.
+  void EnterFullscreen();
+  // Windowed at (200, 200), Width by Height.
+  void EnterWindowed();
+
+  // The window's close button was pressed (GLFW has already set the should-close flag).
+  static void OnCloseButton();
+  // The framebuffer changed size: keep the 16:9 picture.
+  static void OnFramebufferSize(int width, int height);
+  // The window was minimised (true) or restored (false).
+  static void OnIconify(bool minimized);
+
+  std::int32_t Width;   // client width, pixels
+  std::int32_t Height;  // client height, pixels
+};
+
+// The game's own decision to quit (only ever goes from false to true).
+bool IsCloseRequested();
+// Set CloseRequested and the window's should-close flag; the main loop ends after this pass.
+void RequestClose();
+// The GLFW window, or null before Window::Init and in headless runs.
+GLFWwindow* GetWindowHandle();
+// The window's should-close flag (a flag of our own when headless).
+bool IsWindowCloseFlagSet();
+void SetWindowCloseFlag(bool value);
+
+}  // namespace Nimb

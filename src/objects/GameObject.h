@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "objects/IComponent.h"
+
+namespace Nimb {
+
+class Behavior;
+class Graphics;
+
+// A named bag of components, kept sorted by ComponentType. Owns its components.
+class GameObject {
+ public:
+  GameObject() = default;
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  void SetName(const std::string& name) { Name = name; }
+  // Sets ArchetypeName and HasArchetype.
+  void SetArchetype(const std::string& archetype);
+  // Takes ownership and keeps the list sorted (stable: equal types keep insertion order).
+  // Null is ignored.
+  void AddComponent(IComponent* component);
+  // The earliest-added component of that type, or null.
+  IComponent* GetComponent(std::int32_t type) const;
+  bool HasComponent(std::int32_t type) const { return GetComponent(type) != nullptr; }
+  bool HasBehavior(std::int32_t behaviorType) const;
+  // Updates every component in list order; a component added meanwhile is updated in the same pass.
+  void Update(float dt);
+  // Lets the object's sprite draw it; objects without a sprite draw nothing.
+  void Draw(Graphics& graphics);
+  // Copy of another object as the factory's ApplyArchetype makes it: names and flags, clones of
+  // every component (a null clone is skipped), then layer weight and parallax strength.
+  void CopyFrom(GameObject& source);
+
+  // Typed lookup: GetComponentAs<Transform>() for classes declaring `static constexpr Kind`.
+  template <class T>
+  T* GetComponentAs() const {
+    return static_cast<T*>(GetComponent(T::Kind));
+  }
+
+  std::string Name;
+  std::string ArchetypeName;
+  bool MarkedForDeletion = false;  // ask the object manager to take the object out of its list
+  bool HasArchetype = false;
+  std::vector<IComponent*> Components;  // owning, sorted by ascending GetType()
+  float LayerWeight = 1.0f;             // drawing layer; higher is drawn later, on top
+  float ParallaxStrength = 1.0f;        // below 1 the sprite's picture scrolls with the camera
+};
+
+// The object's first component of type 1 (its behaviour), or null.
+Behavior* GetBehavior(GameObject& object);
+
+}  // namespace Nimb

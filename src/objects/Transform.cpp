@@ -1,0 +1,130 @@
+#include "objects/Transform.h"
+
+#include <imgui.h>
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/JsonRead.h"
+#include "gameplay/Camera.h"
+#include "objects/ComponentRegistry.h"
+#include "objects/GameObject.h"
+#include "scenes/JsonWriter.h"
+
+namespace Nimb {
+
+NIMB_REGISTER_COMPONENT(Transform, "Transform")
+
+namespace {
+constexpr float DegreesToRadians = 0.017453292f;
+constexpr float TranslationStep = 50.0f;
+constexpr float UiOffsetStep = 10.0f;
+constexpr float ScaleStep = 50.0f;
+constexpr float RotationStep = 10.0f;
+}  // namespace
+
+Transform::Transform() : IComponent("Transform"), CameraSystem(Engine::Instance().Get<Camera>()) {}
+
+void Transform::Read(const rapidjson::Value& value) {
+  if (ReadVec2Member(value, "Translation", Translation)) {
+    StartTranslation = Translation;
+    IsDirty = true;
+  }
+  if (ReadVec2Member(value, "UI_Offsets", UI_Offsets)) IsDirty = true;
+  if (ReadVec2Member(value, "Scale", Scale)) IsDirty = true;
+  if (ReadFloatMember(value, "Rotation", Rotation)) IsDirty = true;
+}
+
+IComponent* Transform::Clone() {
+  auto* copy = new Transform();
+  copy->Translation = Translation;
+  copy->UI_Offsets = UI_Offsets;
+  copy->StartTranslation = StartTranslation;
+  copy->Scale = Scale;
+  copy->Rotation = Rotation;
+  copy->Matrix = Matrix;
+  copy->CameraSystem = CameraSystem;
+  copy->IsDirty = IsDirty;
+  return copy;
+}
+
+void Transform::Write(JsonWriter& writer) {
+  writer.WriteKey("Transform");
+  writer.StartObject();
+  const bool savedAtStart = Owner && (Owner->Name == "Player" || Owner->ArchetypeName == "MovingPlatform");
+  if (savedAtStart) {
+    writer.WriteVec2("Translation", StartTranslation.x, StartTranslation.y);
+    writer.WriteVec2("Scale", std::fabs(Scale.x), Scale.y);
+  } else {
+    writer.WriteVec2("Translation", Translation.x, Translation.y);
+    writer.WriteVec2("UI_Offsets", UI_Offsets.x, UI_Offsets.y);
+    writer.WriteVec2("Scale", Scale.x, Scale.y);
+  }
+  writer.WriteFloat("Rotation", Rotation);
+  writer.EndObject();
+}
+
+const Mat4& Transform::GetMatrix() {
+  if (IsDirty) {
+    const float radians = Rotation * DegreesToRadians;
+    Matrix = Mat4::AffineRowVector(Scale, radians, Translation).Transposed();
+    IsDirty = false;
+  }
+  return Matrix;
+}
+
+void Transform::NudgeTranslation(int axis, float sign) {
+  if (Owner && Owner->Name == "UI_Object") {
+    (axis == 0 ? UI_Offsets.x : UI_Offsets.y) += sign * UiOffsetStep;
+  } else {
+    (axis == 0 ? Translation.x : Translation.y) += sign * TranslationStep;
+  }
+  IsDirty = true;
+}
+
+void Transform::NudgeScale(int axis, float sign) {
+  (axis == 0 ? Scale.x : Scale.y) += sign * ScaleStep;
+  IsDirty = true;
+}
+
+void Transform::NudgeRotation(float sign) {
+  Rotation += sign * RotationStep;
+  IsDirty = true;
+}
+
+void Transform::Inspect() {
+  ImGui::SetNextItemWidth(300);
+  ImGui::InputFloat2("Translation", &Translation.x, "%.3f");
+  ImGui::Columns(2, nullptr, false);
+  ImGui::SetColumnOffset(1, 150);
+  if (ImGui::Button("+X Translation")) NudgeTranslation(0, 1);
+  if (ImGui::Button("-X Translation")) NudgeTranslation(0, -1);
+  ImGui::NextColumn();
+  if (ImGui::Button("+Y Translation")) NudgeTranslation(1, 1);
+  if (ImGui::Button("-Y Translation")) NudgeTranslation(1, -1);
+  ImGui::Columns(1);
+
+  ImGui::SetNextItemWidth(300);
+  ImGui::InputFloat2("Scale", &Scale.x, "%.3f");
+  ImGui::Columns(2, nullptr, false);
+  ImGui::SetColumnOffset(1, 150);
+  if (ImGui::Button("+X Scale")) NudgeScale(0, 1);
+  if (ImGui::Button("-X Scale")) NudgeScale(0, -1);
+  ImGui::NextColumn();
+  if (ImGui::Button("+Y Scale")) NudgeScale(1, 1);
+  if (ImGui::Button("-Y Scale")) NudgeScale(1, -1);
+  ImGui::Columns(1);
+
+  ImGui::SetNextItemWidth(300);
+  ImGui::InputFloat("Rotation", &Rotation, 0.0f, 0.0f, "%.3f");
+  ImGui::Columns(2, nullptr, false);
+  ImGui::SetColumnOffset(1, 150);
+  if (ImGui::Button("+Degrees")) NudgeRotation(1);
+  ImGui::NextColumn();
+  if (ImGui::Button("-Degrees")) NudgeRotation(-1);
+  ImGui::Columns(1);
+
+  IsDirty = true;
+}
+
+}  // namespace Nimb

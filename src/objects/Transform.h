@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "objects/IComponent.h"
+
+namespace Nimb {
+
+class Camera;
+
+// Places an object in the world: translation, scale, rotation in degrees and, for screen-fixed
+// objects, an offset from the camera. Caches the world matrix and rebuilds it only when dirty.
+// Every writer of Translation, Scale or Rotation sets IsDirty afterwards.
+class Transform : public IComponent {
+ public:
+  static constexpr ComponentType Kind = TransformKind;
+
+  Transform();
+
+  std::int32_t GetType() override { return Kind; }
+  // Applies "Translation" (also StartTranslation), "UI_Offsets", "Scale" and "Rotation".
+  void Read(const rapidjson::Value& value) override;
+  IComponent* Clone() override;
+  // The player and moving platforms are saved at their start position and never mirrored.
+  void Write(JsonWriter& writer) override;
+  void Inspect() override;
+
+  // The world matrix in column-vector form, rebuilt first when dirty.
+  const Mat4& GetMatrix();
+
+  // Editor steps: the translation buttons move 50 world units, or the UI offsets 10 on an
+  // object named "UI_Object"; the scale buttons 50; the rotation buttons 10 degrees.
+  void NudgeTranslation(int axis, float sign);
+  void NudgeScale(int axis, float sign);
+  void NudgeRotation(float sign);
+
+  Vec2 Translation{0.0f, 0.0f};       // world units, y up
+  Vec2 UI_Offsets{0.0f, 0.0f};        // screen-fixed objects: offset from the camera position
+  Vec2 StartTranslation{0.0f, 0.0f};  // the translation last read from a file
+  Vec2 Scale{1.0f, 1.0f};             // world units; negative x mirrors the picture
+  float Rotation = 0.0f;              // degrees, counter-clockwise
+  Mat4 Matrix = Mat4::Identity();     // cached world matrix (column-vector form)
+  Camera* CameraSystem = nullptr;     // non-owning; looked up at construction
+  bool IsDirty = true;
+};
+
+}  // namespace Nimb

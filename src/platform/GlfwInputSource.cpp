@@ -1,0 +1,49 @@
+#include "platform/GlfwInputSource.h"
+
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+
+namespace Nimb {
+
+namespace {
+InputSource* installedSource = nullptr;
+}
+
+InputSource& GetInputSource() { return installedSource ? *installedSource : GetGlfwInputSource(); }
+
+void SetInputSource(InputSource* source) { installedSource = source; }
+
+GlfwInputSource& GetGlfwInputSource() {
+  static GlfwInputSource source;
+  return source;
+}
+
+bool GlfwInputSource::IsKeyPressed(int glfwKey) {
+  if (!window || glfwKey < GLFW_KEY_SPACE || glfwKey > GLFW_KEY_LAST) return false;
+  return glfwGetKey(window, glfwKey) == GLFW_PRESS;
+}
+
+bool GlfwInputSource::IsMouseButtonPressed(int button) {
+  if (!window || button < 0 || button > GLFW_MOUSE_BUTTON_LAST) return false;
+  return glfwGetMouseButton(window, button) == GLFW_PRESS;
+}
+
+void GlfwInputSource::GetCursorPos(double& x, double& y) {
+  x = 0.0;
+  y = 0.0;
+  if (window) glfwGetCursorPos(window, &x, &y);
+}
+
+std::uint32_t GlfwInputSource::TickMs() {
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<std::uint32_t>(ms);
+}
+
+std::int64_t GlfwInputSource::NowNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace Nimb

@@ -1,0 +1,29 @@
+#pragma once
+// The one seam through which the game reads the keyboard, the mouse buttons, the cursor and
+// the clocks. The game uses the GLFW-backed source; tests and replays install their own.
+
+#include <cstdint>
+
+namespace Nimb {
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Whether the GLFW key code is held down right now.
+  virtual bool IsKeyPressed(int glfwKey) = 0;
+  // Whether the GLFW mouse button (0 = left) is held down right now.
+  virtual bool IsMouseButtonPressed(int button) = 0;
+  // Cursor position in client pixels of the game window, origin top left.
+  virtual void GetCursorPos(double& x, double& y) = 0;
+  // Millisecond tick counter; wraps around after 2^32 ms, so compare differences only.
+  virtual std::uint32_t TickMs() = 0;
+  // Monotonic clock in nanoseconds.
+  virtual std::int64_t NowNs() = 0;
+};
+
+// The source in use: the installed one, else the process's GLFW-backed source.
+InputSource& GetInputSource();
+// Install a source (not owned); null restores the GLFW-backed source.
+void SetInputSource(InputSource* source);
+
+}  // namespace Nimb

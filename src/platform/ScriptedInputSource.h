@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+#include "platform/InputSource.h"
+
+namespace Nimb {
+
+// Input and time under a script's control: tests and replays hold keys and buttons, place the
+// cursor and move a virtual clock. Nothing changes unless the script changes it.
+class ScriptedInputSource : public InputSource {
+ public:
+  bool IsKeyPressed(int glfwKey) override { return heldKeys.count(glfwKey) != 0; }
+  bool IsMouseButtonPressed(int button) override { return heldButtons.count(button) != 0; }
+  void GetCursorPos(double& x, double& y) override {
+    x = cursorX;
+    y = cursorY;
+  }
+  std::uint32_t TickMs() override { return tickMs; }
+  std::int64_t NowNs() override { return nowNs; }
+
+  void HoldKey(int glfwKey) { heldKeys.insert(glfwKey); }
+  void ReleaseKey(int glfwKey) { heldKeys.erase(glfwKey); }
+  void HoldButton(int button) { heldButtons.insert(button); }
+  void ReleaseButton(int button) { heldButtons.erase(button); }
+  void ReleaseAll() {
+    heldKeys.clear();
+    heldButtons.clear();
+  }
+  void SetCursor(double x, double y) {
+    cursorX = x;
+    cursorY = y;
+  }
+  // Move both clocks forward; the tick counter wraps like a 32-bit millisecond counter.
+  void AdvanceMs(std::uint32_t ms) {
+    tickMs += ms;
+    nowNs += static_cast<std::int64_t>(ms) * 1000000;
+  }
+  void SetTickMs(std::uint32_t ms) { tickMs = ms; }
+
+ private:
+  std::set<int> heldKeys;
+  std::set<int> heldButtons;
+  double cursorX = 0.0;
+  double cursorY = 0.0;
+  std::uint32_t tickMs = 0;
+  std::int64_t nowNs = 0;
+};
+
+}  // namespace Nimb

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/ISystem.h"
+
+namespace Nimb {
+
+class Graphics : public ISystem {
+ public:
+  static constexpr SystemType Type = GraphicsType;
+
+  void Init() override {}
+  void Update(float) override {}
+  void Draw() override {}
+  std::int32_t GetType() override { return Type; }
+};
+
+}  // namespace Nimb

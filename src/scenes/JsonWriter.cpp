@@ -1,0 +1,202 @@
+#include "scenes/JsonWriter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <rapidjson/internal/dtoa.h>
+
+namespace Nimb {
+
+JsonWriter::JsonWriter() { buffer.reserve(256); }
+
+void JsonWriter::LineBreak() {
+  buffer += '\n';
+  buffer.append(static_cast<size_t>(Depth > 0 ? Depth : 0), '\t');
+}
+
+void JsonWriter::Separator() {
+  if (containers.empty()) return;
+  Container& top = containers.back();
+  if (top.isArray) {
+    if (top.count > 0) buffer += ',';
+  } else if (top.count % 2 == 1) {
+    buffer += ':';  // a value after its key
+  } else if (top.count > 0) {
+    buffer += ',';  // a key after the previous member
+  }
+  ++top.count;
+}
+
+void JsonWriter::Open(char bracket, bool isArray) {
+  LineBreak();
+  Separator();
+  buffer += bracket;
+  containers.push_back({0, isArray});
+  ++Depth;
+}
+
+void JsonWriter::Close(char bracket) {
+  --Depth;
+  LineBreak();
+  buffer += bracket;
+  if (!containers.empty()) containers.pop_back();
+}
+
+std::string JsonWriter::Quote(const std::string& text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case 8: out += "\\b"; break;
+      case 9: out += "\\t"; break;
+      case 10: out += "\\n"; break;
+      case 12: out += "\\f"; break;
+      case 13: out += "\\r"; break;
+      default:
+        if (c < 32) {
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string JsonWriter::FormatFloat(float value, bool* wasFinite) {
+  double wide = value;
+  if (wasFinite) *wasFinite = std::isfinite(wide);
+  if (std::isnan(wide)) wide = 0.0;
+  else if (std::isinf(wide)) wide = wide > 0 ? FLT_MAX : -FLT_MAX;
+  char text[32];
+  char* end = rapidjson::internal::dtoa(wide, text);
+  return std::string(text, end);
+}
+
+void JsonWriter::Number(const std::string& key, float value) {
+  bool finite = true;
+  buffer += FormatFloat(value, &finite);
+  if (!finite)
+    std::fprintf(stderr, "JSON writer: \"%s\" is %s, which JSON cannot hold; wrote %s instead\n", key.c_str(),
+                 std::isnan(value) ? "not a number" : "infinite", FormatFloat(value).c_str());
+}
+
+void JsonWriter::WriteInt(const std::string& key, std::int32_t value) {
+  LineBreak();
+  Separator();
+  buffer += Quote(key);
+  Separator();
+  buffer += std::to_string(value);
+}
+
+void JsonWriter::WriteString(const std::string& key, const std::string& text) {
+  LineBreak();
+  Separator();
+  buffer += Quote(key);
+  Separator();
+  buffer += Quote(text);
+}
+
+void JsonWriter::WriteKey(const std::string& key) {
+  LineBreak();
+  Separator();
+  buffer += Quote(key);
+}
+
+void JsonWriter::StartObject() { Open('{', false); }
+void JsonWriter::EndObject() { Close('}'); }
+void JsonWriter::StartArray() { Open('[', true); }
+void JsonWriter::EndArray() { Close(']'); }
+
+void JsonWriter::WriteVec2(const std::string& key, float x, float y) {
+  Separator();
+  buffer += Quote(key);
+  Separator();
+  buffer += '[';
+  containers.push_back({0, true});
+  Separator();
+  Number(key, x);
+  Separator();
+  Number(key, y);
+  containers.pop_back();
+  buffer += ']';
+}
+
+void JsonWriter::WriteFloat(const std::string& key, float value) {
+  LineBreak();
+  Separator();
+  buffer += Quote(key);
+  Separator();
+  Number(key, value);
+}
+
+void JsonWriter::WriteBool(const std::string& key, bool value) {
+  LineBreak();
+  Separator();
+  buffer += Quote(key);
+  Separator();
+  buffer += value ? "true" : "false";
+}
+
+void JsonWriter::WriteStringValue(const std::string& text) {
+  Separator();
+  buffer += Quote(text);
+}
+
+void JsonWriter::WriteFloatValue(float value) {
+  Separator();
+  Number("array element", value);
+}
+
+bool JsonWriter::WriteToFile(const std::string& path) {
+  // Write beside the target, flush to disk, then rename over it: a failed or interrupted save
+  // leaves the old file as it was.
+  std::string temporary = path + ".saving-XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    std::fprintf(stderr, "Could not save '%s': cannot create a file beside it (%s); the old file is unchanged\n", path.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  const char* data = buffer.data();
+  size_t left = buffer.size();
+  bool ok = true;
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  const int writeErrno = errno;
+  if (ok && ::fsync(fd) != 0) ok = false;
+  // mkstemp makes the file private; a saved scene is an ordinary data file.
+  if (ok) ::fchmod(fd, 0644);
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    std::fprintf(stderr, "Could not save '%s': %s; the old file is unchanged\n", path.c_str(),
+                 std::strerror(errno ? errno : writeErrno));
+    std::remove(temporary.c_str());
+  }
+  return ok;
+}
+
+}  // namespace Nimb

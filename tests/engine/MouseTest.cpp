@@ -1,0 +1,57 @@
+#include "engine/Mouse.h"
+
+#include <gtest/gtest.h>
+
+#include "gameplay/Camera.h"
+#include "support/EngineHarness.h"
+
+namespace Nimb {
+namespace {
+
+// The camera's matrix for a view of size (sx, sy) world units per half screen at (px, py).
+Mat4 ViewMatrix(float sx, float sy, float px, float py) {
+  Mat4 view = Mat4::Identity();
+  view(0, 0) = 1.0f / sx;
+  view(1, 1) = 1.0f / sy;
+  view(0, 3) = -px / sx;
+  view(1, 3) = -py / sy;
+  return view;
+}
+
+TEST(Mouse, MapsTheCursorToItsOffsetFromTheViewCentreInWorldUnits) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  auto* mouse = harness.Get<Mouse>();
+  auto* camera = harness.Get<Camera>();
+  camera->ViewMatrix = ViewMatrix(1406.25f, 843.75f, 300.0f, -40.0f);
+  struct Case {
+    double cx, cy;
+    int x, y;
+  };
+  const Case cases[] = {
+      {960, 540, 0, 0},          // centre
+      {1920, 0, 1406, 843},      // top right; the camera position is not added
+      {0, 1080, -1406, -843},    // bottom left
+      {1440, 810, 703, -421},    // truncated toward zero
+  };
+  for (const Case& c : cases) {
+    harness.Input.SetCursor(c.cx, c.cy);
+    mouse->Update(StepDt);
+    EXPECT_EQ(mouse->Position.x, c.x) << c.cx << "," << c.cy;
+    EXPECT_EQ(mouse->Position.y, c.y) << c.cx << "," << c.cy;
+  }
+}
+
+TEST(Mouse, AlwaysNormalisesAgainstTheDesignResolution) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  harness.Get<Camera>()->ViewMatrix = ViewMatrix(1000.0f, 1000.0f, 0.0f, 0.0f);
+  // The bottom-right pixel of a 1280 x 720 client area is not the edge of the view.
+  harness.Input.SetCursor(1279, 719);
+  harness.Get<Mouse>()->Update(StepDt);
+  EXPECT_EQ(harness.Get<Mouse>()->Position.x, 332);
+  EXPECT_EQ(harness.Get<Mouse>()->Position.y, -331);
+}
+
+}  // namespace
+}  // namespace Nimb

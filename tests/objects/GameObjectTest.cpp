@@ -1,0 +1,123 @@
+#include "objects/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/Behavior.h"
+
+namespace Nimb {
+namespace {
+
+// A component of a chosen type that counts its updates, deletions and clones.
+struct Counters {
+  int deleted = 0;
+  std::vector<std::string> updates;
+};
+
+class Probe : public IComponent {
+ public:
+  Probe(std::int32_t type, std::string tag, Counters* counters, bool clonable = true)
+      : type(type), tag(std::move(tag)), counters(counters), clonable(clonable) {}
+  ~Probe() override { ++counters->deleted; }
+  std::int32_t GetType() override { return type; }
+  void Update(float) override { counters->updates.push_back(tag); }
+  void Read(const rapidjson::Value&) override {}
+  IComponent* Clone() override { return clonable ? new Probe(type, tag + "'", counters) : nullptr; }
+  void Write(JsonWriter&) override {}
+
+  std::int32_t type;
+  std::string tag;
+  Counters* counters;
+  bool clonable;
+};
+
+class ProbeBehavior : public Behavior {
+ public:
+  explicit ProbeBehavior(std::int32_t kind) : kind(kind) {}
+  IComponent* Clone() override { return new ProbeBehavior(kind); }
+  void Write(JsonWriter&) override {}
+  std::int32_t GetBehaviorType() override { return kind; }
+  std::int32_t kind;
+};
+
+std::vector<std::string> Tags(const GameObject& object) {
+  std::vector<std::string> tags;
+  for (IComponent* c : object.Components) tags.push_back(static_cast<Probe*>(c)->tag);
+  return tags;
+}
+
+TEST(GameObject, KeepsComponentsSortedByTypeAndEqualTypesInInsertionOrder) {
+  Counters counters;
+  GameObject object;
+  object.AddComponent(new Probe(TransformKind, "transform", &counters));
+  object.AddComponent(new Probe(AnimKind, "anim", &counters));
+  object.AddComponent(new Probe(BehaviorKind, "platform", &counters));
+  object.AddComponent(new Probe(SpriteKind, "sprite1", &counters));
+  object.AddComponent(new Probe(SpriteKind, "sprite2", &counters));
+  object.AddComponent(nullptr);
+  EXPECT_EQ(Tags(object), (std::vector<std::string>{"anim", "platform", "transform", "sprite1", "sprite2"}));
+  EXPECT_EQ(static_cast<Probe*>(object.GetComponent(TransformKind))->tag, "transform");
+  EXPECT_EQ(static_cast<Probe*>(object.GetComponent(SpriteKind))->tag, "sprite1");
+  EXPECT_EQ(object.GetComponent(PhysicsKind), nullptr);
+  for (IComponent* c : object.Components) EXPECT_EQ(c->Owner, &object);
+}
+
+TEST(GameObject, FindsBehavioursByBehaviourType) {
+  GameObject object;
+  Counters counters;
+  object.AddComponent(new ProbeBehavior(ButtonBehavior));
+  object.AddComponent(new Probe(AnimKind, "anim", &counters));
+  EXPECT_TRUE(object.HasBehavior(ButtonBehavior));
+  EXPECT_FALSE(object.HasBehavior(PlatformBehavior));
+  EXPECT_EQ(GetBehavior(object)->GetType(), 1);
+  EXPECT_EQ(object.GetComponent(AnimKind)->GetType(), AnimKind);
+}
+
+TEST(GameObject, UpdatesInTypeOrderAndDeletesEachComponentOnce) {
+  Counters counters;
+  {
+    GameObject object;
+    object.AddComponent(new Probe(SpriteKind, "sprite", &counters));
+    object.AddComponent(new Probe(AnimKind, "anim", &counters));
+    object.AddComponent(new Probe(PhysicsKind, "physics", &counters));
+    object.Update(1.0f / 60.0f);
+    EXPECT_EQ(counters.updates, (std::vector<std::string>{"anim", "physics", "sprite"}));
+  }
+  EXPECT_EQ(counters.deleted, 3);
+}
+
+TEST(GameObject, CopySkipsComponentsWhoseCloneIsNull) {
+  Counters counters;
+  GameObject source;
+  source.SetName("Platform");
+  source.SetArchetype("Platform");
+  source.LayerWeight = 3.0f;
+  source.ParallaxStrength = 0.5f;
+  source.AddComponent(new Probe(TransformKind, "transform", &counters));
+  source.AddComponent(new Probe(PhysicsKind, "physics", &counters, /*clonable=*/false));
+  GameObject copy;
+  copy.CopyFrom(source);
+  EXPECT_EQ(copy.Name, "Platform");
+  EXPECT_EQ(copy.ArchetypeName, "Platform");
+  EXPECT_TRUE(copy.HasArchetype);
+  EXPECT_EQ(copy.LayerWeight, 3.0f);
+  EXPECT_EQ(copy.ParallaxStrength, 0.5f);
+  EXPECT_EQ(Tags(copy), (std::vector<std::string>{"transform'"}));
+  EXPECT_EQ(copy.Components[0]->Owner, &copy);
+}
+
+TEST(GameObject, CommonCanAttachRuleIsTrueOnlyForThePrototypesOwnComponent) {
+  Counters counters;
+  GameObject prototype;
+  auto* own = new Probe(TransformKind, "transform", &counters);
+  prototype.AddComponent(own);
+  GameObject object;
+  object.CopyFrom(prototype);
+  EXPECT_TRUE(own->CanAttach(prototype));
+  EXPECT_FALSE(object.Components[0]->CanAttach(prototype));
+}
+
+}  // namespace
+}  // namespace Nimb

@@ -1,0 +1,91 @@
+#include "support/EngineHarness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/PlatformSettings.h"
+
+namespace Nimb::Testing {
+
+namespace fs = std::filesystem;
+
+EngineHarness::EngineHarness(bool headless) {
+  GetPlatformSettings().Headless = headless;
+  SetInputSource(&Input);
+  Engine::Reset();
+}
+
+EngineHarness::~EngineHarness() {
+  Engine::Instance().Shutdown();
+  SetInputSource(nullptr);
+  GetPlatformSettings().Headless = false;
+}
+
+void EngineHarness::Init() {
+  Engine::Instance().Init();
+  initialised = true;
+}
+
+void EngineHarness::Step(int n) {
+  for (int i = 0; i < n; ++i) {
+    Input.AdvanceMs(10);
+    Engine::Instance().Update();
+  }
+}
+
+void EngineHarness::Draw() { Engine::Instance().Draw(); }
+
+void EngineHarness::StepAndDraw(int n) {
+  for (int i = 0; i < n; ++i) {
+    Step();
+    Draw();
+  }
+}
+
+std::string RepoRoot() { return TOVELUNE_SOURCE_DIR; }
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ScopedWorkDir::ScopedWorkDir() {
+  char pattern[] = "/tmp/tovelune-test-XXXXXX";
+  if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a temporary folder");
+  path = pattern;
+  previous = fs::current_path().string();
+  fs::create_directories(path + "/Data");
+  fs::create_symlink(RepoRoot() + "/Assets", path + "/Assets");
+  fs::create_symlink(RepoRoot() + "/src", path + "/src");
+  fs::current_path(path);
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+  std::error_code ignored;
+  fs::current_path(previous, ignored);
+  fs::remove_all(path, ignored);
+}
+
+void ScopedWorkDir::WriteFile(const std::string& relativePath, const std::string& text) const {
+  const fs::path target = fs::path(path) / relativePath;
+  fs::create_directories(target.parent_path());
+  std::ofstream out(target, std::ios::binary);
+  out << text;
+}
+
+void ScopedWorkDir::CopyFromRepo(const std::string& relativePath) const {
+  const fs::path target = fs::path(path) / relativePath;
+  fs::create_directories(target.parent_path());
+  fs::copy(fs::path(RepoRoot()) / relativePath, target,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+}  // namespace Nimb::Testing
