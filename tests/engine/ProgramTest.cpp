@@ -1,0 +1,51 @@
+// The built game as a player meets it: started from the repository root on the test display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/EngineHarness.h"
+#include "support/ProgramRun.h"
+#include "support/X11Window.h"
+
+namespace Nimb {
+namespace {
+
+using Testing::ProgramRun;
+using Testing::X11Display;
+
+constexpr const char* MessageFileLines =
+    "the file 'ErrorMessages' opend sucsessfully\n"
+    "the file 'ErrorMessages' closed sucsessfully\n";
+constexpr const char* ShutdownLines =
+    "The file 'trace.log' failed to open\n"
+    "The file 'DebugSystems.log' failed to open\n";
+
+TEST(Program, OpensOneFullScreenWindowAndQuitsThroughTheCloseButton) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  X11Display display;
+  ASSERT_TRUE(display.IsOpen());
+  ProgramRun program(Testing::RepoRoot());
+  const unsigned long window = display.WaitForWindow("Tovelune", 20000);
+  ASSERT_NE(window, 0u) << program.Err();
+  EXPECT_EQ(display.CountWindows("Tovelune"), 1);
+  const Testing::WindowGeometry geometry = display.Geometry(window);
+  EXPECT_EQ(geometry.x, 0);
+  EXPECT_EQ(geometry.y, 0);
+  EXPECT_EQ(geometry.width, 1920);
+  EXPECT_EQ(geometry.height, 1080);
+
+  display.RequestClose(window);
+  ASSERT_TRUE(program.Wait(20000)) << "the game did not quit after its close button";
+  EXPECT_EQ(program.ExitCode(), 0) << program.Err();
+  EXPECT_EQ(program.Out(), std::string(MessageFileLines) + ShutdownLines);
+}
+
+TEST(Program, WithoutADisplaySaysSoAndExitsNonZero) {
+  ProgramRun program(Testing::RepoRoot(), {"DISPLAY=", "WAYLAND_DISPLAY="});
+  ASSERT_TRUE(program.Wait(20000));
+  EXPECT_NE(program.ExitCode(), 0);
+  EXPECT_NE(program.Err().find("GLFW could not be initialised"), std::string::npos) << program.Err();
+}
+
+}  // namespace
+}  // namespace Nimb

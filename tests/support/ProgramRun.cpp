@@ -1,0 +1,81 @@
+#include "support/ProgramRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace Nimb::Testing {
+
+ProgramRun::ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment) {
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
+  pid = fork();
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    if (chdir(workDir.c_str()) != 0) _exit(127);
+    for (const std::string& entry : extraEnvironment) putenv(strdup(entry.c_str()));
+    execl(TOVELUNE_PROGRAM, TOVELUNE_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  outFd = outPipe[0];
+  errFd = errPipe[0];
+  fcntl(outFd, F_SETFL, O_NONBLOCK);
+  fcntl(errFd, F_SETFL, O_NONBLOCK);
+}
+
+ProgramRun::~ProgramRun() {
+  if (!ended && pid > 0) {
+    kill(pid, SIGKILL);
+    Wait(5000);
+  }
+  if (outFd >= 0) close(outFd);
+  if (errFd >= 0) close(errFd);
+}
+
+void ProgramRun::Drain() {
+  char buffer[4096];
+  for (auto [fd, text] : {std::pair{outFd, &out}, std::pair{errFd, &err}}) {
+    if (fd < 0) continue;
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) text->append(buffer, static_cast<size_t>(got));
+  }
+}
+
+bool ProgramRun::Wait(int timeoutMs) {
+  if (pid <= 0) return true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!ended) {
+    Drain();
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      ended = true;
+      exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    poll(fds, 2, 20);
+  }
+  Drain();
+  return true;
+}
+
+void ProgramRun::Signal(int signal) {
+  if (pid > 0 && !ended) kill(pid, signal);
+}
+
+}  // namespace Nimb::Testing

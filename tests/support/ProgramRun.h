@@ -1,0 +1,42 @@
+#pragma once
+// Runs the built game as a child process, the way a player starts it, and collects what it
+// prints and how it ends.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace Nimb::Testing {
+
+class ProgramRun {
+ public:
+  // Starts the program in `workDir` with extra environment entries ("NAME=value").
+  ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment = {});
+  ~ProgramRun();  // kills the program if it still runs
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // Waits up to timeoutMs for the program to end; true if it ended.
+  bool Wait(int timeoutMs);
+  // Sends a signal (SIGTERM by default).
+  void Signal(int signal);
+  bool Running() const { return !ended; }
+  // Exit status when it exited normally, -1 otherwise (killed by a signal, or still running).
+  int ExitCode() const { return exitCode; }
+  // Everything printed so far (read when the program has ended).
+  const std::string& Out() const { return out; }
+  const std::string& Err() const { return err; }
+
+ private:
+  void Drain();
+  pid_t pid = -1;
+  int outFd = -1;
+  int errFd = -1;
+  bool ended = false;
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+}  // namespace Nimb::Testing

@@ -1,0 +1,101 @@
+#include "support/X11Window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace Nimb::Testing {
+
+namespace {
+
+Display* AsDisplay(void* d) { return static_cast<Display*>(d); }
+
+std::string TitleOf(Display* display, Window window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display, window, &name) && name) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+// Every window below the root, depth first (GLFW's window may be reparented by a manager).
+void Collect(Display* display, Window window, std::vector<Window>& out) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) {
+    out.push_back(children[i]);
+    Collect(display, children[i], out);
+  }
+  if (children) XFree(children);
+}
+
+std::vector<Window> Titled(Display* display, const std::string& title) {
+  std::vector<Window> all, matching;
+  Collect(display, DefaultRootWindow(display), all);
+  for (Window w : all)
+    if (TitleOf(display, w) == title) matching.push_back(w);
+  return matching;
+}
+
+}  // namespace
+
+X11Display::X11Display() : display(XOpenDisplay(nullptr)) {}
+
+X11Display::~X11Display() {
+  if (display) XCloseDisplay(AsDisplay(display));
+}
+
+unsigned long X11Display::WaitForWindow(const std::string& title, int timeoutMs) {
+  if (!display) return 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    for (Window w : Titled(AsDisplay(display), title)) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(AsDisplay(display), w, &attributes) && attributes.map_state == IsViewable) return w;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return 0;
+}
+
+int X11Display::CountWindows(const std::string& title) {
+  if (!display) return 0;
+  return static_cast<int>(Titled(AsDisplay(display), title).size());
+}
+
+WindowGeometry X11Display::Geometry(unsigned long window) {
+  WindowGeometry geometry;
+  if (!display) return geometry;
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(AsDisplay(display), window, &attributes);
+  Window child = 0;
+  XTranslateCoordinates(AsDisplay(display), window, DefaultRootWindow(AsDisplay(display)), 0, 0, &geometry.x,
+                        &geometry.y, &child);
+  geometry.width = attributes.width;
+  geometry.height = attributes.height;
+  return geometry;
+}
+
+void X11Display::RequestClose(unsigned long window) {
+  if (!display) return;
+  Display* d = AsDisplay(display);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &event);
+  XFlush(d);
+}
+
+}  // namespace Nimb::Testing
