@@ -67,6 +67,7 @@ void DebugSystem::Init() {
 }
 
 DebugSystem::~DebugSystem() {
+  if (Engine::ProcessExiting()) return;
   if (debugLog) {
     std::fclose(debugLog);
     debugLog = nullptr;
@@ -91,7 +92,9 @@ void FatalAudioFailure(const std::string& format, const std::string& text) {
   }
   std::fflush(stdout);
   std::fflush(stderr);
-  std::exit(-1);
+  // No system is shut down and no module-level clean-up runs: the window, the GPU and the audio
+  // layer may be half started.
+  std::_Exit(-1);
 }
 
 }  // namespace Nimb

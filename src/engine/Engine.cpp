@@ -52,9 +52,17 @@ Engine& Engine::Instance() {
 
 Engine::Engine() { ConstructSystems(); }
 
+namespace {
+bool processExiting = false;
+}
+
+bool Engine::ProcessExiting() { return processExiting; }
+
 Engine::~Engine() {
-  // Systems are released by Shutdown. Whatever is left here belongs to a process that is
-  // ending abnormally (a fatal failure): nothing is shut down then.
+  // The game shuts down before it exits; systems left here belong to a process that ends
+  // another way (a test program, for instance). Release them without their shutdown lines.
+  processExiting = true;
+  Shutdown();
 }
 
 void Engine::ConstructSystems() {

@@ -42,6 +42,10 @@ class Engine {
   // window and event state, then construct a fresh set of systems. Not for the game itself.
   static void Reset();
 
+  // True while the process is ending without Shutdown having run (static destruction): systems
+  // are then released quietly, without their shutdown lines.
+  static bool ProcessExiting();
+
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();

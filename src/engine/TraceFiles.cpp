@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/Engine.h"
+
 namespace Nimb {
 
 namespace {
@@ -9,6 +11,7 @@ std::FILE* traceLog = nullptr;  // never opened: the game keeps no log file
 }
 
 TraceFiles::~TraceFiles() {
+  if (Engine::ProcessExiting()) return;
   if (traceLog) {
     std::fclose(traceLog);
     traceLog = nullptr;
