@@ -93,36 +93,30 @@ void Transform::NudgeRotation(float sign) {
 }
 
 void Transform::Inspect() {
+  // A two-column row of step buttons: the first column's pair, then the second column's.
+  auto stepRow = [](const char* a1, const char* a2, const char* b1, const char* b2, auto&& onPress) {
+    ImGui::Columns(2, nullptr, false);
+    ImGui::SetColumnOffset(1, 150);
+    if (ImGui::Button(a1)) onPress(0, +1.0f);
+    if (a2 && ImGui::Button(a2)) onPress(0, -1.0f);
+    ImGui::NextColumn();
+    if (ImGui::Button(b1)) onPress(1, a2 ? +1.0f : -1.0f);
+    if (b2 && ImGui::Button(b2)) onPress(1, -1.0f);
+    ImGui::Columns(1);
+  };
+
   ImGui::SetNextItemWidth(300);
   ImGui::InputFloat2("Translation", &Translation.x, "%.3f");
-  ImGui::Columns(2, nullptr, false);
-  ImGui::SetColumnOffset(1, 150);
-  if (ImGui::Button("+X Translation")) NudgeTranslation(0, 1);
-  if (ImGui::Button("-X Translation")) NudgeTranslation(0, -1);
-  ImGui::NextColumn();
-  if (ImGui::Button("+Y Translation")) NudgeTranslation(1, 1);
-  if (ImGui::Button("-Y Translation")) NudgeTranslation(1, -1);
-  ImGui::Columns(1);
+  stepRow("+X Translation", "-X Translation", "+Y Translation", "-Y Translation",
+          [this](int axis, float sign) { NudgeTranslation(axis, sign); });
 
   ImGui::SetNextItemWidth(300);
   ImGui::InputFloat2("Scale", &Scale.x, "%.3f");
-  ImGui::Columns(2, nullptr, false);
-  ImGui::SetColumnOffset(1, 150);
-  if (ImGui::Button("+X Scale")) NudgeScale(0, 1);
-  if (ImGui::Button("-X Scale")) NudgeScale(0, -1);
-  ImGui::NextColumn();
-  if (ImGui::Button("+Y Scale")) NudgeScale(1, 1);
-  if (ImGui::Button("-Y Scale")) NudgeScale(1, -1);
-  ImGui::Columns(1);
+  stepRow("+X Scale", "-X Scale", "+Y Scale", "-Y Scale", [this](int axis, float sign) { NudgeScale(axis, sign); });
 
   ImGui::SetNextItemWidth(300);
   ImGui::InputFloat("Rotation", &Rotation, 0.0f, 0.0f, "%.3f");
-  ImGui::Columns(2, nullptr, false);
-  ImGui::SetColumnOffset(1, 150);
-  if (ImGui::Button("+Degrees")) NudgeRotation(1);
-  ImGui::NextColumn();
-  if (ImGui::Button("-Degrees")) NudgeRotation(-1);
-  ImGui::Columns(1);
+  stepRow("+Degrees", nullptr, "-Degrees", nullptr, [this](int, float sign) { NudgeRotation(sign); });
 
   IsDirty = true;
 }

@@ -1,6 +1,7 @@
 #include "objects/Transform.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <rapidjson/document.h>
 
 #include <memory>
@@ -166,6 +167,32 @@ TEST(Transform, EditorStepsMoveUiObjectsByTheirOffsets) {
   free.NudgeRotation(-1);
   EXPECT_EQ(free.Scale, Vec2(51.0f, -49.0f));
   EXPECT_EQ(free.Rotation, -10.0f);
+}
+
+}  // namespace
+}  // namespace Nimb
+
+namespace Nimb {
+namespace {
+
+TEST(Transform, EditorPanelMarksTheTransformDirtyEveryTime) {
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(1920, 1080);
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  Transform transform;
+  transform.GetMatrix();
+  ImGui::NewFrame();
+  ImGui::Begin("Inspector");
+  transform.Inspect();
+  ImGui::End();
+  ImGui::Render();
+  EXPECT_TRUE(transform.IsDirty);
+  EXPECT_EQ(transform.Translation, Vec2(0.0f, 0.0f));  // nothing was pressed
+  ImGui::DestroyContext();
 }
 
 }  // namespace
