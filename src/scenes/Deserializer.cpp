@@ -74,8 +74,12 @@ void Deserializer::Update(float) {
 }
 
 void Deserializer::ReportUnreadable(const std::string& path, const std::string& reason) {
-  // A destination that cannot be read is asked for again in every step of its fade.
-  if (!unreadable.insert(path).second) return;
+  // A destination that cannot be read is asked for again in every step of its fade: say it once.
+  auto [entry, added] = unreadable.try_emplace(path, reason);
+  if (!added) {
+    if (entry->second == reason) return;
+    entry->second = reason;
+  }
   DataContext scope("scene " + path);
   DataError(reason);
 }

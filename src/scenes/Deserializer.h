@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,8 @@ class Deserializer : public ISystem {
   void ReadScene(const rapidjson::Value& scene);
   void ReadAudio(const rapidjson::Value& scene);
   void ReadEntities(const rapidjson::Value& scene, const std::string& sceneName);
-  // Says once per path that it cannot be read, until it is read again.
+  // Says that a path cannot be read, unless the last attempt failed the same way and the file
+  // has not been read since.
   void ReportUnreadable(const std::string& path, const std::string& reason);
   GameObjectManager* Manager();
   GameObjectFactory* Factory();
@@ -60,7 +61,7 @@ class Deserializer : public ISystem {
   GameObjectManager* manager = nullptr;  // looked up in Init
   GameObjectFactory* factory = nullptr;  // looked up in Init
   UISystem* ui = nullptr;                // looked up when a file first sets "MaxCollectibles"
-  std::set<std::string> unreadable;      // paths already reported as unreadable
+  std::map<std::string, std::string> unreadable;  // path -> the failure last reported for it
 };
 
 }  // namespace Nimb
