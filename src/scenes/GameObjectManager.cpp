@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "audio/SoundEvent.h"
@@ -49,6 +48,7 @@ float OpacityOf(S& sprite) {
     return 1.0f;
 }
 
+// Names the sprite's picture, for sprites that can be given one by name.
 template <class S>
 void ShowPicture(S& sprite, const std::string& source) {
   if constexpr (requires { sprite.SetSpriteSource(source); }) sprite.SetSpriteSource(source);
