@@ -1,11 +1,24 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include <rapidjson/fwd.h>
+
 #include "engine/ISystem.h"
 
 namespace Nimb {
 
 class Engine;
+class GameObjectFactory;
+class GameObjectManager;
+class UISystem;
 
+// Reads scene and overlay files. Other parts queue paths on PendingFiles; every queued file is
+// read at the start of the next step, before the object manager updates. A bad entity or key
+// is skipped with a message on standard error naming the file, the entity and the fault; the
+// rest of the file loads.
 class Deserializer : public ISystem {
  public:
   static constexpr SystemType Type = DeserializerType;
@@ -13,13 +26,42 @@ class Deserializer : public ISystem {
   // The engine under construction; only its system list may be used before Init.
   explicit Deserializer(Engine& engine) : engine(engine) {}
 
-  void Init() override {}
-  void Update(float) override {}
+  // Looks up the object manager and the factory.
+  void Init() override;
+  // Reads every pending file, also those queued while reading ("OldScene"). dt is unused.
+  void Update(float dt) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
 
+  // Reads one file (a path relative to the working directory). A file that cannot be opened or
+  // parsed, or whose root is not an object, is reported and read no further.
+  void ReadFile(const std::string& path);
+  // One member of a file's root object; sets the manager's SceneLoaded whatever the key.
+  void ReadTopLevel(const std::string& key, const rapidjson::Value& value);
+  // Writes the scene to `path` in one piece, replacing the old file only when the whole text is
+  // on disk. False (with the reason on standard error) when nothing was written: an empty scene
+  // or a failed write.
+  bool WriteScene(const std::string& path, const std::string& sceneName);
+
+  // File paths waiting to be read. Taking the first entry moves the last one into its place,
+  // so A, B, C are read A, C, B.
+  std::vector<std::string> PendingFiles;
+
  private:
+  void ReadScene(const rapidjson::Value& scene);
+  void ReadAudio(const rapidjson::Value& scene);
+  void ReadEntities(const rapidjson::Value& scene, const std::string& sceneName);
+  // Says that a path cannot be read, unless the last attempt failed the same way and the file
+  // has not been read since.
+  void ReportUnreadable(const std::string& path, const std::string& reason);
+  GameObjectManager* Manager();
+  GameObjectFactory* Factory();
+
   Engine& engine;
+  GameObjectManager* manager = nullptr;  // looked up in Init
+  GameObjectFactory* factory = nullptr;  // looked up in Init
+  UISystem* ui = nullptr;                // looked up when a file first sets "MaxCollectibles"
+  std::map<std::string, std::string> unreadable;  // path -> the failure last reported for it
 };
 
 }  // namespace Nimb

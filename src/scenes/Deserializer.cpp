@@ -1,0 +1,255 @@
+#include "scenes/Deserializer.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/DataReport.h"
+#include "engine/Engine.h"
+#include "engine/JsonRead.h"
+#include "objects/GameObject.h"
+#include "scenes/GameObjectFactory.h"
+#include "scenes/GameObjectManager.h"
+#include "scenes/JsonWriter.h"
+#include "ui/UISystem.h"
+
+namespace Nimb {
+
+namespace {
+
+// An array whose first two elements are strings: the audio pair [path, label].
+bool IsAudioPair(const rapidjson::Value& value) {
+  return value.IsArray() && value.Size() >= 2 && value[0].IsString() && value[1].IsString();
+}
+
+const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {
+  const auto it = object.FindMember(key);
+  return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+// "entity 3 'Player'" for messages: the entity's own name, else its archetype's.
+std::string EntityLabel(rapidjson::SizeType index, const rapidjson::Value& entity) {
+  std::string label = "entity " + std::to_string(index);
+  if (entity.IsObject()) {
+    const rapidjson::Value* name = Member(entity, "Name");
+    const rapidjson::Value* archetype = Member(entity, "Archetype");
+    if (name && name->IsString())
+      label += std::string(" '") + name->GetString() + "'";
+    else if (archetype && archetype->IsString())
+      label += std::string(" (archetype '") + archetype->GetString() + "')";
+  }
+  return label;
+}
+
+bool IsOverlayName(const std::string& sceneName) { return sceneName.find("Overlay") != std::string::npos; }
+
+}  // namespace
+
+void Deserializer::Init() {
+  manager = engine.Get<GameObjectManager>();
+  factory = engine.Get<GameObjectFactory>();
+}
+
+GameObjectManager* Deserializer::Manager() {
+  if (!manager) manager = engine.Get<GameObjectManager>();
+  return manager;
+}
+
+GameObjectFactory* Deserializer::Factory() {
+  if (!factory) factory = engine.Get<GameObjectFactory>();
+  return factory;
+}
+
+void Deserializer::Update(float) {
+  while (!PendingFiles.empty()) {
+    // A copy: reading may append to the list and move its storage.
+    const std::string path = PendingFiles.front();
+    ReadFile(path);
+    if (PendingFiles.size() > 1) PendingFiles.front() = std::move(PendingFiles.back());
+    PendingFiles.pop_back();
+  }
+}
+
+void Deserializer::ReportUnreadable(const std::string& path, const std::string& reason) {
+  // A destination that cannot be read is asked for again in every step of its fade: say it once.
+  auto [entry, added] = unreadable.try_emplace(path, reason);
+  if (!added) {
+    if (entry->second == reason) return;
+    entry->second = reason;
+  }
+  DataContext scope("scene " + path);
+  DataError(reason);
+}
+
+void Deserializer::ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ReportUnreadable(path, "cannot be opened; nothing read");
+    return;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  rapidjson::Document document;
+  document.Parse(text.str().c_str());
+  if (document.HasParseError()) {
+    ReportUnreadable(path, std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
+                               " at byte " + std::to_string(document.GetErrorOffset()) + "); nothing read");
+    return;
+  }
+  if (!document.IsObject()) {
+    ReportUnreadable(path, "the root is not an object; nothing read");
+    return;
+  }
+  unreadable.erase(path);
+  DataContext scope("scene " + path);
+  for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it)
+    ReadTopLevel(std::string(it->name.GetString(), it->name.GetStringLength()), it->value);
+}
+
+void Deserializer::ReadTopLevel(const std::string& key, const rapidjson::Value& value) {
+  if (key == "OldScene") {
+    if (!value.IsArray()) {
+      DataError("\"OldScene\" is not an array; skipped");
+    } else {
+      for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
+        if (value[i].IsString())
+          PendingFiles.emplace_back(value[i].GetString(), value[i].GetStringLength());
+        else
+          DataError("\"OldScene\" element " + std::to_string(i) + " is not a string; skipped");
+      }
+    }
+  } else if (key == "Scene") {
+    if (value.IsObject())
+      ReadScene(value);
+    else
+      DataError("\"Scene\" is not an object; skipped");
+  }
+  if (GameObjectManager* objects = Manager()) objects->SceneLoaded = true;
+}
+
+void Deserializer::ReadScene(const rapidjson::Value& scene) {
+  GameObjectManager* objects = Manager();
+  if (!objects) return;
+  std::string sceneName;
+  const bool named = ReadStringMember(scene, "SceneName", sceneName);
+
+  // Audio first, then the collectible total, then the objects, whatever the order of the keys.
+  ReadAudio(scene);
+
+  std::int32_t total = 0;
+  if (ReadIntMember(scene, "MaxCollectibles", total)) {
+    if (!ui) ui = engine.Get<UISystem>();
+    if (ui) ui->MaxCollectibles = total;
+    if (named) objects->SetCollectibleTotal(sceneName, total);
+  }
+
+  if (!named) return;
+  ReadEntities(scene, sceneName);
+  // Only after all of its objects exist.
+  if (!IsOverlayName(sceneName)) objects->CurrentScene = sceneName;
+}
+
+void Deserializer::ReadAudio(const rapidjson::Value& scene) {
+  const rapidjson::Value* start = Member(scene, "AudioStart");
+  const rapidjson::Value* end = Member(scene, "AudioEnd");
+  if (!start) {
+    if (end) DataError("\"AudioEnd\" without \"AudioStart\"; the scene's audio is not recorded");
+    return;
+  }
+  // Start and end audio are recorded together or not at all, so that a scene never leaves with
+  // another scene's end audio after it set its own start audio.
+  if (!IsAudioPair(*start)) {
+    DataError("\"AudioStart\" is not an array of two strings; the scene's audio is not recorded");
+    return;
+  }
+  if (!end) {
+    DataError("\"AudioStart\" without \"AudioEnd\"; the scene's audio is not recorded");
+    return;
+  }
+  if (!IsAudioPair(*end)) {
+    DataError("\"AudioEnd\" is not an array of two strings; the scene's audio is not recorded");
+    return;
+  }
+  GameObjectManager* objects = Manager();
+  objects->SetStartAudio((*start)[0].GetString(), (*start)[1].GetString());
+  objects->SetEndAudio((*end)[0].GetString(), (*end)[1].GetString());
+}
+
+void Deserializer::ReadEntities(const rapidjson::Value& scene, const std::string& sceneName) {
+  const rapidjson::Value* entities = Member(scene, "Entities");
+  if (!entities) return;
+  if (!entities->IsArray()) {
+    DataError("\"Entities\" is not an array; the scene gets no objects");
+    return;
+  }
+  GameObjectFactory* builder = Factory();
+  if (!builder) return;
+  for (rapidjson::SizeType i = 0; i < entities->Size(); ++i) {
+    const rapidjson::Value& entity = (*entities)[i];
+    DataContext scope(EntityLabel(i, entity));
+    if (!entity.IsObject()) {
+      DataError("is not an object; skipped");
+      continue;
+    }
+    builder->BuildEntity(entity, sceneName);
+  }
+}
+
+bool Deserializer::WriteScene(const std::string& path, const std::string& sceneName) {
+  GameObjectManager* objects = Manager();
+  if (!objects) return false;
+  const ObjectList list = objects->GetSceneObjects(sceneName);
+  if (list.empty()) {
+    std::fprintf(stderr, "Scene '%s' has no objects; '%s' was not written\n", sceneName.c_str(), path.c_str());
+    return false;
+  }
+
+  JsonWriter writer;
+  writer.StartObject();
+  writer.WriteKey("Scene");
+  writer.StartObject();
+  writer.WriteString("SceneName", sceneName);
+  if (sceneName != "PauseMenu_Overlay" && sceneName != "UI_Overlay") {
+    writer.WriteKey("AudioStart");
+    writer.StartArray();
+    writer.WriteStringValue(objects->StartAudio[0]);
+    writer.WriteStringValue(objects->StartAudio[1]);
+    writer.EndArray();
+    writer.WriteKey("AudioEnd");
+    writer.StartArray();
+    writer.WriteStringValue(objects->EndAudio[0]);
+    writer.WriteStringValue(objects->EndAudio[1]);
+    writer.EndArray();
+    // The scene's own total; a scene whose file gave none still gives none, so reading the saved
+    // file back leaves the HUD's total as reading the original did.
+    if (const std::int32_t* total = objects->GetCollectibleTotal(sceneName))
+      writer.WriteInt("MaxCollectibles", *total);
+  }
+  writer.WriteKey("Entities");
+  writer.StartArray();
+  for (GameObject* object : list) {
+    writer.StartObject();
+    // Without a loaded prototype nothing can be left to the archetype: every component is written.
+    GameObject* prototype = object->HasArchetype ? objects->FindArchetype(object->ArchetypeName) : nullptr;
+    for (std::size_t i = 0; i < object->Components.size(); ++i) {
+      IComponent* component = object->Components[i];
+      if (!component) continue;
+      if (prototype && component->CanAttach(*prototype)) continue;
+      component->Write(writer);
+    }
+    writer.WriteFloat("Weight", object->LayerWeight);
+    writer.WriteFloat("Parallax Strength", object->ParallaxStrength);
+    writer.WriteString("Name", object->Name);
+    if (object->HasArchetype) writer.WriteString("Archetype", object->ArchetypeName);
+    writer.EndObject();
+  }
+  writer.EndArray();
+  writer.EndObject();
+  writer.EndObject();
+  return writer.WriteToFile(path);
+}
+
+}  // namespace Nimb

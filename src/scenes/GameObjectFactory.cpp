@@ -1,0 +1,295 @@
+#include "scenes/GameObjectFactory.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/DataReport.h"
+#include "engine/Engine.h"
+#include "engine/JsonRead.h"
+#include "objects/Behavior.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "rendering/Sprite.h"
+#include "scenes/GameObjectManager.h"
+
+namespace Nimb {
+
+namespace {
+
+template <class C>
+IComponent* Make() {
+  return new C();
+}
+
+// The object's first component of the class's kind.
+template <class C>
+IComponent* FindKind(GameObject& object) {
+  return object.GetComponent(C::Kind);
+}
+
+// The object's behaviour, only when it is of the given kind.
+template <BehaviorType B>
+[[maybe_unused]] IComponent* FindBehavior(GameObject& object) {
+  Behavior* behavior = GetBehavior(object);
+  return behavior && behavior->GetBehaviorType() == B ? behavior : nullptr;
+}
+
+// The component keys this build can read. A new component arrives as one entry here; its key
+// already has its place in both reading orders. The rules of the keys still to come:
+//   "Physics"                CreateReadAttach  ExistingOrCreateAttachRead
+//   "Button"                 CreateReadAttach  ExistingOrCreateReadAttach  (FindBehavior<ButtonBehavior>)
+//   "Timer"                  CreateReadAttach  ExistingOrCreateReadAttach  (created with the value 1.0)
+//   "RectCollider"           CreateAttachRead  ExistingOrCreateReadAttach
+//   "Health"                 CreateAttachRead  NotHandled
+//   "Animation"              CreateReadAttach  ExistingOrCreateAttachRead
+//   "CollectibleOverlay"     CreateAttach      AddIfMissing                (FindBehavior<...>)
+//   "SoundEffect"            CreateReadAttach  ExistingOrCreateAttachRead
+//   "PlayerController"       CreateAttachRead  ExistingReads               (FindBehavior<...>)
+//   "WinBlock"               CreateAttachRead  ExistingReads               (FindBehavior<...>)
+//   "LoseBlock", "Platform", "MovingPlatform", "Collectible", "BreakPlatform"
+//                            CreateReadAttach  ExistingReads               (FindBehavior<...>)
+//   "CollectibleIconOverlay" CreateAttach      AddIfMissing                (FindBehavior<...>)
+const ComponentKey ComponentKeys[] = {
+    {"Transform", FullRead::Always, OverrideRead::ExistingReads, &Make<Transform>, &FindKind<Transform>},
+    {"Sprite", FullRead::Always, OverrideRead::ExistingReads, &Make<Sprite>, &FindKind<Sprite>},
+};
+
+const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {
+  const auto it = object.FindMember(key);
+  return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+bool IsComponentKey(const std::string& key) {
+  return std::find_if(std::begin(FullReadOrder), std::end(FullReadOrder),
+                      [&key](const char* known) { return key == known; }) != std::end(FullReadOrder);
+}
+
+// Reports every member that no reader knows (a typo, or a key of another format).
+void ReportUnknownKeys(const rapidjson::Value& description) {
+  for (auto it = description.MemberBegin(); it != description.MemberEnd(); ++it) {
+    const std::string key(it->name.GetString(), it->name.GetStringLength());
+    if (key == "Archetype" || key == "Name" || key == "Weight" || key == "Parallax Strength" || IsComponentKey(key))
+      continue;
+    DataError("unknown key \"" + key + "\"; skipped");
+  }
+}
+
+void ReportUnbuilt(const char* key) {
+  DataError(std::string("\"") + key + "\": this build has no such component; skipped");
+}
+
+void ReportNotObject(const char* key) { DataError(std::string("\"") + key + "\" is not an object; not read"); }
+
+}  // namespace
+
+const char* const FullReadOrder[18] = {
+    "Transform", "Physics",   "Button",    "Timer",    "RectCollider",   "Health",
+    "Sprite",    "Animation", "CollectibleOverlay",    "SoundEffect",    "PlayerController",
+    "WinBlock",  "LoseBlock", "Platform",  "MovingPlatform", "Collectible", "CollectibleIconOverlay",
+    "BreakPlatform"};
+
+const char* const OverrideReadOrder[17] = {
+    "Transform", "Timer",    "Physics",   "RectCollider", "Sprite",      "Button",
+    "CollectibleOverlay",    "Animation", "CollectibleIconOverlay",      "SoundEffect",
+    "PlayerController",      "WinBlock",  "LoseBlock",    "Platform",    "Collectible",
+    "BreakPlatform",         "MovingPlatform"};
+
+const ComponentKey* FindComponentKey(const std::string& key) {
+  for (const ComponentKey& entry : ComponentKeys)
+    if (key == entry.Key) return &entry;
+  return nullptr;
+}
+
+GameObjectManager* GameObjectFactory::Manager() { return engine.Get<GameObjectManager>(); }
+
+GameObject* GameObjectFactory::BuildEntity(const rapidjson::Value& entity, const std::string& sceneName) {
+  GameObjectManager* manager = Manager();
+  if (!manager || !entity.IsObject()) return nullptr;
+  GameObject* object = manager->CreateObject(sceneName);
+  const rapidjson::Value* archetype = Member(entity, "Archetype");
+  const bool fromArchetype = archetype && archetype->IsString() && std::string(archetype->GetString()) != "vfx";
+  if (fromArchetype) {
+    const std::string name(archetype->GetString(), archetype->GetStringLength());
+    object->SetArchetype(name);
+    if (ApplyArchetype(*object, name)) {
+      ApplyOverrides(*object, entity);
+    } else {
+      // No prototype (reported when its file was read): the entity's own keys still place it.
+      ReadObject(entity, *object);
+      if (!Member(entity, "Name")) object->Name = name;
+    }
+  } else {
+    ReadObject(entity, *object);
+  }
+  ReadFloatMember(entity, "Weight", object->LayerWeight);
+  ReadFloatMember(entity, "Parallax Strength", object->ParallaxStrength);
+  return object;
+}
+
+void GameObjectFactory::ReadObject(const rapidjson::Value& description, GameObject& object) {
+  if (!description.IsObject()) return;
+  std::string text;
+  if (ReadStringMember(description, "Archetype", text)) object.SetArchetype(text);
+  if (ReadStringMember(description, "Name", object.Name)) {
+    if (object.ArchetypeName.empty() && object.HasArchetype) object.SetArchetype(object.Name);
+  } else {
+    object.Name = "Jon Doe";
+  }
+
+  for (const char* key : FullReadOrder) {
+    const rapidjson::Value* value = Member(description, key);
+    const ComponentKey* entry = FindComponentKey(key);
+    if (!entry) {
+      if (value) ReportUnbuilt(key);
+      continue;
+    }
+    if (entry->Full == FullRead::Always) {
+      IComponent* component = entry->Create();
+      if (value) {
+        if (value->IsObject())
+          component->Read(*value);
+        else
+          ReportNotObject(key);
+      }
+      object.AddComponent(component);
+      continue;
+    }
+    if (!value) continue;
+    if (entry->Full == FullRead::CreateAttach) {
+      object.AddComponent(entry->Create());
+      continue;
+    }
+    if (!value->IsObject()) {
+      ReportNotObject(key);
+      continue;
+    }
+    IComponent* component = entry->Create();
+    if (entry->Full == FullRead::CreateReadAttach) {
+      component->Read(*value);
+      object.AddComponent(component);
+    } else {
+      object.AddComponent(component);
+      component->Read(*value);
+    }
+  }
+  ReportUnknownKeys(description);
+}
+
+void GameObjectFactory::ApplyOverrides(GameObject& object, const rapidjson::Value& entity) {
+  if (!entity.IsObject()) return;
+  ReadStringMember(entity, "Name", object.Name);
+
+  for (const char* key : OverrideReadOrder) {
+    const rapidjson::Value* value = Member(entity, key);
+    if (!value) continue;
+    const ComponentKey* entry = FindComponentKey(key);
+    if (!entry) {
+      ReportUnbuilt(key);
+      continue;
+    }
+    IComponent* existing = entry->Find(object);
+    if (entry->Override == OverrideRead::NotHandled) continue;
+    if (entry->Override == OverrideRead::AddIfMissing) {
+      if (!existing) object.AddComponent(entry->Create());
+      continue;
+    }
+    if (!value->IsObject()) {
+      ReportNotObject(key);
+      continue;
+    }
+    if (existing) {
+      existing->Read(*value);
+      continue;
+    }
+    switch (entry->Override) {
+      case OverrideRead::ExistingReads:
+        DataError(std::string("\"") + key + "\": the archetype gives the object no such component to change; skipped");
+        break;
+      case OverrideRead::ExistingOrCreateReadAttach: {
+        IComponent* component = entry->Create();
+        component->Read(*value);
+        object.AddComponent(component);
+        break;
+      }
+      case OverrideRead::ExistingOrCreateAttachRead: {
+        IComponent* component = entry->Create();
+        object.AddComponent(component);
+        component->Read(*value);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  ReportUnknownKeys(entity);
+}
+
+bool GameObjectFactory::ApplyArchetype(GameObject& object, const std::string& archetypeName) {
+  GameObjectManager* manager = Manager();
+  if (!manager) return false;
+  GameObject* prototype = manager->FindArchetype(archetypeName);
+  if (!prototype && !failedArchetypes.count(archetypeName)) {
+    LoadArchetype(archetypeName);
+    prototype = manager->FindArchetype(archetypeName);
+  }
+  if (!prototype) return false;
+  // Components the object already has are kept.
+  object.CopyFrom(*prototype);
+  return true;
+}
+
+void GameObjectFactory::LoadArchetype(const std::string& archetypeName) {
+  if (archetypeName == "vfx") return;
+  ReadArchetypeFile(archetypeName);
+}
+
+void GameObjectFactory::EnsureArchetype(const std::string& archetypeName) {
+  GameObjectManager* manager = Manager();
+  if (!manager || manager->FindArchetype(archetypeName)) return;
+  ReadArchetypeFile(archetypeName);
+}
+
+void GameObjectFactory::ReadArchetypeFile(const std::string& archetypeName) {
+  GameObjectManager* manager = Manager();
+  if (!manager) return;
+  const std::string path = "./Data/Archetypes/" + archetypeName + ".json";
+  DataContext scope("archetype " + path);
+  GameObject* prototype = manager->NewArchetype();
+  // A prototype that would never be found (or holds nothing) is dropped at once, so a broken
+  // archetype costs one message, not one empty prototype per object that names it.
+  const auto discard = [&](const std::string& reason) {
+    DataError(reason + "; no prototype made");
+    auto& prototypes = manager->Archetypes;
+    prototypes.erase(std::remove(prototypes.begin(), prototypes.end(), prototype), prototypes.end());
+    delete prototype;
+    failedArchetypes.insert(archetypeName);
+  };
+
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return discard("cannot be opened");
+  std::ostringstream text;
+  text << in.rdbuf();
+  rapidjson::Document document;
+  document.Parse(text.str().c_str());
+  if (document.HasParseError())
+    return discard(std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
+                   " at byte " + std::to_string(document.GetErrorOffset()) + ")");
+  if (!document.IsObject() || document.MemberCount() == 0 ||
+      std::string(document.MemberBegin()->name.GetString()) != "GameObject")
+    return discard("the first member is not \"GameObject\"");
+  const rapidjson::Value& description = document.MemberBegin()->value;
+  if (!description.IsObject()) return discard("\"GameObject\" is not an object");
+
+  ReadObject(description, *prototype);
+  if (prototype->Name != archetypeName)
+    return discard("\"Name\" is '" + prototype->Name + "', not the archetype's name '" + archetypeName + "'");
+  if (!prototype->HasArchetype || prototype->ArchetypeName != archetypeName)
+    DataError("\"Archetype\" is not '" + archetypeName + "': objects made from it are saved in full");
+  failedArchetypes.erase(archetypeName);
+}
+
+}  // namespace Nimb

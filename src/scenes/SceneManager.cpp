@@ -1,0 +1,12 @@
+#include "scenes/SceneManager.h"
+
+#include "engine/Engine.h"
+#include "scenes/GameObjectManager.h"
+
+namespace Nimb {
+
+void SceneManager::Init() {
+  if (auto* objects = Engine::Instance().Get<GameObjectManager>()) objects->LoadScene("StartToBlack");
+}
+
+}  // namespace Nimb

@@ -1,0 +1,251 @@
+#include "scenes/Deserializer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "audio/SoundEvent.h"
+#include "objects/Transform.h"
+#include "scenes/SceneTestSupport.h"
+#include "ui/UISystem.h"
+
+namespace Nimb {
+namespace {
+
+using Testing::SceneTest;
+
+// A file whose one entity is named after the file, so the reading order shows in the objects.
+std::string NamedScene(const std::string& scene, const std::string& entity, const std::string& extra = "") {
+  return "{\"Scene\":{\"SceneName\":\"" + scene + "\",\"Entities\":[{\"Name\":\"" + entity + "\"}]}" + extra + "}";
+}
+
+TEST_F(SceneTest, StartUpReadsTheOverlaysAndMakesStartToBlackCurrent) {
+  EXPECT_EQ(manager->CurrentScene, "StartToBlack");
+  EXPECT_TRUE(manager->SceneLoaded);
+  EXPECT_TRUE(reader->PendingFiles.empty());
+  ASSERT_EQ(manager->Scenes["Transition_Overlay"].size(), 1u);
+  EXPECT_TRUE(manager->Scenes["Transition_Overlay"][0]->HasComponent(SpriteKind));
+}
+
+TEST(Deserializer, TheShippedStartUpDataLoadsWithoutComplaint) {
+  Testing::ScopedWorkDir dir;
+  dir.CopyFromRepo("Data");
+  Testing::EngineHarness harness;
+  testing::internal::CaptureStderr();
+  harness.Init();
+  harness.Step(3);
+  harness.Draw();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(SceneTest, ReadsQueuedFilesInSwapRemoveOrder) {
+  for (const char* name : {"A", "B", "C"}) dir.WriteFile(std::string("Data/") + name + ".json", NamedScene("Order", name));
+  Read({"Data/A.json", "Data/B.json", "Data/C.json"});
+  EXPECT_EQ(Names(manager->Scenes["Order"]), (std::vector<std::string>{"A", "C", "B"}));
+  EXPECT_TRUE(reader->PendingFiles.empty());
+}
+
+TEST_F(SceneTest, OldScenePathsAreReadInTheSameUpdateLastFirstAndAsWritten) {
+  dir.WriteFile("Data/Root.json", NamedScene("Order", "Root", ",\"OldScene\":[\"Data/X.json\",\"Data/Y.json\",\"Data/Z.json\"]"));
+  for (const char* name : {"X", "Y", "Z"}) dir.WriteFile(std::string("Data/") + name + ".json", NamedScene("Order", name));
+  // "Level_1" names a file called Level_1 in the working folder, not ./Data/Level_1.json.
+  dir.WriteFile("Level_1", NamedScene("Order", "Plain"));
+  dir.WriteFile("Data/Plain.json", "{\"OldScene\":[\"Level_1\"]}");
+  Read({"Data/Root.json"});
+  EXPECT_EQ(Names(manager->Scenes["Order"]), (std::vector<std::string>{"Root", "Z", "Y", "X"}));
+  Read({"Data/Plain.json"});
+  EXPECT_EQ(manager->Scenes["Order"].back()->Name, "Plain");
+}
+
+TEST_F(SceneTest, APathQueuedTwiceIsReadTwice) {
+  dir.WriteFile("Data/A.json", NamedScene("Twice", "A"));
+  Read({"Data/A.json", "Data/A.json"});
+  EXPECT_EQ(manager->Scenes["Twice"].size(), 2u);
+}
+
+TEST_F(SceneTest, OnlyNamesWithoutOverlayBecomeCurrent) {
+  struct Case {
+    const char* sceneName;
+    bool becomesCurrent;
+  };
+  const Case cases[] = {{"UI_Overlay", false}, {"MyOverlayed", false}, {"xOverlay", false},
+                        {"Level_1", true},     {"overlay", true}};
+  for (const Case& c : cases) {
+    manager->CurrentScene = "Before";
+    dir.WriteFile("Data/S.json", NamedScene(c.sceneName, "Thing"));
+    Read({"Data/S.json"});
+    EXPECT_EQ(manager->CurrentScene, c.becomesCurrent ? c.sceneName : "Before") << c.sceneName;
+    EXPECT_EQ(manager->Scenes[c.sceneName].size(), 1u) << c.sceneName;
+  }
+}
+
+TEST_F(SceneTest, ASceneWithoutNameAppliesAudioAndTotalButCreatesNothing) {
+  dir.WriteFile("Data/S.json",
+                R"({"Scene":{"Entities":[{"Name":"Lost"}],"MaxCollectibles":12,
+                    "AudioEnd":["event:/End","end"],"AudioStart":["event:/Start","start"]}})");
+  const std::size_t scenesBefore = manager->Scenes.size();
+  Read({"Data/S.json"});
+  EXPECT_EQ(manager->CurrentScene, "StartToBlack");
+  EXPECT_EQ(harness.Get<UISystem>()->MaxCollectibles, 12);
+  EXPECT_EQ(manager->StartAudio[0], "event:/Start");
+  EXPECT_EQ(manager->EndAudio[1], "end");
+  ASSERT_TRUE(manager->StartAudioEvent);
+  EXPECT_EQ(manager->StartAudioEvent->EventPath, "event:/Start");
+  EXPECT_EQ(manager->StartAudioEvent->Type, 0);
+  EXPECT_EQ(manager->Scenes.size(), scenesBefore);
+}
+
+TEST_F(SceneTest, ASceneWithoutEntitiesBecomesCurrentEmpty) {
+  dir.WriteFile("Data/S.json", R"({"Scene":{"SceneName":"Level_9"}})");
+  Read({"Data/S.json"});
+  EXPECT_EQ(manager->CurrentScene, "Level_9");
+  EXPECT_TRUE(manager->Scenes["Level_9"].empty());
+}
+
+TEST_F(SceneTest, SceneStepsRunInTheirOwnOrderWhateverTheKeyOrder) {
+  // Keys reversed: the objects still come before the scene becomes current, and the audio and
+  // total are applied too.
+  dir.WriteFile("Data/S.json",
+                R"({"Scene":{"Entities":[{"Name":"A","Weight":2},{"Name":"B","Weight":1}],"SceneName":"Level_7",
+                    "MaxCollectibles":3,"AudioEnd":["e","f"],"AudioStart":["s","t"]}})");
+  Read({"Data/S.json"});
+  EXPECT_EQ(manager->CurrentScene, "Level_7");
+  // Created while another scene was current, so still in file order.
+  EXPECT_EQ(Names(manager->Scenes["Level_7"]), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(harness.Get<UISystem>()->MaxCollectibles, 3);
+  ASSERT_NE(manager->GetCollectibleTotal("Level_7"), nullptr);
+  EXPECT_EQ(*manager->GetCollectibleTotal("Level_7"), 3);
+  EXPECT_EQ(manager->StartAudio[0], "s");
+  EXPECT_EQ(manager->EndAudio[0], "e");
+}
+
+TEST_F(SceneTest, EveryTopLevelKeySetsSceneLoadedButAnUnreadableFileDoesNot) {
+  dir.WriteFile("Data/Other.json", R"({"Whatever":1})");
+  dir.WriteFile("Data/Bad.json", "{ not json");
+  testing::internal::CaptureStderr();
+  manager->SceneLoaded = false;
+  Read({"Data/Bad.json", "Data/Missing.json"});
+  EXPECT_FALSE(manager->SceneLoaded);
+  Read({"Data/Other.json"});
+  EXPECT_TRUE(manager->SceneLoaded);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(SceneTest, AnArchetypeFileReachingTheReaderCreatesNothing) {
+  dir.WriteFile("Data/Arch.json", R"({"GameObject":{"Name":"Thing"}})");
+  const std::size_t scenesBefore = manager->Scenes.size();
+  Read({"Data/Arch.json"});
+  EXPECT_EQ(manager->Scenes.size(), scenesBefore);
+  EXPECT_TRUE(manager->SceneLoaded);
+}
+
+// Malformed files: each reports its fault on standard error with the file (and the entity),
+// loads what is good, and prints nothing on standard output.
+struct MalformedCase {
+  const char* label;
+  const char* text;              // the file Data/Bad.json; null: the file is missing
+  std::vector<const char*> errors;  // fragments of standard error
+  std::vector<const char*> loaded;  // names of the objects of "Level_5" afterwards
+};
+
+TEST_F(SceneTest, MalformedFilesLoadWhatIsGoodAndReportTheRest) {
+  const MalformedCase cases[] = {
+      {"missing file", nullptr, {"scene Data/Bad.json: cannot be opened"}, {}},
+      {"not JSON", "{\"Scene\":", {"scene Data/Bad.json: not valid JSON"}, {}},
+      {"root not an object", "[1, 2]", {"scene Data/Bad.json: the root is not an object"}, {}},
+      {"Scene not an object", R"({"Scene":[1]})", {"\"Scene\" is not an object"}, {}},
+      {"entity not an object",
+       R"({"Scene":{"SceneName":"Level_5","Entities":[5,{"Name":"Good"}]}})",
+       {"scene Data/Bad.json: entity 0: is not an object; skipped"},
+       {"Good"}},
+      {"Entities not an array", R"({"Scene":{"SceneName":"Level_5","Entities":{"Name":"A"}}})",
+       {"\"Entities\" is not an array"}, {}},
+      {"SceneName not a string", R"({"Scene":{"SceneName":5,"Entities":[{"Name":"A"}]}})",
+       {"\"SceneName\" is not a string"}, {}},
+      {"OldScene element not a string",
+       R"({"OldScene":[7,"Data/Good.json"],"Scene":{"SceneName":"Level_5"}})",
+       {"\"OldScene\" element 0 is not a string"},
+       {"Good"}},
+      {"OldScene not an array", R"({"OldScene":"Data/Good.json"})", {"\"OldScene\" is not an array"}, {}},
+      {"wrong member types in an entity",
+       R"({"Scene":{"SceneName":"Level_5","Entities":[
+           {"Name":"Player","Transform":{"Scale":[1],"Translation":[1,2]},"Weight":"heavy"},
+           {"Name":7,"Transform":5,"Sprite":[]},
+           {"Name":"Typo","Transfrom":{}}]}})",
+       {"scene Data/Bad.json: entity 0 'Player': \"Scale\" is not an array of two numbers",
+        "entity 0 'Player': \"Weight\" is not a number", "entity 1: \"Name\" is not a string",
+        "entity 1: \"Transform\" is not an object", "entity 1: \"Sprite\" is not an object",
+        "entity 2 'Typo': unknown key \"Transfrom\""},
+       {"Player", "Jon Doe", "Typo"}},
+  };
+  dir.WriteFile("Data/Good.json", NamedScene("Level_5", "Good"));
+  for (const MalformedCase& c : cases) {
+    manager->UnloadScene("Level_5");
+    std::filesystem::remove("Data/Bad.json");
+    if (c.text) dir.WriteFile("Data/Bad.json", c.text);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Read({"Data/Bad.json"});
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.label;
+    for (const char* fragment : c.errors) EXPECT_NE(errors.find(fragment), std::string::npos) << c.label << "\n" << errors;
+    std::vector<std::string> expected(c.loaded.begin(), c.loaded.end());
+    EXPECT_EQ(Names(manager->Scenes["Level_5"]), expected) << c.label;
+  }
+  // The good parts of the entity with bad members were kept.
+  manager->UnloadScene("Level_5");
+  dir.WriteFile("Data/Bad.json", cases[9].text);
+  testing::internal::CaptureStderr();
+  Read({"Data/Bad.json"});
+  testing::internal::GetCapturedStderr();
+  GameObject* player = manager->Scenes["Level_5"][0];
+  auto* transform = player->GetComponentAs<Transform>();
+  ASSERT_NE(transform, nullptr);
+  EXPECT_EQ(transform->Translation.y, 2.0f);
+  EXPECT_EQ(transform->Scale.x, 1.0f);
+  EXPECT_EQ(player->LayerWeight, 1.0f);
+}
+
+TEST_F(SceneTest, BadAudioKeepsThePreviousScenesAudioAndSaysWhy) {
+  struct Case {
+    const char* scene;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"Scene":{"AudioStart":["event:/New","n"]}})", "\"AudioStart\" without \"AudioEnd\""},
+      {R"({"Scene":{"AudioStart":["event:/New"],"AudioEnd":["a","b"]}})", "\"AudioStart\" is not an array of two strings"},
+      {R"({"Scene":{"AudioStart":["event:/New","n"],"AudioEnd":["a",3]}})", "\"AudioEnd\" is not an array of two strings"},
+      {R"({"Scene":{"AudioEnd":["a","b"]}})", "\"AudioEnd\" without \"AudioStart\""},
+      {R"({"Scene":{"MaxCollectibles":"ten"}})", "\"MaxCollectibles\" is not a 32-bit integer"},
+      {R"({"Scene":{"MaxCollectibles":2.5}})", "\"MaxCollectibles\" is not a 32-bit integer"},
+  };
+  manager->SetStartAudio("event:/Old", "o");
+  manager->SetEndAudio("event:/OldEnd", "oe");
+  for (const Case& c : cases) {
+    dir.WriteFile("Data/S.json", c.scene);
+    testing::internal::CaptureStderr();
+    Read({"Data/S.json"});
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(std::string("scene Data/S.json: ") + c.error), std::string::npos) << errors;
+    EXPECT_EQ(manager->StartAudio[0], "event:/Old");
+    EXPECT_EQ(manager->EndAudio[0], "event:/OldEnd");
+    EXPECT_EQ(manager->EndAudioEvent->EventPath, "event:/OldEnd");
+    EXPECT_EQ(harness.Get<UISystem>()->MaxCollectibles, 47);
+  }
+}
+
+TEST_F(SceneTest, AnUnreadableFileIsReportedOnceUntilItCanBeReadAgain) {
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) Read({"Data/Level_3.json"});
+  dir.WriteFile("Data/Level_3.json", NamedScene("Level_3", "A"));
+  Read({"Data/Level_3.json"});
+  std::filesystem::remove("Data/Level_3.json");
+  Read({"Data/Level_3.json"});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors,
+            "scene Data/Level_3.json: cannot be opened; nothing read\n"
+            "scene Data/Level_3.json: cannot be opened; nothing read\n");
+}
+
+}  // namespace
+}  // namespace Nimb

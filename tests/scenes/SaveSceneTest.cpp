@@ -1,0 +1,211 @@
+// Saving a scene through the object manager and reading it back.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "objects/Transform.h"
+#include "scenes/JsonWriter.h"
+#include "scenes/SceneTestSupport.h"
+#include "ui/UISystem.h"
+
+namespace Nimb {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A component that writes one marker key and is supplied by any archetype named "Kit".
+class KitPart : public IComponent {
+ public:
+  std::int32_t GetType() override { return 7; }
+  void Read(const rapidjson::Value&) override {}
+  IComponent* Clone() override { return new KitPart(); }
+  void Write(JsonWriter& writer) override { writer.WriteInt("KitPart", 1); }
+  bool CanAttach(GameObject& archetype) override { return archetype.Name == "Kit"; }
+};
+
+class SaveTest : public Testing::SceneTest {
+ protected:
+  // What identifies each object of a list once read back.
+  struct Summary {
+    std::string name;
+    float weight;
+    float parallax;
+    bool hasArchetype;
+    std::string archetype;
+    Vec2 translation;
+    bool operator==(const Summary&) const = default;
+  };
+  std::vector<Summary> Summarise(const std::string& scene) {
+    std::vector<Summary> out;
+    for (GameObject* object : manager->GetSceneObjects(scene)) {
+      auto* transform = object->GetComponentAs<Transform>();
+      out.push_back({object->Name, object->LayerWeight, object->ParallaxStrength, object->HasArchetype,
+                     object->ArchetypeName, transform ? transform->Translation : Vec2(-1.0f, -1.0f)});
+    }
+    return out;
+  }
+
+  void WriteLevel(const std::string& extraSceneKeys) {
+    dir.WriteFile("Data/Archetypes/Platform.json",
+                  R"({"GameObject":{"Name":"Platform","Archetype":"Platform","Transform":{"Scale":[300,40]}}})");
+    dir.WriteFile("Data/Level_1.json", R"({"Scene":{"SceneName":"Level_1",)" + extraSceneKeys + R"("Entities":[
+        {"Archetype":"Platform","Name":"Ledge","Weight":3,"Transform":{"Translation":[100,-20]}},
+        {"Name":"Say \"meow\"\there","Weight":0.1,"Parallax Strength":0.5,"Transform":{"Translation":[1.5,2]}},
+        {"Archetype":"Platform","Weight":2},
+        {"Archetype":"vfx","Name":"Sparkle","Weight":2}]}})");
+  }
+
+  // Makes Level_1 current and sorted, as after its fade-in.
+  void LoadLevel() {
+    manager->LoadScene("Level_1");
+    harness.Step(2);
+    ASSERT_EQ(manager->CurrentScene, "Level_1");
+  }
+};
+
+TEST_F(SaveTest, SavingTheHudWritesTheExampleTextByteForByte) {
+  GameObject* object = manager->CreateObject("UI_Overlay");
+  object->SetName("UI_Object");
+  object->SetArchetype("UI_Object");
+  auto* transform = new Transform();
+  transform->Translation = Vec2(0.0f, 1.0f);
+  object->AddComponent(transform);
+  ASSERT_TRUE(manager->SaveScene("UI_Overlay"));
+  EXPECT_EQ(Testing::ReadFileText("Data/UI.json"),
+            "\n{\n\t\"Scene\"\n\t:{\n\t\t\"SceneName\":\"UI_Overlay\"\n\t\t,\"Entities\"\n\t\t:[\n\t\t\t{"
+            "\n\t\t\t\t\"Transform\"\n\t\t\t\t:{\"Translation\":[0.0,1.0],\"UI_Offsets\":[0.0,0.0],\"Scale\":[1.0,1.0]"
+            "\n\t\t\t\t\t,\"Rotation\":0.0\n\t\t\t\t}\n\t\t\t\t,\"Weight\":1.0\n\t\t\t\t,\"Parallax Strength\":1.0"
+            "\n\t\t\t\t,\"Name\":\"UI_Object\"\n\t\t\t\t,\"Archetype\":\"UI_Object\"\n\t\t\t}\n\t\t]\n\t}\n}");
+}
+
+TEST_F(SaveTest, ASavedLevelReadsBackAsTheSameObjectsInTheSameOrder) {
+  WriteLevel(R"("AudioStart":["event:/Level1","start"],"AudioEnd":["event:/Level1End","end"],"MaxCollectibles":10,)");
+  LoadLevel();
+  const auto before = Summarise("Level_1");
+  ASSERT_EQ(before.size(), 4u);
+  EXPECT_EQ(before[0].name, "Say \"meow\"\there");
+  EXPECT_EQ(before[0].weight, 0.1f);
+  ASSERT_TRUE(manager->SaveScene("Level_1"));
+
+  const std::string text = Testing::ReadFileText("Data/Level_1.json");
+  EXPECT_NE(text.find("\n\t\t,\"AudioStart\"\n\t\t:[\"event:/Level1\",\"start\"\n\t\t]"
+                      "\n\t\t,\"AudioEnd\"\n\t\t:[\"event:/Level1End\",\"end\"\n\t\t]"
+                      "\n\t\t,\"MaxCollectibles\":10\n\t\t,\"Entities\""),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\"Weight\":0.10000000149011612"), std::string::npos);
+  EXPECT_NE(text.find("\"Name\":\"Say \\\"meow\\\"\\there\""), std::string::npos);
+
+  manager->UnloadScene("Level_1");
+  manager->CurrentScene = "Elsewhere";
+  harness.Get<UISystem>()->MaxCollectibles = 47;
+  manager->LoadScene("Level_1");
+  harness.Step();
+  EXPECT_EQ(Summarise("Level_1"), before);
+  EXPECT_EQ(harness.Get<UISystem>()->MaxCollectibles, 10);
+  EXPECT_EQ(manager->Archetypes.size(), 1u);
+}
+
+TEST_F(SaveTest, ALevelKeepsItsOwnCollectibleTotal) {
+  struct Case {
+    const char* keys;
+    const char* saved;  // the "MaxCollectibles" text of the saved file, or null for none
+  };
+  const Case cases[] = {{R"("MaxCollectibles":10,)", ",\"MaxCollectibles\":10"},
+                        {R"("MaxCollectibles":0,)", ",\"MaxCollectibles\":0"},
+                        {"", nullptr}};
+  for (const Case& c : cases) {
+    WriteLevel(c.keys);
+    manager->UnloadScene("Level_1");
+    LoadLevel();
+    // Another scene's total does not leak into this one.
+    dir.WriteFile("Data/Other.json", R"({"Scene":{"SceneName":"Other_Overlay","MaxCollectibles":99}})");
+    Read({"Data/Other.json"});
+    ASSERT_TRUE(manager->SaveScene("Level_1"));
+    const std::string text = Testing::ReadFileText("Data/Level_1.json");
+    if (c.saved)
+      EXPECT_NE(text.find(c.saved), std::string::npos) << text;
+    else
+      EXPECT_EQ(text.find("MaxCollectibles"), std::string::npos) << text;
+    EXPECT_EQ(text.find("47"), std::string::npos);
+  }
+}
+
+TEST_F(SaveTest, AFailedSaveLeavesTheOldFileIntactAndSaysWhy) {
+  WriteLevel(R"("MaxCollectibles":10,)");
+  LoadLevel();
+  const std::string old = Testing::ReadFileText("Data/Level_1.json");
+  // A file-size limit makes the write fail part-way, for root as for anyone else.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStderr();
+  const bool written = manager->SaveScene("Level_1");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Testing::ReadFileText("Data/Level_1.json"), old);
+  EXPECT_NE(errors.find("Could not save './Data/Level_1.json'"), std::string::npos) << errors;
+}
+
+TEST_F(SaveTest, AnEmptySceneWritesNothing) {
+  dir.WriteFile("Data/Level_4.json", "keep me");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(manager->SaveScene("Level_4"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("has no objects"), std::string::npos);
+  EXPECT_EQ(Testing::ReadFileText("Data/Level_4.json"), "keep me");
+}
+
+TEST_F(SaveTest, OverlaysAreSavedWithoutAudioOrTotalAndToTheirPaths) {
+  struct Case {
+    const char* scene;
+    const char* path;
+    bool audio;
+  };
+  const Case cases[] = {{"UI_Overlay", "./Data/UI.json", false},
+                        {"PauseMenu_Overlay", "./Data/PauseMenu.json", false},
+                        {"Transition_Overlay", "./Data/Transition_Overlay.json", true},
+                        {"Level_2", "./Data/Level_2.json", true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GameObjectManager::SavePath(c.scene), c.path);
+    manager->CreateObject(c.scene)->SetName("Thing");
+    ASSERT_TRUE(manager->SaveScene(c.scene)) << c.scene;
+    const std::string text = Testing::ReadFileText(c.path);
+    EXPECT_EQ(text.find("\"AudioStart\"") != std::string::npos, c.audio) << c.scene;
+    EXPECT_EQ(text.find("\"AudioEnd\"") != std::string::npos, c.audio) << c.scene;
+  }
+}
+
+TEST_F(SaveTest, ComponentsTheLoadedArchetypeSuppliesAreLeftOut) {
+  GameObject* kit = manager->NewArchetype();
+  kit->SetName("Kit");
+  for (const char* archetype : {"Kit", "Unloaded"}) {
+    GameObject* object = manager->CreateObject("Level_6");
+    object->SetName(archetype);
+    object->SetArchetype(archetype);
+    object->AddComponent(new KitPart());
+  }
+  GameObject* plain = manager->CreateObject("Level_6");
+  plain->SetName("Plain");
+  plain->AddComponent(new KitPart());
+  ASSERT_TRUE(manager->SaveScene("Level_6"));
+  const std::string text = Testing::ReadFileText("Data/Level_6.json");
+  // Kit: left out; Unloaded (no prototype): written; Plain (no archetype): written, no "Archetype".
+  const auto first = text.find("\"KitPart\"");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_GT(first, text.find("\"Name\":\"Kit\""));
+  EXPECT_LT(first, text.find("\"Name\":\"Unloaded\""));
+  EXPECT_NE(text.find("\"KitPart\"", first + 1), std::string::npos);
+  EXPECT_EQ(text.find("\"Archetype\":\"Plain\""), std::string::npos);
+  EXPECT_NE(text.find("\"Archetype\":\"Unloaded\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Nimb
