@@ -154,10 +154,8 @@ struct SystemData final : System {
     return Buses.emplace(path, std::move(bus)).first->second.get();
   }
 
-  int LiveInstances() const {
-    return static_cast<int>(std::count_if(Instances.begin(), Instances.end(),
-                                          [](const auto& instance) { return !instance->Released; }));
-  }
+  // Instances holding a channel: every one not freed yet, released ones still playing included.
+  int LiveInstances() const { return static_cast<int>(Instances.size()); }
 
   Result OpenDevice();
   Result OpenRenderedOutput(bool announceFallback);

@@ -74,7 +74,8 @@ class Bus {
   // A paused bus holds every instance playing through it or a bus below it where it is.
   Result setPaused(bool paused);
   Result getMute(bool* mute) const;
-  // A muted bus keeps its instances running, silently.
+  // A muted bus keeps its instances running, silently. OpenAL fades the change in over a few
+  // milliseconds of the next mix, so no click is heard.
   Result setMute(bool mute);
 
  protected:
