@@ -157,18 +157,20 @@ def music():
     return track.normalised(0.8), rate
 
 
-def menu_open():
+def chime(first, second):
+    """Two bell notes, the second 80 ms after the first."""
     track = Track(0.45, SFX_RATE, wrap=False)
-    track.add(0.0, bell(note("E5"), 0.3, SFX_RATE, 0.09))
-    track.add(0.08, bell(note("A5"), 0.37, SFX_RATE, 0.12))
+    track.add(0.0, bell(note(first), 0.3, SFX_RATE, 0.09))
+    track.add(0.08, bell(note(second), 0.37, SFX_RATE, 0.12))
     return track.normalised(0.7)
+
+
+def menu_open():
+    return chime("E5", "A5")
 
 
 def menu_close():
-    track = Track(0.45, SFX_RATE, wrap=False)
-    track.add(0.0, bell(note("A5"), 0.3, SFX_RATE, 0.09))
-    track.add(0.08, bell(note("E5"), 0.37, SFX_RATE, 0.12))
-    return track.normalised(0.7)
+    return chime("A5", "E5")
 
 
 def button_hover():
