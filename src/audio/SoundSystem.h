@@ -1,28 +1,91 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "audio/SoundEvent.h"
 #include "engine/ISystem.h"
 
 namespace Nimb {
 
 class Engine;
 
+namespace Studio {
+class Bank;
+class Bus;
+class CoreSystem;
+class EventDescription;
+class EventInstance;
+class System;
+}  // namespace Studio
+
+// FNV-1a over the key's bytes: the hash of the sound system's maps.
+struct Fnv1aHash {
+  std::size_t operator()(std::string_view bytes) const noexcept;
+  std::size_t operator()(std::int32_t key) const noexcept;
+};
+
+// Owns the studio audio system: loads the game's three banks and starts the music at start-up,
+// plays events by path, tracks the instances it started until they stop, pauses buses by path.
 class SoundSystem : public ISystem {
  public:
   static constexpr SystemType Type = SoundSystemType;
 
-  // The engine under construction; only its system list may be used before Init.
-  explicit SoundSystem(Engine& engine) : engine(engine) {}
+  // The banks Init loads, in this order (relative to the working directory).
+  static constexpr const char* BankPaths[] = {"Assets/Audio/Audio/Master.strings.bank",
+                                              "Assets/Audio/Audio/Master.bank", "Assets/Audio/Audio/Music.bank"};
+  // Channels given to the studio system: at most this many instances play at once.
+  static constexpr int MaxChannels = 256;
 
-  void Init() override {}
-  void Update(float) override {}
+  // The engine under construction; only its system list may be used before Init.
+  explicit SoundSystem(Engine& engine);
+  // Releases the studio system and with it every bank, bus and instance.
+  ~SoundSystem() override;
+
+  // Starts the studio system, loads the banks, starts "event:/MusicController" and subscribes to
+  // sound events. A failure to start or to load a bank ends the process with exit code -1.
+  void Init() override;
+  // Releases the instances that have stopped, then advances the studio system; dt is not used.
+  void Update(float dt) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
 
-  // The game window was minimised (true) or restored (false): flips the pause state of the buses.
-  void OnMinimizeChanged(bool minimized) { (void)minimized; }
+  // Loads a bank once and registers its events and buses (a path known already keeps its first
+  // entry). A bank that cannot be loaded is a fatal audio failure.
+  void LoadBank(const std::string& path);
+  // Starts one instance of the event; its id, or 0 when nothing was started.
+  std::int32_t PlayEvent(const std::string& path);
+  // The bus's pause state; false for a path not in Buses.
+  bool IsBusPaused(const std::string& path);
+  // Does nothing for a path not in Buses.
+  void SetBusPaused(const std::string& path, bool paused);
+  // The handler of sound events (type 0): plays the event's EventPath.
+  void OnSoundEvent(SoundEvent event);
+  // The game window was minimised (true) or restored (false): flips the pause state of "bus:/",
+  // "bus:/Menu", "bus:/Music" and "bus:/SFX", in this order, either way.
+  void OnMinimizeChanged(bool minimized);
+
+  // The studio system; null before Init.
+  Studio::System* GetStudioSystem() const { return studioSystem; }
+
+  // Handles below are owned by the studio system. The button hover sound plays through Events,
+  // Instances and NextInstanceId exactly as PlayEvent does; the "ToggleMute" action walks Buses.
+  std::unordered_map<std::string, Studio::Bank*, Fnv1aHash> Banks;               // by bank file path
+  std::unordered_map<std::string, Studio::EventDescription*, Fnv1aHash> Events;  // by "event:/..." path
+  std::unordered_map<std::int32_t, Studio::EventInstance*, Fnv1aHash> Instances;  // by instance id
+  std::unordered_map<std::string, Studio::Bus*, Fnv1aHash> Buses;                // by "bus:/..." path
+
+  // The process-wide instance counter: the id of the last instance started (0 before the first).
+  static std::int32_t& InstanceCounter();
+  // Counts one more instance and returns its id.
+  static std::int32_t NextInstanceId();
 
  private:
   Engine& engine;
+  Studio::System* studioSystem = nullptr;
+  Studio::CoreSystem* coreSystem = nullptr;  // kept, not used further
 };
 
 }  // namespace Nimb

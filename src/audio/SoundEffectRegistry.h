@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "objects/IComponent.h"
+
+namespace Nimb {
+
+// Gives an object its own lists of sound-event paths, one per kind of moment. Senders draw one
+// path from a list (rand() modulo its length) and play it as a SoundEvent. Read from the JSON
+// member "SoundEffect"; listed by the editor as "SoundRandomizer".
+class SoundEffectRegistry : public IComponent {
+ public:
+  static constexpr ComponentType Kind = SoundEffectKind;
+
+  SoundEffectRegistry();
+
+  std::int32_t GetType() override { return Kind; }
+  // Appends to the lists: "Jump", "Land", "Collect", "Death", "Idle", "JumpReact", "LandReact",
+  // "CollectReact", each a string or an array of strings. Other values are reported and skipped.
+  void Read(const rapidjson::Value& value) override;
+  // Copies the lists and the inspector state; the copy's list index refers to its own lists.
+  IComponent* Clone() override;
+  // Writes "SoundEffect" with the eight lists as the registry holds them.
+  void Write(JsonWriter& writer) override;
+  // The list combo, and for a non-empty working copy the sound combo, "Delete Selected Sound",
+  // "Sound" and "Add Sound". Only the working copy changes; the lists stay as read.
+  void Inspect() override;
+
+  // Inspector steps, also used by Inspect.
+  // Makes `name` the selected list and the working copy a copy of it (unknown names are ignored).
+  void SelectList(const std::string& name);
+  // Overwrites the working-copy entry equal to SelectedSound with the last entry and drops the
+  // last (order is not kept); the selected sound is cleared. Nothing without such an entry.
+  void DeleteSelectedSound();
+  // Appends "event:/" + NewSound to the working copy and empties NewSound.
+  void AddSound();
+
+  std::vector<std::string> JumpSounds;
+  std::vector<std::string> LandSounds;
+  std::vector<std::string> CollectSounds;
+  std::vector<std::string> DeathSounds;
+  std::vector<std::string> IdleSounds;
+  std::vector<std::string> JumpReactSounds;
+  std::vector<std::string> LandReactSounds;
+  std::vector<std::string> CollectReactSounds;
+
+  // The eight lists by name ("CollectReactSounds" ... "LandSounds"), pointing at this registry's own.
+  std::map<std::string, std::vector<std::string>*> ListIndex;
+  // Inspector state.
+  std::string SelectedList;
+  std::vector<std::string> WorkingCopy;
+  std::string SelectedSound;
+  std::string NewSound;  // the text of the "Sound" field, without "event:/"
+
+ private:
+  void BuildIndex();
+};
+
+}  // namespace Nimb

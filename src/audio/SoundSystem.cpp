@@ -1,0 +1,165 @@
+#include "audio/SoundSystem.h"
+
+#include <vector>
+
+#include "engine/DebugSystem.h"
+#include "engine/Engine.h"
+#include "objects/EventManager.h"
+#include "platform/AudioStudio.h"
+
+namespace Nimb {
+
+namespace {
+
+constexpr std::size_t FnvOffset = 14695981039346656037ull;
+constexpr std::size_t FnvPrime = 1099511628211ull;
+constexpr int EventPathBytes = 256;
+constexpr int BusPathBytes = 512;
+
+// The buses a minimise or restore flips, in this order.
+constexpr const char* MinimizeBuses[] = {"bus:/", "bus:/Menu", "bus:/Music", "bus:/SFX"};
+
+std::int32_t instanceCounter = 0;
+
+void ResetInstanceCounter() { instanceCounter = 0; }
+const bool resetHookAdded = (AddProcessResetHook(&ResetInstanceCounter), true);
+
+}  // namespace
+
+std::size_t Fnv1aHash::operator()(std::string_view bytes) const noexcept {
+  std::size_t hash = FnvOffset;
+  for (const char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= FnvPrime;
+  }
+  return hash;
+}
+
+std::size_t Fnv1aHash::operator()(std::int32_t key) const noexcept {
+  const auto bits = static_cast<std::uint32_t>(key);
+  const char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
+                         static_cast<char>((bits >> 16) & 0xFF), static_cast<char>((bits >> 24) & 0xFF)};
+  return (*this)(std::string_view(bytes, 4));
+}
+
+std::int32_t& SoundSystem::InstanceCounter() { return instanceCounter; }
+
+std::int32_t SoundSystem::NextInstanceId() { return ++instanceCounter; }
+
+SoundSystem::SoundSystem(Engine& engine) : engine(engine) {
+  Banks.max_load_factor(1.0f);
+  Events.max_load_factor(1.0f);
+  Instances.max_load_factor(1.0f);
+  Buses.max_load_factor(1.0f);
+}
+
+SoundSystem::~SoundSystem() {
+  Banks.clear();
+  Events.clear();
+  Instances.clear();
+  Buses.clear();
+  if (studioSystem) studioSystem->release();
+  studioSystem = nullptr;
+}
+
+void SoundSystem::Init() {
+  Studio::DebugInitialize(Studio::DebugLevel::Error);
+  Studio::Result result = Studio::System::create(&studioSystem, Studio::ApiVersion);
+  if (result != Studio::Ok) FatalAudioFailure("Failed to create the FMOD Studio System: %s", Studio::ErrorString(result));
+  result = studioSystem->initialize(MaxChannels, Studio::InitNormal, Studio::InitNormal, nullptr);
+  if (result != Studio::Ok) {
+    studioSystem->release();  // nothing of it is used again; the output is closed before exit
+    studioSystem = nullptr;
+    FatalAudioFailure("Failed to initialize the FMOD Studio System : %s", Studio::ErrorString(result));
+  }
+  studioSystem->getCoreSystem(&coreSystem);
+  for (const char* path : BankPaths) LoadBank(path);
+  PlayEvent("event:/MusicController");
+  EventManager::Instance().Subscribe(SoundEventType,
+                                     EventManager::createEventCallback(this, &SoundSystem::OnSoundEvent));
+}
+
+void SoundSystem::Update(float) {
+  std::vector<std::int32_t> stopped;
+  for (auto& [id, instance] : Instances) {
+    Studio::PlaybackState state = Studio::PlaybackState::Playing;
+    instance->getPlaybackState(&state);
+    if (state == Studio::PlaybackState::Stopped) {
+      instance->release();
+      stopped.push_back(id);
+    }
+  }
+  for (const std::int32_t id : stopped) Instances.erase(id);
+  if (studioSystem) studioSystem->update();
+}
+
+void SoundSystem::LoadBank(const std::string& path) {
+  if (Banks.count(path)) return;
+  Studio::Bank* bank = nullptr;
+  const Studio::Result result =
+      studioSystem ? studioSystem->loadBankFile(path.c_str(), Studio::LoadBankNormal, &bank) : Studio::ErrUninitialized;
+  if (result != Studio::Ok) {
+    // Close the output first so that nothing of the audio layer speaks after the message.
+    if (studioSystem) studioSystem->release();
+    studioSystem = nullptr;
+    FatalAudioFailure("FMOD: Unable to load bank: %s", Studio::ErrorString(result));
+  }
+  Banks.emplace(path, bank);
+  bank->loadSampleData();
+
+  int count = 0;
+  bank->getEventCount(&count);
+  if (count > 0) {
+    std::vector<Studio::EventDescription*> events(static_cast<std::size_t>(count));
+    bank->getEventList(events.data(), count, &count);
+    for (int i = 0; i < count; ++i) {
+      char text[EventPathBytes] = {};
+      events[static_cast<std::size_t>(i)]->getPath(text, EventPathBytes, nullptr);
+      Events.emplace(text, events[static_cast<std::size_t>(i)]);  // a path already present keeps its first
+    }
+  }
+  count = 0;
+  bank->getBusCount(&count);
+  if (count > 0) {
+    std::vector<Studio::Bus*> buses(static_cast<std::size_t>(count));
+    bank->getBusList(buses.data(), count, &count);
+    for (int i = 0; i < count; ++i) {
+      char text[BusPathBytes] = {};
+      buses[static_cast<std::size_t>(i)]->getPath(text, BusPathBytes, nullptr);
+      Buses.emplace(text, buses[static_cast<std::size_t>(i)]);
+    }
+  }
+}
+
+std::int32_t SoundSystem::PlayEvent(const std::string& path) {
+  const auto found = Events.find(path);
+  if (found == Events.end()) return 0;
+  Studio::EventInstance* instance = nullptr;
+  found->second->createInstance(&instance);
+  if (!instance) return 0;
+  instance->start();
+  const std::int32_t id = NextInstanceId();
+  Instances[id] = instance;
+  return id;
+}
+
+bool SoundSystem::IsBusPaused(const std::string& path) {
+  const auto found = Buses.find(path);
+  if (found == Buses.end()) return false;
+  bool paused = false;
+  found->second->getPaused(&paused);
+  return paused;
+}
+
+void SoundSystem::SetBusPaused(const std::string& path, bool paused) {
+  const auto found = Buses.find(path);
+  if (found != Buses.end()) found->second->setPaused(paused);
+}
+
+void SoundSystem::OnSoundEvent(SoundEvent event) { PlayEvent(event.EventPath); }
+
+void SoundSystem::OnMinimizeChanged(bool) {
+  for (const char* path : MinimizeBuses) SetBusPaused(path, !IsBusPaused(path));
+}
+
+}  // namespace Nimb

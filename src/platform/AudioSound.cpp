@@ -1,0 +1,262 @@
+#include "platform/AudioSound.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+// The decoder itself is compiled into libstb; only its declarations are wanted here.
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+namespace Nimb::Studio {
+
+namespace {
+
+constexpr std::uint16_t WavFormatPcm = 1;
+constexpr std::uint16_t WavFormatFloat = 3;
+constexpr std::uint16_t WavFormatExtensible = 0xFFFE;
+constexpr int MaxChannels = 2;
+
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t U32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool StartsWith(const std::vector<std::uint8_t>& bytes, const char* magic) {
+  const size_t n = std::strlen(magic);
+  return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
+}
+
+// One sample of the given encoding as a float in [-1, 1].
+float DecodeSample(const std::uint8_t* p, std::uint16_t format, int bits) {
+  if (format == WavFormatFloat) {
+    if (bits == 32) {
+      float value;
+      std::memcpy(&value, p, 4);
+      return value;
+    }
+    double value;
+    std::memcpy(&value, p, 8);
+    return static_cast<float>(value);
+  }
+  switch (bits) {
+    case 8:
+      return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV samples are unsigned
+    case 16:
+      return static_cast<std::int16_t>(U16(p)) / 32768.0f;
+    case 24: {
+      std::int32_t value = static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+      if (value & 0x800000) value -= 0x1000000;
+      return value / 8388608.0f;
+    }
+    default:
+      return static_cast<float>(static_cast<std::int32_t>(U32(p)) / 2147483648.0);
+  }
+}
+
+struct WavLayout {
+  std::uint16_t Format = 0;
+  int Channels = 0;
+  int SampleRate = 0;
+  int Bits = 0;
+  size_t DataOffset = 0;
+  size_t DataBytes = 0;
+};
+
+bool ParseWavLayout(const std::vector<std::uint8_t>& bytes, WavLayout& layout, std::string& error) {
+  if (bytes.size() < 12 || !StartsWith(bytes, "RIFF") || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    error = "not a RIFF WAVE file";
+    return false;
+  }
+  bool haveFormat = false;
+  size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    const std::uint8_t* chunk = bytes.data() + at;
+    const size_t size = U32(chunk + 4);
+    const size_t body = at + 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (size < 16 || body + 16 > bytes.size()) {
+        error = "format chunk is too short";
+        return false;
+      }
+      layout.Format = U16(bytes.data() + body);
+      layout.Channels = U16(bytes.data() + body + 2);
+      layout.SampleRate = static_cast<int>(U32(bytes.data() + body + 4));
+      layout.Bits = U16(bytes.data() + body + 14);
+      if (layout.Format == WavFormatExtensible) {
+        if (size < 40 || body + 26 > bytes.size()) {
+          error = "extensible format chunk is too short";
+          return false;
+        }
+        layout.Format = U16(bytes.data() + body + 24);  // first two bytes of the sub-format GUID
+      }
+      haveFormat = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (!haveFormat) {
+        error = "data chunk comes before the format chunk";
+        return false;
+      }
+      layout.DataOffset = body;
+      layout.DataBytes = std::min(size, bytes.size() - body);
+      break;
+    }
+    at = body + size + (size & 1);  // chunks are padded to even sizes
+  }
+  if (!haveFormat) {
+    error = "no format chunk";
+    return false;
+  }
+  if (layout.DataOffset == 0) {
+    error = "no data chunk";
+    return false;
+  }
+  const bool pcmOk = layout.Format == WavFormatPcm &&
+                     (layout.Bits == 8 || layout.Bits == 16 || layout.Bits == 24 || layout.Bits == 32);
+  const bool floatOk = layout.Format == WavFormatFloat && (layout.Bits == 32 || layout.Bits == 64);
+  if (!pcmOk && !floatOk) {
+    error = "unsupported sample encoding (format " + std::to_string(layout.Format) + ", " +
+            std::to_string(layout.Bits) + " bits)";
+    return false;
+  }
+  if (layout.Channels < 1 || layout.Channels > MaxChannels) {
+    error = "unsupported channel count " + std::to_string(layout.Channels) + " (1 or 2 are played)";
+    return false;
+  }
+  if (layout.SampleRate <= 0) {
+    error = "sample rate is not positive";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadWavBytes(const std::vector<std::uint8_t>& bytes, PcmSound& sound, std::string& error) {
+  WavLayout layout;
+  if (!ParseWavLayout(bytes, layout, error)) return false;
+  const size_t sampleBytes = static_cast<size_t>(layout.Bits / 8);
+  const size_t frameBytes = sampleBytes * static_cast<size_t>(layout.Channels);
+  const size_t frames = layout.DataBytes / frameBytes;
+  sound.Channels = layout.Channels;
+  sound.SampleRate = layout.SampleRate;
+  sound.Samples.resize(frames * static_cast<size_t>(layout.Channels));
+  const std::uint8_t* p = bytes.data() + layout.DataOffset;
+  for (float& sample : sound.Samples) {
+    sample = DecodeSample(p, layout.Format, layout.Bits);
+    p += sampleBytes;
+  }
+  return true;
+}
+
+bool ReadWavFile(const std::string& path, PcmSound& sound, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  return ReadBytes(path, bytes, error) && ReadWavBytes(bytes, sound, error);
+}
+
+bool ReadVorbisFile(const std::string& path, PcmSound& sound, std::string& error) {
+  VorbisStream stream;
+  if (!stream.Open(path, error)) return false;
+  sound.Channels = stream.Channels();
+  sound.SampleRate = stream.SampleRate();
+  sound.Samples.clear();
+  constexpr int Piece = 4096;
+  std::vector<float> piece(static_cast<size_t>(Piece * sound.Channels));
+  while (const int got = stream.Read(piece.data(), Piece))
+    sound.Samples.insert(sound.Samples.end(), piece.begin(), piece.begin() + got * sound.Channels);
+  return true;
+}
+
+bool ReadSoundFile(const std::string& path, PcmSound& sound, std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadBytes(path, bytes, error)) return false;
+  if (StartsWith(bytes, "OggS")) return ReadVorbisFile(path, sound, error);
+  return ReadWavBytes(bytes, sound, error);
+}
+
+bool ProbeSoundFile(const std::string& path, SoundFileInfo& info, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
+  }
+  char magic[4] = {};
+  in.read(magic, 4);
+  in.close();
+  if (std::memcmp(magic, "OggS", 4) == 0) {
+    VorbisStream stream;
+    if (!stream.Open(path, error)) return false;
+    info.Channels = stream.Channels();
+    info.SampleRate = stream.SampleRate();
+    info.Frames = 0;
+    info.Vorbis = true;
+    return true;
+  }
+  // WAV headers are small but the data chunk may follow others: read the file; sounds kept in
+  // WAV form are short.
+  std::vector<std::uint8_t> bytes;
+  if (!ReadBytes(path, bytes, error)) return false;
+  WavLayout layout;
+  if (!ParseWavLayout(bytes, layout, error)) return false;
+  info.Channels = layout.Channels;
+  info.SampleRate = layout.SampleRate;
+  info.Frames = static_cast<std::int64_t>(layout.DataBytes / (static_cast<size_t>(layout.Bits / 8) * layout.Channels));
+  return true;
+}
+
+VorbisStream::~VorbisStream() {
+  if (decoder) stb_vorbis_close(decoder);
+}
+
+bool VorbisStream::Open(const std::string& path, std::string& error) {
+  if (decoder) {
+    stb_vorbis_close(decoder);
+    decoder = nullptr;
+  }
+  int code = 0;
+  decoder = stb_vorbis_open_filename(path.c_str(), &code, nullptr);
+  if (!decoder) {
+    error = "not a readable OGG Vorbis file (decoder error " + std::to_string(code) + ")";
+    return false;
+  }
+  const stb_vorbis_info info = stb_vorbis_get_info(decoder);
+  channels = info.channels;
+  sampleRate = static_cast<int>(info.sample_rate);
+  if (channels < 1 || channels > MaxChannels) {
+    error = "unsupported channel count " + std::to_string(channels) + " (1 or 2 are played)";
+    stb_vorbis_close(decoder);
+    decoder = nullptr;
+    return false;
+  }
+  return true;
+}
+
+int VorbisStream::Read(float* out, int frames) {
+  if (!decoder || frames <= 0) return 0;
+  int total = 0;
+  // stb_vorbis may return fewer frames than asked before the end; keep going until full or done.
+  while (total < frames) {
+    const int got = stb_vorbis_get_samples_float_interleaved(decoder, channels, out + total * channels,
+                                                            (frames - total) * channels);
+    if (got <= 0) break;
+    total += got;
+  }
+  return total;
+}
+
+void VorbisStream::Rewind() {
+  if (decoder) stb_vorbis_seek_start(decoder);
+}
+
+}  // namespace Nimb::Studio

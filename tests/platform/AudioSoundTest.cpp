@@ -1,0 +1,122 @@
+#include "platform/AudioSound.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/AudioTestSupport.h"
+#include "support/EngineHarness.h"
+
+namespace Nimb {
+namespace {
+
+using Studio::PcmSound;
+using Testing::MakeWav;
+
+struct WavCase {
+  const char* Name;
+  int Format;
+  int Bits;
+  float Tolerance;  // two quantisation steps of the encoding
+};
+
+TEST(AudioSound, ReadsEveryWavEncodingAsFloat) {
+  const WavCase cases[] = {
+      {"8-bit", 1, 8, 2.0f / 127}, {"16-bit", 1, 16, 2.0f / 32767}, {"24-bit", 1, 24, 1e-6f},
+      {"32-bit", 1, 32, 1e-6f},    {"float", 3, 32, 0.0f},          {"double", 3, 64, 1e-7f},
+  };
+  const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 0.25f, -0.99f, 0.75f};
+  for (const WavCase& c : cases) {
+    for (int channels : {1, 2}) {
+      SCOPED_TRACE(std::string(c.Name) + (channels == 2 ? " stereo" : " mono"));
+      PcmSound sound;
+      std::string error;
+      ASSERT_TRUE(Studio::ReadWavBytes(MakeWav(samples, channels, 22050, c.Format, c.Bits), sound, error)) << error;
+      EXPECT_EQ(sound.Channels, channels);
+      EXPECT_EQ(sound.SampleRate, 22050);
+      EXPECT_EQ(sound.Frames(), static_cast<std::int64_t>(samples.size()) / channels);
+      ASSERT_EQ(sound.Samples.size(), samples.size());
+      for (size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(sound.Samples[i], samples[i], c.Tolerance + 1e-7f);
+    }
+  }
+}
+
+TEST(AudioSound, SkipsOtherChunksAndKeepsTheWholeFramesOfACutFile) {
+  std::vector<std::uint8_t> bytes = MakeWav({0.5f, -0.5f, 0.25f, -0.25f}, 2, 8000);
+  // A 3-byte "LIST" chunk (padded to 4) between "fmt " and "data".
+  const std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  bytes.insert(bytes.begin() + 36, list.begin(), list.end());
+  bytes.resize(bytes.size() - 2);  // the last frame loses half a sample
+  PcmSound sound;
+  std::string error;
+  ASSERT_TRUE(Studio::ReadWavBytes(bytes, sound, error)) << error;
+  EXPECT_EQ(sound.Frames(), 1);
+  EXPECT_NEAR(sound.Samples[1], -0.5f, 1e-4f);
+}
+
+TEST(AudioSound, RejectsWhatItCannotPlay) {
+  std::vector<std::uint8_t> threeChannels = MakeWav({0, 0, 0}, 3, 8000);
+  std::vector<std::uint8_t> twelveBits = MakeWav({0, 0}, 1, 8000, 1, 16);
+  twelveBits[34] = 12;
+  std::vector<std::uint8_t> noData = MakeWav({}, 1, 8000);
+  noData.resize(36);
+  std::vector<std::uint8_t> notRiff = MakeWav({0}, 1, 8000);
+  notRiff[0] = 'X';
+  const struct {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+    const char* Error;
+  } cases[] = {
+      {"three channels", threeChannels, "channel count 3"},
+      {"12-bit", twelveBits, "12 bits"},
+      {"no data chunk", noData, "no data chunk"},
+      {"not RIFF", notRiff, "not a RIFF WAVE file"},
+      {"empty", {}, "not a RIFF WAVE file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    PcmSound sound;
+    std::string error;
+    EXPECT_FALSE(Studio::ReadWavBytes(c.Bytes, sound, error));
+    EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+  }
+}
+
+TEST(AudioSound, StreamsTheMusicPieceByPieceAsDecodedWhole) {
+  const std::string path = Testing::RepoRoot() + "/Assets/Audio/Audio/Music/MusicLoop.ogg";
+  PcmSound whole;
+  std::string error;
+  ASSERT_TRUE(Studio::ReadSoundFile(path, whole, error)) << error;
+  EXPECT_EQ(whole.Channels, 1);
+  EXPECT_GT(whole.Frames(), whole.SampleRate * 20);  // a loop of 20 to 40 s
+  EXPECT_LT(whole.Frames(), whole.SampleRate * 40);
+  EXPECT_GT(Testing::Peak(whole.Samples), 0.3f);
+
+  Studio::VorbisStream stream;
+  ASSERT_TRUE(stream.Open(path, error)) << error;
+  std::vector<float> piece(1000);
+  std::vector<float> joined;
+  while (const int got = stream.Read(piece.data(), 1000)) joined.insert(joined.end(), piece.begin(), piece.begin() + got);
+  EXPECT_EQ(joined, whole.Samples);
+  stream.Rewind();
+  ASSERT_EQ(stream.Read(piece.data(), 1000), 1000);
+  EXPECT_TRUE(std::equal(piece.begin(), piece.end(), whole.Samples.begin()));
+
+  Studio::SoundFileInfo info;
+  ASSERT_TRUE(Studio::ProbeSoundFile(path, info, error));
+  EXPECT_TRUE(info.Vorbis);
+  EXPECT_EQ(info.SampleRate, whole.SampleRate);
+}
+
+TEST(AudioSound, ReportsAFileThatIsNotVorbisOrMissing) {
+  Testing::ScopedWorkDir dir;
+  dir.WriteFile("fake.ogg", "OggS but nothing more");
+  Studio::PcmSound sound;
+  std::string error;
+  EXPECT_FALSE(Studio::ReadSoundFile("fake.ogg", sound, error));
+  EXPECT_NE(error.find("not a readable OGG Vorbis file"), std::string::npos) << error;
+  Studio::SoundFileInfo info;
+  EXPECT_FALSE(Studio::ProbeSoundFile("missing.wav", info, error));
+  EXPECT_NE(error.find("cannot open missing.wav"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace Nimb
