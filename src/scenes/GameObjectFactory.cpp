@@ -12,6 +12,7 @@
 #include "engine/JsonRead.h"
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
+#include "audio/SoundEffectRegistry.h"
 #include "objects/Transform.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameObjectManager.h"
@@ -47,7 +48,6 @@ template <BehaviorType B>
 //   "Health"                 CreateAttachRead  NotHandled
 //   "Animation"              CreateReadAttach  ExistingOrCreateAttachRead
 //   "CollectibleOverlay"     CreateAttach      AddIfMissing                (FindBehavior<...>)
-//   "SoundEffect"            CreateReadAttach  ExistingOrCreateAttachRead
 //   "PlayerController"       CreateAttachRead  ExistingReads               (FindBehavior<...>)
 //   "WinBlock"               CreateAttachRead  ExistingReads               (FindBehavior<...>)
 //   "LoseBlock", "Platform", "MovingPlatform", "Collectible", "BreakPlatform"
@@ -56,6 +56,8 @@ template <BehaviorType B>
 const ComponentKey ComponentKeys[] = {
     {"Transform", FullRead::Always, OverrideRead::ExistingReads, &Make<Transform>, &FindKind<Transform>},
     {"Sprite", FullRead::Always, OverrideRead::ExistingReads, &Make<Sprite>, &FindKind<Sprite>},
+    {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<SoundEffectRegistry>,
+     &FindKind<SoundEffectRegistry>},
 };
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {

@@ -251,3 +251,31 @@ TEST_F(FactoryTest, AKeyWhoseComponentIsNotBuiltYetIsReportedAndSkipped) {
 
 }  // namespace
 }  // namespace Nimb
+
+#include "audio/SoundEffectRegistry.h"
+
+namespace Nimb {
+namespace {
+
+TEST_F(FactoryTest, SoundListsComeFromTheEntityAndAddToTheArchetypes) {
+  WriteArchetype("Player", R"({"Name":"Player","Archetype":"Player","SoundEffect":{"Jump":"event:/Boing"}})");
+  GameObject* full = Build(R"({"Name":"Cat","SoundEffect":{"Land":["event:/Land","event:/Thud"]}})");
+  auto* own = full->GetComponentAs<SoundEffectRegistry>();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->LandSounds, (std::vector<std::string>{"event:/Land", "event:/Thud"}));
+
+  GameObject* player = Build(R"({"Archetype":"Player","SoundEffect":{"Jump":"event:/Hop"}})");
+  auto* registry = player->GetComponentAs<SoundEffectRegistry>();
+  ASSERT_NE(registry, nullptr);
+  EXPECT_EQ(registry->JumpSounds, (std::vector<std::string>{"event:/Boing", "event:/Hop"}));
+  EXPECT_EQ(registry->Owner, player);
+
+  // An archetype without a registry gets one from the entity.
+  WritePlatform();
+  GameObject* ledge = Build(R"({"Archetype":"Platform","SoundEffect":{"Idle":"event:/Hum"}})");
+  ASSERT_NE(ledge->GetComponentAs<SoundEffectRegistry>(), nullptr);
+  EXPECT_EQ(ledge->GetComponentAs<SoundEffectRegistry>()->IdleSounds, (std::vector<std::string>{"event:/Hum"}));
+}
+
+}  // namespace
+}  // namespace Nimb
