@@ -25,9 +25,9 @@ TEST(Program, OpensOneFullScreenWindowAndQuitsThroughTheCloseButton) {
   X11Display display;
   ASSERT_TRUE(display.IsOpen());
   ProgramRun program(Testing::RepoRoot());
-  const unsigned long window = display.WaitForWindow("Tovelune", 20000);
+  const unsigned long window = display.WaitForWindow(program.Pid(), "Tovelune", 20000);
   ASSERT_NE(window, 0u) << program.Err();
-  EXPECT_EQ(display.CountWindows("Tovelune"), 1);
+  EXPECT_EQ(display.CountWindows(program.Pid(), "Tovelune"), 1);
   const Testing::WindowGeometry geometry = display.Geometry(window);
   EXPECT_EQ(geometry.x, 0);
   EXPECT_EQ(geometry.y, 0);

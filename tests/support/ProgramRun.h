@@ -22,6 +22,7 @@ class ProgramRun {
   // Sends a signal (SIGTERM by default).
   void Signal(int signal);
   bool Running() const { return !ended; }
+  int Pid() const { return static_cast<int>(pid); }
   // Exit status when it exited normally, -1 otherwise (killed by a signal, or still running).
   int ExitCode() const { return exitCode; }
   // Everything printed so far (read when the program has ended).

@@ -37,11 +37,29 @@ void Collect(Display* display, Window window, std::vector<Window>& out) {
   if (children) XFree(children);
 }
 
-std::vector<Window> Titled(Display* display, const std::string& title) {
+// The process id a window's owner announced in _NET_WM_PID, or -1.
+long PidOf(Display* display, Window window) {
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pidAtom == None) return -1;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                         &data) == Success &&
+      data) {
+    if (items == 1) pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    XFree(data);
+  }
+  return pid;
+}
+
+std::vector<Window> Matching(Display* display, int pid, const std::string& title) {
   std::vector<Window> all, matching;
   Collect(display, DefaultRootWindow(display), all);
   for (Window w : all)
-    if (TitleOf(display, w) == title) matching.push_back(w);
+    if (PidOf(display, w) == pid && TitleOf(display, w) == title) matching.push_back(w);
   return matching;
 }
 
@@ -53,11 +71,11 @@ X11Display::~X11Display() {
   if (display) XCloseDisplay(AsDisplay(display));
 }
 
-unsigned long X11Display::WaitForWindow(const std::string& title, int timeoutMs) {
+unsigned long X11Display::WaitForWindow(int pid, const std::string& title, int timeoutMs) {
   if (!display) return 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
-    for (Window w : Titled(AsDisplay(display), title)) {
+    for (Window w : Matching(AsDisplay(display), pid, title)) {
       XWindowAttributes attributes{};
       if (XGetWindowAttributes(AsDisplay(display), w, &attributes) && attributes.map_state == IsViewable) return w;
     }
@@ -66,9 +84,9 @@ unsigned long X11Display::WaitForWindow(const std::string& title, int timeoutMs)
   return 0;
 }
 
-int X11Display::CountWindows(const std::string& title) {
+int X11Display::CountWindows(int pid, const std::string& title) {
   if (!display) return 0;
-  return static_cast<int>(Titled(AsDisplay(display), title).size());
+  return static_cast<int>(Matching(AsDisplay(display), pid, title).size());
 }
 
 WindowGeometry X11Display::Geometry(unsigned long window) {

@@ -22,10 +22,11 @@ class X11Display {
   X11Display& operator=(const X11Display&) = delete;
 
   bool IsOpen() const { return display != nullptr; }
-  // The first mapped top-level window titled exactly `title`, waiting up to timeoutMs; 0 if none.
-  unsigned long WaitForWindow(const std::string& title, int timeoutMs);
-  // How many top-level windows carry that title right now.
-  int CountWindows(const std::string& title);
+  // The first mapped window of process `pid` (by _NET_WM_PID) titled exactly `title`, waiting up
+  // to timeoutMs; 0 if none. Several programs may share the test display.
+  unsigned long WaitForWindow(int pid, const std::string& title, int timeoutMs);
+  // How many windows of process `pid` carry that title right now.
+  int CountWindows(int pid, const std::string& title);
   // Position on the root window and size.
   WindowGeometry Geometry(unsigned long window);
   // What the window's close button does: a WM_DELETE_WINDOW message.
