@@ -51,11 +51,16 @@ TEST(LevelEditor, PresentsEveryFrameAndDrawsItsWindowsOnlyWhileVisible) {
     EXPECT_EQ(ImGui::GetIO().IniFilename, nullptr);
     EXPECT_EQ(inits, 1);
 
-    harness.StepAndDraw(3);
-    EXPECT_EQ(draws, 0);
-    // Not visible, the frame is still presented: what went to the window is the cleared scene.
-    const Testing::Image hidden = Testing::CaptureScreen(0, 0, 1920, 1080);
+    // Not visible, every frame is still presented: the window shows the cleared scene. (Other
+    // tests' windows may cover it for a moment; it is raised and drawn again until it shows.)
+    Testing::Image hidden;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      harness.StepAndDraw(1);
+      hidden = Testing::CaptureWindow(Testing::OwnGameWindow());
+      if (Testing::ColourDistance(hidden.At(960, 540), {0, 128, 128}) <= 3) break;
+    }
     EXPECT_LE(Testing::ColourDistance(hidden.At(960, 540), {0, 128, 128}), 3);
+    EXPECT_EQ(draws, 0);
 
     editor->Visible = true;
     harness.StepAndDraw(2);

@@ -8,13 +8,16 @@
 #include <thread>
 
 #include "DrawingFixture.h"
+#include "editor/LevelEditor.h"
 #include "engine/Window.h"
 #include "gameplay/Camera.h"
 #include "objects/Transform.h"
 #include "rendering/QuadMeshCache.h"
+#include "rendering/ResourceManager.h"
 #include "rendering/ShaderConstants.h"
 #include "rendering/Sprite.h"
 #include "rendering/SpriteDrawData.h"
+#include "rendering/SpriteSource.h"
 #include "support/ProgramRun.h"
 #include "ui/UISystem.h"
 
@@ -212,12 +215,14 @@ TEST_F(Drawing, PresentsTheWholePictureScaledIntoASmallerWindow) {
   // The window manager's and the X server's side of the resize take a few frames.
   for (int attempt = 0; attempt < 100; ++attempt) {
     Frame();
-    shot = Testing::CaptureScreen(200, 200, 960, 720);
+    shot = Testing::CaptureWindow(Testing::OwnGameWindow());
     if (Testing::ColourDistance(shot.At(240, 45), black) <= 3 && Testing::ColourDistance(shot.At(240, 225), red) <= 3)
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   Testing::SaveScreenshot(shot, "Drawing.ScaledWindow");
+  ASSERT_EQ(shot.Width, 960);
+  ASSERT_EQ(shot.Height, 720);
   // 1920 × 1080 fits as 960 × 540 from row 90 to row 629.
   EXPECT_COLOUR_NEAR(shot.At(240, 45), black);
   EXPECT_COLOUR_NEAR(shot.At(240, 95), red);
@@ -227,6 +232,49 @@ TEST_F(Drawing, PresentsTheWholePictureScaledIntoASmallerWindow) {
   EXPECT_COLOUR_NEAR(shot.At(480, 675), black);
   // The back buffer itself keeps the design size.
   EXPECT_EQ(Testing::CapturePresentedFrame().Width, 1920);
+}
+
+TEST(Renderer, DrawsTheShippedInterfaceSheets) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::ScopedWorkDir dir;
+  dir.CopyFromRepo("Data/Resources");
+  Testing::EngineHarness harness(/*headless=*/false);
+  harness.Init();
+  auto* resources = harness.Get<ResourceManager>();
+  struct Case {
+    const char* name;
+    std::uint32_t width, height;
+  };
+  for (const Case c : {Case{"Numbers", 640, 64}, Case{"Health", 384, 64}}) {
+    auto source = resources->GetSpriteSource(c.name);
+    ASSERT_NE(source, nullptr) << c.name;
+    ASSERT_TRUE(source->HasTexture()) << c.name;
+    EXPECT_EQ(source->TextureDesc.Width, c.width) << c.name;
+    EXPECT_EQ(source->TextureDesc.Height, c.height) << c.name;
+  }
+  GameObject counter;
+  counter.SetName("Counter");
+  auto* transform = new Transform();
+  transform->Scale = {200.0f, 200.0f};
+  counter.AddComponent(transform);
+  auto* sprite = new Sprite();
+  sprite->SetSpriteSource("Numbers");
+  sprite->SetText("12");
+  counter.AddComponent(sprite);
+  harness.Step();
+  Graphics& graphics = *harness.Get<Graphics>();
+  graphics.Draw();
+  harness.Get<Camera>()->Draw();
+  counter.Draw(graphics);
+  harness.Get<LevelEditor>()->Draw();
+  const Testing::Image frame = Testing::CapturePresentedFrame();
+  Testing::SaveScreenshot(frame, "Renderer.ShippedDigits");
+  // Something of the digits covers the middle of each character, and the corners stay clear.
+  int inked = 0;
+  for (int x = 900; x < 1060; ++x)
+    if (Testing::ColourDistance(frame.At(x, 540), Teal) > 60) ++inked;
+  EXPECT_GT(inked, 20);
+  EXPECT_COLOUR_NEAR(frame.At(10, 10), Teal);
 }
 
 TEST(SwapChain, FitsThePictureKeepingItsAspectRatio) {

@@ -3,11 +3,18 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/Engine.h"
+#include "engine/Window.h"
 #include "rendering/Graphics.h"
+
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
 
 // Last: Xlib defines macros (None, Always) that clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -24,6 +31,15 @@ int Channel(unsigned long pixel, unsigned long mask) {
   while (!((mask >> shift) & 1ul)) ++shift;
   const unsigned long max = mask >> shift;
   return static_cast<int>(((pixel & mask) >> shift) * 255ul / max);
+}
+
+// Other tests' windows may vanish while we look at the screen; the default handler would end the
+// test process.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+Display* OpenDisplay() {
+  XSetErrorHandler(&IgnoreXErrors);
+  return XOpenDisplay(nullptr);
 }
 
 }  // namespace
@@ -49,13 +65,16 @@ Image CapturePresentedFrame() {
   if (!graphics) return image;
   image.Rgba = graphics->ReadBackBuffer();
   if (image.Rgba.empty()) return image;
+  // The window shows colour only: the blend state leaves the smallest alpha drawn in the back
+  // buffer, which a PNG viewer would otherwise show as see-through.
+  for (size_t at = 3; at < image.Rgba.size(); at += 4) image.Rgba[at] = 255;
   image.Width = static_cast<int>(Graphics::BackBufferWidth);
   image.Height = static_cast<int>(Graphics::BackBufferHeight);
   return image;
 }
 
 Image CaptureScreen() {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = OpenDisplay();
   if (!display) return {};
   const int width = DisplayWidth(display, DefaultScreen(display));
   const int height = DisplayHeight(display, DefaultScreen(display));
@@ -65,7 +84,7 @@ Image CaptureScreen() {
 
 Image CaptureScreen(int x, int y, int width, int height) {
   Image image;
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = OpenDisplay();
   if (!display) return image;
   // Everything other clients have sent so far (the game's last frame) is on the screen first.
   XSync(display, False);
@@ -88,6 +107,33 @@ Image CaptureScreen(int x, int y, int width, int height) {
   }
   XCloseDisplay(display);
   return image;
+}
+
+Image CaptureWindow(unsigned long window) {
+  Display* display = OpenDisplay();
+  if (!display || !window) {
+    if (display) XCloseDisplay(display);
+    return {};
+  }
+  XWindowAttributes attributes{};
+  int x = 0, y = 0;
+  ::Window child = 0;
+  const bool known = XGetWindowAttributes(display, window, &attributes) != 0 &&
+                     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  if (known) {
+    XRaiseWindow(display, window);
+    XSync(display, False);
+  }
+  XCloseDisplay(display);
+  if (!known) return {};
+  // The raised window repaints on its next frame.
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  return CaptureScreen(x, y, attributes.width, attributes.height);
+}
+
+unsigned long OwnGameWindow() {
+  GLFWwindow* window = GetWindowHandle();
+  return window ? static_cast<unsigned long>(glfwGetX11Window(window)) : 0ul;
 }
 
 std::string SaveScreenshot(const Image& image, const std::string& name) {

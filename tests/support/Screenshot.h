@@ -30,12 +30,19 @@ struct Image {
 };
 
 // The game's back buffer, 1920 × 1080, as it went to the window at the last present (it keeps
-// its content until the next clear). Empty when there is no renderer (headless runs).
+// its content until the next clear), opaque as the window shows it. Empty when there is no
+// renderer (headless runs).
 Image CapturePresentedFrame();
 // The test display's screen (the X root window). Empty when there is no display.
 Image CaptureScreen();
 // A part of the test display's screen, from (x, y) at the top left.
 Image CaptureScreen(int x, int y, int width, int height);
+
+// The on-screen pixels of a top-level X window, raised above the others first (tests share one
+// display, and other tests' windows may cover it). Empty when it cannot be read.
+Image CaptureWindow(unsigned long window);
+// The X window of the game window of this process; 0 when there is none.
+unsigned long OwnGameWindow();
 
 // Writes the image as <build folder>/screenshots/<name>.png and returns that path ("" on failure).
 std::string SaveScreenshot(const Image& image, const std::string& name);

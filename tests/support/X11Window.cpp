@@ -4,7 +4,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -37,17 +41,48 @@ void Collect(Display* display, Window window, std::vector<Window>& out) {
   if (children) XFree(children);
 }
 
+// The parent process id of `pid`, from /proc; 0 when unknown.
+long ParentOf(long pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  char state = 0;
+  long parent = 0;
+  if (close == std::string::npos || std::sscanf(text.c_str() + close + 1, " %c %ld", &state, &parent) != 2) return 0;
+  return parent;
+}
+
+// Whether the window's owner (its _NET_WM_PID) is a child process of this one. Tests share one
+// display: windows of other tests, and this process's own game window, are not the program's.
+bool OwnedByChild(Display* display, Window window) {
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &remaining,
+                         &data) == Success && data && items == 1)
+    pid = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  return pid > 0 && ParentOf(pid) == static_cast<long>(getpid());
+}
+
 std::vector<Window> Titled(Display* display, const std::string& title) {
   std::vector<Window> all, matching;
   Collect(display, DefaultRootWindow(display), all);
   for (Window w : all)
-    if (TitleOf(display, w) == title) matching.push_back(w);
+    if (TitleOf(display, w) == title && OwnedByChild(display, w)) matching.push_back(w);
   return matching;
 }
 
 }  // namespace
 
-X11Display::X11Display() : display(XOpenDisplay(nullptr)) {}
+// Windows of other tests on the shared display come and go between two requests about them; the
+// default handler would end the test process over such a vanished window.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+X11Display::X11Display() : display(XOpenDisplay(nullptr)) { XSetErrorHandler(&IgnoreXErrors); }
 
 X11Display::~X11Display() {
   if (display) XCloseDisplay(AsDisplay(display));

@@ -22,6 +22,8 @@ class X11Display {
   X11Display& operator=(const X11Display&) = delete;
 
   bool IsOpen() const { return display != nullptr; }
+  // Only windows of programs this process started count (by their _NET_WM_PID): other tests on
+  // the same display, and this process's own window, are left out.
   // The first mapped top-level window titled exactly `title`, waiting up to timeoutMs; 0 if none.
   unsigned long WaitForWindow(const std::string& title, int timeoutMs);
   // How many top-level windows carry that title right now.
