@@ -339,13 +339,7 @@ unsigned int GpuDevice::ProgramFor(const GpuVertexShader& vs, const GpuPixelShad
   return LinkPair(vs, ps, errors);
 }
 
-void GpuDevice::MakeCurrent() {
-  if (window && glfwGetCurrentContext() != window) glfwMakeContextCurrent(window);
-}
-
-void GpuDevice::ReleaseCurrent() {
-  if (window && glfwGetCurrentContext() == window) glfwMakeContextCurrent(nullptr);
-}
+bool GpuDevice::IsCurrentOnThisThread() const { return window && glfwGetCurrentContext() == window; }
 
 // ---- context --------------------------------------------------------------------------------
 

@@ -271,10 +271,8 @@ class GpuDevice {
   bool LinkProgram(const GpuVertexShader& vs, const GpuPixelShader& ps, const GpuInputLayout* layout,
                    std::string& errors);
 
-  // The device may be used from one thread at a time: the owner releases it before a worker
-  // takes it and takes it back after joining the worker. No-ops while already so.
-  void MakeCurrent();
-  void ReleaseCurrent();
+  // Whether the device can be used on the calling thread (its OpenGL context is current here).
+  bool IsCurrentOnThisThread() const;
 
   GLFWwindow* Window() const { return window; }
 

@@ -48,6 +48,14 @@ std::int32_t CreateTextureFromFile(GpuDevice& device, const std::string& path, i
   view.reset();
   DecodedPicture picture;
   if (!DecodePictureFile(path, maxSize, picture, reason)) return TextureFileUnreadable;
+  return CreateTextureFromPicture(device, picture, path, texture, view, reason);
+}
+
+std::int32_t CreateTextureFromPicture(GpuDevice& device, const DecodedPicture& picture, const std::string& path,
+                                      std::shared_ptr<GpuTexture2D>& texture,
+                                      std::shared_ptr<GpuShaderResourceView>& view, std::string& reason) {
+  texture.reset();
+  view.reset();
   GpuTexture2DDesc desc;
   desc.Width = static_cast<std::uint32_t>(picture.Width);
   desc.Height = static_cast<std::uint32_t>(picture.Height);

@@ -26,6 +26,7 @@ std::size_t Fnv1aHash::operator()(const std::string& text) const {
 ResourceManager::ResourceManager() { sources.max_load_factor(1.0f); }
 
 ResourceManager::~ResourceManager() {
+  // Pictures go with the process when it ends without a shutdown.
   if (Engine::ProcessExiting()) GpuAbandonObjects();
 }
 
@@ -33,17 +34,13 @@ std::shared_ptr<SpriteSource> ResourceManager::GetSpriteSource(const std::string
   auto found = sources.find(name);
   if (found != sources.end()) return found->second;
 
-  // The worker loads the picture, so it needs the GPU device; the main thread hands the device
-  // over and takes it back once the worker is done. Nothing draws meanwhile.
-  GpuDevice* device = GetGraphicsDevice();
-  if (device) device->ReleaseCurrent();
-  std::thread worker([this, &name, device] {
-    if (device) device->MakeCurrent();
-    LoadSpriteSource(name);
-    if (device) device->ReleaseCurrent();
-  });
+  // The worker reads the file and decodes the picture; the GPU device belongs to this thread, so
+  // the texture is made here once the worker is done.
+  lastLoaded.reset();
+  std::thread worker([this, &name] { LoadSpriteSource(name); });
   worker.join();
-  if (device) device->MakeCurrent();
+  if (lastLoaded) lastLoaded->FinishLoading();
+  lastLoaded.reset();
   return sources[name];
 }
 
@@ -81,6 +78,7 @@ void ResourceManager::LoadSpriteSource(const std::string& name) {
   source->Read(entry->value);
   if (source->SourceName != name)
     DataError("is cached under its \"SourceName\" '" + source->SourceName + "', so '" + name + "' finds nothing");
+  lastLoaded = source;
   AddSpriteSource(std::move(source));
 }
 

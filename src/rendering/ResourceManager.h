@@ -50,6 +50,7 @@ class ResourceManager : public ISystem {
 
  private:
   std::unordered_map<std::string, std::shared_ptr<SpriteSource>, Fnv1aHash> sources;
+  std::shared_ptr<SpriteSource> lastLoaded;  // the source the last LoadSpriteSource made, if any
 };
 
 }  // namespace Nimb

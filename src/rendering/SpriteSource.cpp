@@ -4,7 +4,6 @@
 
 #include "engine/DataReport.h"
 #include "engine/JsonRead.h"
-#include "platform/GpuTextureLoader.h"
 #include "rendering/Graphics.h"
 #include "rendering/SpriteDrawData.h"
 
@@ -53,10 +52,30 @@ void SpriteSource::Load(const std::string& path, std::int32_t cols, std::int32_t
 void SpriteSource::LoadPicture(const std::string& path) {
   TextureView.reset();
   TextureResource.reset();
+  hasPendingPicture = false;
   GpuDevice* device = GetGraphicsDevice();
   if (!device) return;  // headless: no textures are made
   std::string reason;
-  LoadResult = CreateTextureFromFile(*device, path, MaxPictureSize, TextureResource, TextureView, reason);
+  if (!DecodePictureFile(path, MaxPictureSize, pendingPicture, reason)) {
+    LoadResult = TextureFileUnreadable;
+    DataError("picture " + reason);
+    return;
+  }
+  hasPendingPicture = true;
+  // Decoding may run on the resource manager's worker; the texture is made where the device is.
+  if (device->IsCurrentOnThisThread()) CreateTexture();
+}
+
+void SpriteSource::FinishLoading() {
+  if (hasPendingPicture && GetGraphicsDevice() && GetGraphicsDevice()->IsCurrentOnThisThread()) CreateTexture();
+}
+
+void SpriteSource::CreateTexture() {
+  hasPendingPicture = false;
+  std::string reason;
+  LoadResult = CreateTextureFromPicture(*GetGraphicsDevice(), pendingPicture, Texture, TextureResource, TextureView,
+                                        reason);
+  pendingPicture = DecodedPicture{};
   if (LoadResult < 0) {
     DataError("picture " + reason);
     return;

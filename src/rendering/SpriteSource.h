@@ -7,6 +7,7 @@
 #include <rapidjson/fwd.h>
 
 #include "platform/Gpu.h"
+#include "platform/GpuTextureLoader.h"
 
 namespace Nimb {
 
@@ -26,6 +27,8 @@ class SpriteSource {
   // Loads the picture at `path` and, when that succeeds, takes the grid and the name (the editor's
   // sprite-source adder). A failed load reports the reason and keeps grid and name.
   void Load(const std::string& path, std::int32_t cols, std::int32_t rows, const std::string& name);
+  // Creates the texture of a picture that was decoded on a thread without the GPU device.
+  void FinishLoading();
   // Points the record at this source's texture and sets its texture matrix to the record's frame.
   void ApplyFrame(SpriteDrawData& record) const;
 
@@ -43,6 +46,11 @@ class SpriteSource {
 
  private:
   void LoadPicture(const std::string& path);
+  void CreateTexture();
+
+  // A picture decoded away from the device's thread, waiting for FinishLoading.
+  DecodedPicture pendingPicture;
+  bool hasPendingPicture = false;
 };
 
 }  // namespace Nimb
