@@ -11,8 +11,6 @@ namespace Nimb {
 
 namespace {
 
-constexpr std::size_t FnvOffset = 14695981039346656037ull;
-constexpr std::size_t FnvPrime = 1099511628211ull;
 constexpr int EventPathBytes = 256;
 constexpr int BusPathBytes = 512;
 
@@ -25,22 +23,6 @@ void ResetInstanceCounter() { instanceCounter = 0; }
 const bool resetHookAdded = (AddProcessResetHook(&ResetInstanceCounter), true);
 
 }  // namespace
-
-std::size_t Fnv1aHash::operator()(std::string_view bytes) const noexcept {
-  std::size_t hash = FnvOffset;
-  for (const char byte : bytes) {
-    hash ^= static_cast<unsigned char>(byte);
-    hash *= FnvPrime;
-  }
-  return hash;
-}
-
-std::size_t Fnv1aHash::operator()(std::int32_t key) const noexcept {
-  const auto bits = static_cast<std::uint32_t>(key);
-  const char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
-                         static_cast<char>((bits >> 16) & 0xFF), static_cast<char>((bits >> 24) & 0xFF)};
-  return (*this)(std::string_view(bytes, 4));
-}
 
 std::int32_t& SoundSystem::InstanceCounter() { return instanceCounter; }
 

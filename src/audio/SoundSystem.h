@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "audio/SoundEvent.h"
+#include "engine/Fnv1aHash.h"
 #include "engine/ISystem.h"
 
 namespace Nimb {
@@ -20,12 +21,6 @@ class EventDescription;
 class EventInstance;
 class System;
 }  // namespace Studio
-
-// FNV-1a over the key's bytes: the hash of the sound system's maps.
-struct Fnv1aHash {
-  std::size_t operator()(std::string_view bytes) const noexcept;
-  std::size_t operator()(std::int32_t key) const noexcept;
-};
 
 // Owns the studio audio system: loads the game's three banks and starts the music at start-up,
 // plays events by path, tracks the instances it started until they stop, pauses buses by path.

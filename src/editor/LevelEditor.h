@@ -1,25 +1,48 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "editor/IImGuiWindow.h"
 #include "engine/ISystem.h"
 
 namespace Nimb {
 
 class Engine;
 
+// Hosts the in-game editor on Dear ImGui (GLFW and OpenGL 3 backends) and ends every rendered
+// frame: its draw runs one ImGui frame over the scene and presents the swap chain without
+// vertical sync. The windows are drawn only while Visible. Headless runs host nothing.
 class LevelEditor : public ISystem {
  public:
   static constexpr SystemType Type = LevelEditorType;
 
   // The engine under construction; only its system list may be used before Init.
   explicit LevelEditor(Engine& engine) : engine(engine) {}
+  // Shuts the OpenGL 3 backend down, then the GLFW one (restoring the window's callbacks), then
+  // destroys the ImGui context.
+  ~LevelEditor() override;
 
-  void Init() override {}
+  // Creates the ImGui context (writing no imgui.ini) and starts both backends on the game window,
+  // then initialises the windows in list order.
+  void Init() override;
   void Update(float) override {}
-  void Draw() override {}
+  // One ImGui frame (the windows only while Visible), drawn into the back buffer, then the present.
+  void Draw() override;
   std::int32_t GetType() override { return Type; }
+
+  // Appends a window (owned from now on); the windows are drawn in list order.
+  void AddWindow(std::unique_ptr<IImGuiWindow> window);
+  const std::vector<std::unique_ptr<IImGuiWindow>>& Windows() const { return windows; }
+
+  Engine& GetEngine() { return engine; }
+
+  bool Visible = false;  // nothing in the game sets it
 
  private:
   Engine& engine;
+  std::vector<std::unique_ptr<IImGuiWindow>> windows;
+  bool hosting = false;  // context and backends are up
 };
 
 }  // namespace Nimb

@@ -5,16 +5,35 @@
 
 namespace Nimb {
 
-// Decides which part of the world is on screen and builds the view matrix from it.
+class GameObjectManager;
+
+// Decides which part of the world is on screen and builds the view matrix from it. Locked
+// (FollowPlayer), the scene manager eases it towards the player within horizontal bounds; free,
+// the arrow keys move it and the equal and minus keys zoom.
 class Camera : public ISystem {
  public:
   static constexpr SystemType Type = CameraType;
 
+  // Follow easing per step: the float nearest 1/12 (bits 0x3daaaaab).
+  static constexpr float FollowFactor = 0.083333336f;
+  static constexpr float LockedZoom = 5.0f;
+  static constexpr float ZoomInStep = 0.5f;    // per update while equal or keypad plus is held
+  static constexpr float ZoomOutStep = 0.05f;  // per update while minus or keypad minus is held
+  static constexpr float MinZoomForZoomIn = 0.1f;
+  static constexpr float Level1RightBound = 4700.0f;
+  static constexpr float DefaultRightBound = 15000.0f;
+
   void Init() override {}
-  void Update(float) override {}
-  void Draw() override {}
+  // Reads the free-camera keys (or fixes the zoom while locked) and rebuilds ViewMatrix.
+  void Update(float dt) override;
+  // Copies ViewMatrix into the renderer's CameraMatrix.
+  void Draw() override;
   std::int32_t GetType() override { return Type; }
 
+  // One follow step towards `target` (world units), bounded horizontally; nothing while unlocked.
+  void Follow(Vec2 target);
+
+  GameObjectManager* ObjectManager = nullptr;  // not owned; looked up on every update
   Vec2 Position{0.0f, 0.0f};        // world point at the centre of the view
   Vec2 ViewSize{500.0f, 300.0f};    // base size of the view in world units
   float Zoom = 0.1f;                // larger shows more of the world

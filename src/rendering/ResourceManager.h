@@ -1,17 +1,52 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Fnv1aHash.h"
 #include "engine/ISystem.h"
 
 namespace Nimb {
 
+class SpriteSource;
+
+// The cache of sprite sources by name. A name is looked up in the shared-resources file the
+// first time somebody asks for it; the result (possibly an empty handle) stays for the whole run.
 class ResourceManager : public ISystem {
  public:
   static constexpr SystemType Type = ResourceManagerType;
+
+  static constexpr const char* SharedResourcesPath = "./Data/Resources/SharedResources.json";
+
+  ResourceManager();
+  ~ResourceManager() override;
 
   void Init() override {}
   void Update(float) override {}
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
+
+  // The source cached under `name`. On the first request it is read from the shared-resources
+  // file on a worker thread that is joined at once; a name that yields nothing is cached as an
+  // empty handle and never looked up again.
+  std::shared_ptr<SpriteSource> GetSpriteSource(const std::string& name);
+  // Reads the source `name` from the shared-resources file into the cache (under its own
+  // "SourceName"). A missing or broken file, or a name the file does not list, loads nothing and
+  // says so on standard error.
+  void LoadSpriteSource(const std::string& name);
+  // Caches the source under its SourceName; a name already cached keeps its entry and the new
+  // source is dropped. Null is ignored.
+  void AddSpriteSource(std::shared_ptr<SpriteSource> source);
+
+  // How often the shared-resources file has been read (each cache miss reads it once).
+  std::int32_t FileReads = 0;
+
+ private:
+  std::unordered_map<std::string, std::shared_ptr<SpriteSource>, Fnv1aHash> sources;
+  std::shared_ptr<SpriteSource> lastLoaded;  // the source the last LoadSpriteSource made, if any
 };
 
 }  // namespace Nimb

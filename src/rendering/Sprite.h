@@ -1,23 +1,68 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "engine/Math.h"
 #include "objects/IComponent.h"
+#include "rendering/SpriteDrawData.h"
 
 namespace Nimb {
 
+class Camera;
 class Graphics;
+class ResourceManager;
 
-// Makes an object visible. (Drawing arrives with the renderer.)
+// Makes an object visible: one frame of a named sprite source at the object's Transform, with an
+// opacity. With Text set it draws one sheet frame per character instead ("0" is frame 0); on the
+// object named "HealthDisplay" it draws one icon per health point. Pictures with a parallax
+// strength below 1 scroll with the camera.
 class Sprite : public IComponent {
  public:
   static constexpr ComponentType Kind = SpriteKind;
 
-  Sprite() : IComponent("Sprite") {}
-  std::int32_t GetType() override { return Kind; }
-  void Read(const rapidjson::Value&) override {}
-  IComponent* Clone() override { return new Sprite(); }
-  void Write(JsonWriter&) override {}
+  Sprite();
 
-  void Draw(Graphics&) {}
+  std::int32_t GetType() override { return Kind; }
+  // Stores dt as the time step handed to the shaders.
+  void Update(float dt) override;
+  // "SpriteSource", "FrameIndex" (a negative value is ignored), "Alpha" (not range-checked), "Text".
+  void Read(const rapidjson::Value& value) override;
+  // Same source, text and alpha; frame 0 and a fresh draw record.
+  IComponent* Clone() override;
+  // A sprite of an object named "Collectible" is saved with alpha 1 (it may be hidden in play).
+  void Write(JsonWriter& writer) override;
+  void Inspect() override;
+
+  // Draws the owning object: one DrawSprite per frame, character or health icon. Draws nothing
+  // without a Transform or when the source name resolves to nothing.
+  void Draw(Graphics& graphics);
+
+  void SetSpriteSource(const std::string& name) { SpriteSource = name; }
+  void SetText(const std::string& text) { Text = text; }
+  void SetAlpha(float value) { Alpha = value; }
+
+  // The debug outline of a box collider: scale 2 × dimensions, centred at offset + translation,
+  // column-vector form. All world units.
+  static Mat4 OutlineMatrix(Vec2 dimensions, Vec2 offset, Vec2 translation);
+  // The picture's horizontal scroll, in sheet widths, for a camera at cameraX (world units) and a
+  // parallax strength below 1.
+  static float ParallaxOffset(float cameraX, float strength);
+
+  // The record as the last draw left it (for the editor and tests).
+  const SpriteDrawData& DrawRecord() const { return record; }
+
+  Camera* CameraSystem = nullptr;          // not owned; looked up at construction
+  ResourceManager* Resources = nullptr;    // not owned; looked up at construction
+  std::uint32_t FrameIndex = 0;            // frame of the sheet to show
+  std::int32_t MeshKind = 0;               // the unit quad
+  std::string Text;                        // when not empty, drawn instead of one frame
+  std::string SpriteSource;                // name of the sprite source
+  float Alpha = 1.0f;                      // 0 invisible, 1 as the picture
+  float TimeStep = 0.0f;                   // seconds: dt of the last update
+
+ private:
+  SpriteDrawData record;
 };
 
 }  // namespace Nimb

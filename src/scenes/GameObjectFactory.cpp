@@ -14,6 +14,7 @@
 #include "objects/GameObject.h"
 #include "audio/SoundEffectRegistry.h"
 #include "objects/Transform.h"
+#include "rendering/Anim.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameObjectManager.h"
 
@@ -46,7 +47,6 @@ template <BehaviorType B>
 //   "Timer"                  CreateReadAttach  ExistingOrCreateReadAttach  (created with the value 1.0)
 //   "RectCollider"           CreateAttachRead  ExistingOrCreateReadAttach
 //   "Health"                 CreateAttachRead  NotHandled
-//   "Animation"              CreateReadAttach  ExistingOrCreateAttachRead
 //   "CollectibleOverlay"     CreateAttach      AddIfMissing                (FindBehavior<...>)
 //   "PlayerController"       CreateAttachRead  ExistingReads               (FindBehavior<...>)
 //   "WinBlock"               CreateAttachRead  ExistingReads               (FindBehavior<...>)
@@ -56,6 +56,7 @@ template <BehaviorType B>
 const ComponentKey ComponentKeys[] = {
     {"Transform", FullRead::Always, OverrideRead::ExistingReads, &Make<Transform>, &FindKind<Transform>},
     {"Sprite", FullRead::Always, OverrideRead::ExistingReads, &Make<Sprite>, &FindKind<Sprite>},
+    {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<Anim>, &FindKind<Anim>},
     {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<SoundEffectRegistry>,
      &FindKind<SoundEffectRegistry>},
 };

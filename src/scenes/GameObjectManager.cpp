@@ -14,6 +14,7 @@
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"
+#include "rendering/ResourceManager.h"
 #include "rendering/Sprite.h"
 #include "scenes/Deserializer.h"
 
@@ -38,26 +39,10 @@ bool HidesHud(const std::string& name) {
          name == "Credits";
 }
 
-// The sprite's opacity. The fade reads it through here so that a sprite without the field
-// counts as fully opaque, its initial opacity.
-template <class S>
-float OpacityOf(S& sprite) {
-  if constexpr (requires { sprite.Alpha; })
-    return sprite.Alpha;
-  else
-    return 1.0f;
-}
-
-// Names the sprite's picture, for sprites that can be given one by name.
-template <class S>
-void ShowPicture(S& sprite, const std::string& source) {
-  if constexpr (requires { sprite.SetSpriteSource(source); }) sprite.SetSpriteSource(source);
-}
-
 // Opacity of a fade picture: its sprite's, or 0 without a sprite.
 float FadeAlpha(GameObject& object) {
   auto* sprite = object.GetComponentAs<Sprite>();
-  return sprite ? OpacityOf(*sprite) : 0.0f;
+  return sprite ? sprite->Alpha : 0.0f;
 }
 
 // NaN weights (which no file can hold, but the editor could make) sort last instead of breaking
@@ -86,6 +71,8 @@ void GameObjectManager::Init() {
     for (const char* file : {"./Data/UI.json", "./Data/PauseMenu.json", "./Data/Transition.json",
                              "./Data/Quitting.json", "./Data/Options.json", "./Data/HowToPlay.json"})
       reader->PendingFiles.push_back(file);
+  // The win celebration's picture, ready before any level needs it.
+  if (auto* resources = engine.Get<ResourceManager>()) resources->LoadSpriteSource("WinEffect");
 }
 
 void GameObjectManager::Update(float dt) {
@@ -374,7 +361,7 @@ void GameObjectManager::SetLoadingScreen() {
   if (picture.empty()) return;
   ObjectList& fade = Scenes[TransitionOverlay];
   if (fade.empty()) return;
-  if (auto* sprite = fade.front()->GetComponentAs<Sprite>()) ShowPicture(*sprite, picture);
+  if (auto* sprite = fade.front()->GetComponentAs<Sprite>()) sprite->SetSpriteSource(picture);
 }
 
 Deserializer* GameObjectManager::Reader() { return engine.Get<Deserializer>(); }

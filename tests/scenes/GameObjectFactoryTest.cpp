@@ -279,3 +279,32 @@ TEST_F(FactoryTest, SoundListsComeFromTheEntityAndAddToTheArchetypes) {
 
 }  // namespace
 }  // namespace Nimb
+
+#include "rendering/Anim.h"
+
+namespace Nimb {
+namespace {
+
+TEST_F(FactoryTest, AnimationsAreReadInFullAndOverriddenOrAddedOnArchetypes) {
+  WritePlatform();
+  GameObject* full = Build(R"({"Name":"Torch","Animation":{"FrameCount":4,"FrameDuration":0.2,"IsLooping":true}})");
+  auto* anim = full->GetComponentAs<Anim>();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_EQ(anim->FrameCount, 4);
+  EXPECT_TRUE(anim->IsLooping);
+
+  WriteArchetype("Flag", R"({"Name":"Flag","Archetype":"Flag","Animation":{"FrameCount":3,"FrameDuration":0.5}})");
+  GameObject* flag = Build(R"({"Archetype":"Flag","Animation":{"FrameCount":6}})");
+  ASSERT_NE(flag->GetComponentAs<Anim>(), nullptr);
+  EXPECT_EQ(flag->GetComponentAs<Anim>()->FrameCount, 6);
+  EXPECT_FLOAT_EQ(flag->GetComponentAs<Anim>()->FrameDuration, 0.5f);
+  EXPECT_EQ(manager->FindArchetype("Flag")->GetComponentAs<Anim>()->FrameCount, 3);
+
+  GameObject* ledge = Build(R"({"Archetype":"Platform","Animation":{"FrameCount":2}})");
+  ASSERT_NE(ledge->GetComponentAs<Anim>(), nullptr);
+  EXPECT_EQ(ledge->GetComponentAs<Anim>()->FrameCount, 2);
+  EXPECT_EQ(ledge->GetComponentAs<Anim>()->Owner, ledge);
+}
+
+}  // namespace
+}  // namespace Nimb

@@ -65,7 +65,11 @@ std::vector<Window> Matching(Display* display, int pid, const std::string& title
 
 }  // namespace
 
-X11Display::X11Display() : display(XOpenDisplay(nullptr)) {}
+// Windows of other tests come and go on the shared display; a request about one that has just
+// vanished must not end this test.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+X11Display::X11Display() : display(XOpenDisplay(nullptr)) { XSetErrorHandler(&IgnoreXErrors); }
 
 X11Display::~X11Display() {
   if (display) XCloseDisplay(AsDisplay(display));

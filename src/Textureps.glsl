@@ -1,0 +1,14 @@
+#version 330 core
+// Textured quads: the picture's colour as stored, its opacity times the sprite's alpha.
+
+uniform sampler2D Picture;  // texture and sampler slot 0
+
+in vec2 FrameCoord;
+in float Alpha;
+
+out vec4 Colour;
+
+void main() {
+  vec4 texel = texture(Picture, FrameCoord);
+  Colour = vec4(texel.rgb, texel.a * Alpha);
+}

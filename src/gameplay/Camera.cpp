@@ -1,0 +1,75 @@
+#include "gameplay/Camera.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Keyboard.h"
+#include "platform/InputSource.h"
+#include "rendering/ShaderConstants.h"
+#include "scenes/GameObjectManager.h"
+
+namespace Nimb {
+
+namespace {
+
+constexpr int KeyRight = 262;
+constexpr int KeyLeft = 263;
+constexpr int KeyDown = 264;
+constexpr int KeyUp = 265;
+constexpr int KeyEqual = 61;
+constexpr int KeyMinus = 45;
+constexpr int KeyKeypadPlus = 334;
+constexpr int KeyKeypadMinus = 333;
+constexpr float ScreenAspect = 1.7777778f;  // bits 0x3fe38e39
+
+// Keys of the keyboard's table are recorded as held, as Keyboard::IsKeyDown does; the keypad
+// keys lie outside it and are only asked for.
+bool Held(int key) {
+  if (KeyIndex(key) >= 0) return Keyboard::IsKeyDown(key);
+  return GetInputSource().IsKeyPressed(key);
+}
+
+}  // namespace
+
+void Camera::Update(float dt) {
+  ObjectManager = Engine::Instance().Get<GameObjectManager>();
+  LastDt = dt;
+
+  if (FollowPlayer) {
+    Zoom = LockedZoom;
+  } else {
+    if (Held(KeyRight))
+      Position.x += PanSpeed * dt;
+    else if (Held(KeyLeft))
+      Position.x -= PanSpeed * dt;
+    if (Held(KeyUp))
+      Position.y += PanSpeed * dt;
+    else if (Held(KeyDown))
+      Position.y -= PanSpeed * dt;
+    if (Held(KeyEqual) || Held(KeyKeypadPlus)) {
+      if (Zoom >= MinZoomForZoomIn) Zoom -= ZoomInStep;
+    } else if (Held(KeyMinus) || Held(KeyKeypadMinus)) {
+      Zoom += ZoomOutStep;
+    }
+  }
+
+  AspectRatio = ScreenAspect;
+  const Vec2 scale{ViewSize.x * Zoom / AspectRatio, ViewSize.y * Zoom / AspectRatio};
+  // Scale, then move to Position; the view is its inverse, stored transposed (column-vector form).
+  // A zoom of 0 makes the view degenerate; the inverse is then all zeros.
+  const Mat4 placement = Mat4::AffineRowVector(scale, 0.0f, Position);
+  ViewMatrix = placement.Inverted().Transposed();
+}
+
+void Camera::Draw() { GetShaderConstants().CameraMatrix = ViewMatrix; }
+
+void Camera::Follow(Vec2 target) {
+  if (!FollowPlayer) return;
+  if (!ObjectManager) ObjectManager = Engine::Instance().Get<GameObjectManager>();
+  const bool firstLevel = ObjectManager && ObjectManager->CurrentScene == "Level_1";
+  RightBound = firstLevel ? Level1RightBound : DefaultRightBound;
+  Position = Position + (target - Position) * FollowFactor;
+  Position.x = std::min(RightBound, std::max(LeftBound, Position.x));
+}
+
+}  // namespace Nimb

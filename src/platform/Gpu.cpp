@@ -1,0 +1,658 @@
+#include "platform/Gpu.h"
+
+#include <epoxy/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace Nimb {
+
+namespace {
+
+bool abandoned = false;
+
+// OpenGL objects can only be deleted while some context is current and the process is not
+// ending; otherwise they go with the process.
+bool CanTalkToGl() { return !abandoned && glfwGetCurrentContext() != nullptr; }
+
+GLenum BufferTarget(std::uint32_t bindFlags) {
+  if (bindFlags & GpuBindIndexBuffer) return GL_ELEMENT_ARRAY_BUFFER;
+  if (bindFlags & GpuBindConstantBuffer) return GL_UNIFORM_BUFFER;
+  return GL_ARRAY_BUFFER;
+}
+
+GLenum BlendFactor(GpuBlend blend) {
+  switch (blend) {
+    case GpuBlend::Zero: return GL_ZERO;
+    case GpuBlend::One: return GL_ONE;
+    case GpuBlend::SrcColor: return GL_SRC_COLOR;
+    case GpuBlend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case GpuBlend::SrcAlpha: return GL_SRC_ALPHA;
+    case GpuBlend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case GpuBlend::DestAlpha: return GL_DST_ALPHA;
+    case GpuBlend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case GpuBlend::DestColor: return GL_DST_COLOR;
+    case GpuBlend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+  }
+  return GL_ONE;
+}
+
+GLenum BlendEquation(GpuBlendOp op) {
+  switch (op) {
+    case GpuBlendOp::Add: return GL_FUNC_ADD;
+    case GpuBlendOp::Subtract: return GL_FUNC_SUBTRACT;
+    case GpuBlendOp::RevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+    case GpuBlendOp::Min: return GL_MIN;
+    case GpuBlendOp::Max: return GL_MAX;
+  }
+  return GL_FUNC_ADD;
+}
+
+GLint AddressMode(GpuAddressMode mode) {
+  switch (mode) {
+    case GpuAddressMode::Wrap: return GL_REPEAT;
+    case GpuAddressMode::Mirror: return GL_MIRRORED_REPEAT;
+    case GpuAddressMode::Clamp: return GL_CLAMP_TO_EDGE;
+    case GpuAddressMode::Border: return GL_CLAMP_TO_BORDER;
+  }
+  return GL_REPEAT;
+}
+
+GLenum CompareFunc(GpuComparison comparison) {
+  switch (comparison) {
+    case GpuComparison::Never: return GL_NEVER;
+    case GpuComparison::Less: return GL_LESS;
+    case GpuComparison::Equal: return GL_EQUAL;
+    case GpuComparison::LessEqual: return GL_LEQUAL;
+    case GpuComparison::Greater: return GL_GREATER;
+    case GpuComparison::NotEqual: return GL_NOTEQUAL;
+    case GpuComparison::GreaterEqual: return GL_GEQUAL;
+    case GpuComparison::Always: return GL_ALWAYS;
+  }
+  return GL_NEVER;
+}
+
+std::string ShaderLog(GLuint shader) {
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  glGetShaderInfoLog(shader, length, nullptr, log.data());
+  log.resize(std::strlen(log.c_str()));
+  return log;
+}
+
+std::string ProgramLog(GLuint program) {
+  GLint length = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  glGetProgramInfoLog(program, length, nullptr, log.data());
+  log.resize(std::strlen(log.c_str()));
+  return log;
+}
+
+GLuint CompileStage(GLenum stage, const GpuShaderCode& code, std::string& errors) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = code.Text.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    errors = code.Path + ": " + ShaderLog(shader);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+// ---- resources ------------------------------------------------------------------------------
+
+GpuBuffer::~GpuBuffer() {
+  if (id && CanTalkToGl()) glDeleteBuffers(1, &id);
+}
+
+GpuTexture2D::~GpuTexture2D() {
+  if (id && CanTalkToGl()) glDeleteTextures(1, &id);
+}
+
+GpuRenderTargetView::~GpuRenderTargetView() {
+  if (framebuffer && CanTalkToGl()) glDeleteFramebuffers(1, &framebuffer);
+}
+
+GpuVertexShader::~GpuVertexShader() {
+  if (id && CanTalkToGl()) glDeleteShader(id);
+}
+
+GpuPixelShader::~GpuPixelShader() {
+  if (id && CanTalkToGl()) glDeleteShader(id);
+}
+
+GpuSamplerState::~GpuSamplerState() {
+  if (id && CanTalkToGl()) glDeleteSamplers(1, &id);
+}
+
+// ---- device ---------------------------------------------------------------------------------
+
+GpuDevice::GpuDevice(GLFWwindow* window) : window(window) {}
+
+GpuDevice::~GpuDevice() {
+  if (!CanTalkToGl()) return;
+  for (const LinkedProgram& linked : programs) glDeleteProgram(linked.program);
+}
+
+std::shared_ptr<GpuBuffer> GpuDevice::CreateBuffer(const GpuBufferDesc& desc, const void* initialData) {
+  if (desc.ByteWidth == 0) return nullptr;
+  if (desc.Usage == GpuUsage::Immutable && !initialData) return nullptr;
+  auto buffer = std::make_shared<GpuBuffer>();
+  buffer->desc = desc;
+  if (desc.CpuWrite) buffer->staging.assign(desc.ByteWidth, 0);
+  const GLenum target = BufferTarget(desc.BindFlags);
+  glGenBuffers(1, &buffer->id);
+  // Index buffers are bound through a vertex array; bind as a plain array buffer to fill it so
+  // that no vertex array's state changes.
+  const GLenum fillTarget = target == GL_ELEMENT_ARRAY_BUFFER ? GL_ARRAY_BUFFER : target;
+  glBindBuffer(fillTarget, buffer->id);
+  std::vector<std::uint8_t> zeros;
+  if (!initialData) {
+    zeros.assign(desc.ByteWidth, 0);
+    initialData = zeros.data();
+  }
+  glBufferData(fillTarget, desc.ByteWidth, initialData,
+               desc.Usage == GpuUsage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+  glBindBuffer(fillTarget, 0);
+  return buffer;
+}
+
+std::shared_ptr<GpuTexture2D> GpuDevice::CreateTexture2D(const GpuTexture2DDesc& desc, const void* pixels) {
+  if (desc.Width == 0 || desc.Height == 0 || desc.Format != GpuFormat::R8G8B8A8Unorm) return nullptr;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (desc.Width > static_cast<std::uint32_t>(maxSize) || desc.Height > static_cast<std::uint32_t>(maxSize))
+    return nullptr;
+  auto texture = std::make_shared<GpuTexture2D>();
+  texture->desc = desc;
+  texture->desc.MipLevels = 1;
+  GLint previous = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  glGenTextures(1, &texture->id);
+  glBindTexture(GL_TEXTURE_2D, texture->id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  // Stored colour values, no sRGB decoding: a plain 8-bit RGBA texture. Row 0 of the data is
+  // texture coordinate v = 0, the top of the picture.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(desc.Width), static_cast<GLsizei>(desc.Height), 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  // One level only; what a texture without sampler object shows: linear filtering, clamped.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  return texture;
+}
+
+std::shared_ptr<GpuShaderResourceView> GpuDevice::CreateShaderResourceView(std::shared_ptr<GpuTexture2D> texture) {
+  if (!texture) return nullptr;
+  auto view = std::make_shared<GpuShaderResourceView>();
+  view->texture = std::move(texture);
+  return view;
+}
+
+std::shared_ptr<GpuRenderTargetView> GpuDevice::CreateRenderTargetView(std::shared_ptr<GpuTexture2D> texture) {
+  if (!texture) return nullptr;
+  auto view = std::make_shared<GpuRenderTargetView>();
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &view->framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view->framebuffer);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->id, 0);
+  const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!complete) return nullptr;
+  view->texture = std::move(texture);
+  return view;
+}
+
+std::shared_ptr<GpuVertexShader> GpuDevice::CreateVertexShader(const GpuShaderCode& code, std::string& errors) {
+  const GLuint id = CompileStage(GL_VERTEX_SHADER, code, errors);
+  if (!id) return nullptr;
+  auto shader = std::make_shared<GpuVertexShader>();
+  shader->id = id;
+  shader->path = code.Path;
+  return shader;
+}
+
+std::shared_ptr<GpuPixelShader> GpuDevice::CreatePixelShader(const GpuShaderCode& code, std::string& errors) {
+  const GLuint id = CompileStage(GL_FRAGMENT_SHADER, code, errors);
+  if (!id) return nullptr;
+  auto shader = std::make_shared<GpuPixelShader>();
+  shader->id = id;
+  shader->path = code.Path;
+  return shader;
+}
+
+std::shared_ptr<GpuInputLayout> GpuDevice::CreateInputLayout(const std::vector<GpuInputElementDesc>& elements,
+                                                             const GpuVertexShader&, std::string& errors) {
+  auto layout = std::make_shared<GpuInputLayout>();
+  std::uint32_t next = 0;
+  for (const GpuInputElementDesc& element : elements) {
+    if (element.Format != GpuFormat::R32G32B32A32Float || element.InputSlot != 0) {
+      errors = "input element " + element.SemanticName + ": only four-float elements in slot 0 are supported";
+      return nullptr;
+    }
+    const std::uint32_t offset = element.AlignedByteOffset == GpuAppendAligned ? next : element.AlignedByteOffset;
+    layout->elements.push_back({element.SemanticName, offset});
+    next = offset + 16;
+  }
+  return layout;
+}
+
+std::shared_ptr<GpuSamplerState> GpuDevice::CreateSamplerState(const GpuSamplerDesc& desc) {
+  auto sampler = std::make_shared<GpuSamplerState>();
+  glGenSamplers(1, &sampler->id);
+  GLint minFilter = GL_LINEAR_MIPMAP_LINEAR, magFilter = GL_LINEAR;
+  switch (desc.Filter) {
+    case GpuFilter::MinMagMipPoint:
+      minFilter = GL_NEAREST_MIPMAP_NEAREST;
+      magFilter = GL_NEAREST;
+      break;
+    case GpuFilter::MinPointMagMipLinear:
+      minFilter = GL_NEAREST_MIPMAP_LINEAR;
+      magFilter = GL_LINEAR;
+      break;
+    case GpuFilter::MinMagMipLinear:
+      break;
+  }
+  glSamplerParameteri(sampler->id, GL_TEXTURE_MIN_FILTER, minFilter);
+  glSamplerParameteri(sampler->id, GL_TEXTURE_MAG_FILTER, magFilter);
+  glSamplerParameteri(sampler->id, GL_TEXTURE_WRAP_S, AddressMode(desc.AddressU));
+  glSamplerParameteri(sampler->id, GL_TEXTURE_WRAP_T, AddressMode(desc.AddressV));
+  glSamplerParameteri(sampler->id, GL_TEXTURE_WRAP_R, AddressMode(desc.AddressW));
+  glSamplerParameterf(sampler->id, GL_TEXTURE_LOD_BIAS, desc.MipLodBias);
+  glSamplerParameterf(sampler->id, GL_TEXTURE_MIN_LOD, desc.MinLod);
+  glSamplerParameterf(sampler->id, GL_TEXTURE_MAX_LOD, desc.MaxLod);
+  glSamplerParameterfv(sampler->id, GL_TEXTURE_BORDER_COLOR, desc.BorderColor);
+  glSamplerParameteri(sampler->id, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(CompareFunc(desc.ComparisonFunc)));
+  return sampler;
+}
+
+std::shared_ptr<GpuBlendState> GpuDevice::CreateBlendState(const GpuBlendDesc& desc) {
+  auto state = std::make_shared<GpuBlendState>();
+  state->desc = desc;
+  return state;
+}
+
+std::shared_ptr<GpuRasterizerState> GpuDevice::CreateRasterizerState(const GpuRasterizerDesc& desc) {
+  auto state = std::make_shared<GpuRasterizerState>();
+  state->desc = desc;
+  return state;
+}
+
+bool GpuDevice::LinkProgram(const GpuVertexShader& vs, const GpuPixelShader& ps, const GpuInputLayout* layout,
+                            std::string& errors) {
+  GLuint program = 0;
+  for (const LinkedProgram& linked : programs)
+    if (linked.vs == vs.id && linked.ps == ps.id) program = linked.program;
+  if (!program) {
+    program = LinkPair(vs, ps, errors);
+    if (!program) return false;
+  }
+  if (layout)
+    for (const GpuInputLayout::Element& element : layout->elements)
+      if (glGetAttribLocation(program, element.Name.c_str()) < 0) {
+        errors = vs.path + ": the vertex program reads no input named " + element.Name;
+        return false;
+      }
+  return true;
+}
+
+unsigned int GpuDevice::LinkPair(const GpuVertexShader& vs, const GpuPixelShader& ps, std::string& errors) {
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs.id);
+  glAttachShader(program, ps.id);
+  glLinkProgram(program);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    errors = vs.path + " with " + ps.path + ": " + ProgramLog(program);
+    glDeleteProgram(program);
+    return 0;
+  }
+  // The constant block is vertex-stage slot 0; the texture is pixel-stage slot 0.
+  const GLuint block = glGetUniformBlockIndex(program, "ShaderConstants");
+  if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
+  programs.push_back({vs.id, ps.id, program});
+  return program;
+}
+
+unsigned int GpuDevice::ProgramFor(const GpuVertexShader& vs, const GpuPixelShader& ps) {
+  for (const LinkedProgram& linked : programs)
+    if (linked.vs == vs.id && linked.ps == ps.id) return linked.program;
+  std::string errors;
+  return LinkPair(vs, ps, errors);
+}
+
+bool GpuDevice::IsCurrentOnThisThread() const { return window && glfwGetCurrentContext() == window; }
+
+// ---- context --------------------------------------------------------------------------------
+
+GpuContext::GpuContext(GpuDevice& device) : device(device) { glGenVertexArrays(1, &vertexArray); }
+
+GpuContext::~GpuContext() {
+  if (vertexArray && CanTalkToGl()) glDeleteVertexArrays(1, &vertexArray);
+}
+
+void GpuContext::ClearRenderTargetView(GpuRenderTargetView& view, const float rgba[4]) {
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target ? target->framebuffer : 0);
+}
+
+void GpuContext::OMSetRenderTargets(std::shared_ptr<GpuRenderTargetView> view) {
+  target = std::move(view);
+  // Bound at once too: drawing that bypasses this context (the editor overlay) lands there.
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target ? target->framebuffer : 0);
+}
+
+void GpuContext::OMSetBlendState(std::shared_ptr<GpuBlendState> state, const float blendFactor[4],
+                                 std::uint32_t sampleMask) {
+  blend = std::move(state);
+  glBlendColor(blendFactor[0], blendFactor[1], blendFactor[2], blendFactor[3]);
+  // Targets have one sample per pixel, where a sample mask has no effect.
+  (void)sampleMask;
+}
+
+void GpuContext::RSSetState(std::shared_ptr<GpuRasterizerState> state) { rasterizer = std::move(state); }
+
+void GpuContext::RSSetViewports(const GpuViewport& value) { viewport = value; }
+
+void GpuContext::IASetInputLayout(std::shared_ptr<GpuInputLayout> value) { layout = std::move(value); }
+
+void GpuContext::IASetVertexBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer, std::uint32_t stride,
+                                    std::uint32_t offset) {
+  if (slot != 0) return;
+  vertexBuffer = std::move(buffer);
+  vertexStride = stride;
+  vertexOffset = offset;
+}
+
+void GpuContext::IASetIndexBuffer(std::shared_ptr<GpuBuffer> buffer, GpuFormat format, std::uint32_t offset) {
+  if (format != GpuFormat::R32Uint) buffer = nullptr;
+  indexBuffer = std::move(buffer);
+  indexOffset = offset;
+}
+
+void GpuContext::IASetPrimitiveTopology(GpuTopology value) { topology = value; }
+
+void GpuContext::VSSetShader(std::shared_ptr<GpuVertexShader> shader) { vertexShader = std::move(shader); }
+
+void GpuContext::PSSetShader(std::shared_ptr<GpuPixelShader> shader) { pixelShader = std::move(shader); }
+
+void GpuContext::VSSetConstantBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer) {
+  if (slot == 0) constants = std::move(buffer);
+}
+
+void GpuContext::PSSetShaderResources(std::uint32_t slot, std::shared_ptr<GpuShaderResourceView> view) {
+  if (slot == 0) texture = std::move(view);
+}
+
+void GpuContext::PSSetSamplers(std::uint32_t slot, std::shared_ptr<GpuSamplerState> value) {
+  if (slot == 0) sampler = std::move(value);
+}
+
+void* GpuContext::Map(GpuBuffer& buffer) {
+  if (!buffer.desc.CpuWrite || buffer.staging.empty()) return nullptr;
+  return buffer.staging.data();
+}
+
+void GpuContext::Unmap(GpuBuffer& buffer) {
+  if (buffer.staging.empty()) return;
+  const GLenum target = BufferTarget(buffer.desc.BindFlags) == GL_ELEMENT_ARRAY_BUFFER
+                            ? GL_ARRAY_BUFFER
+                            : BufferTarget(buffer.desc.BindFlags);
+  glBindBuffer(target, buffer.id);
+  // A fresh store each time: the driver never waits for draws still reading the old one.
+  glBufferData(target, static_cast<GLsizeiptr>(buffer.staging.size()), buffer.staging.data(), GL_DYNAMIC_DRAW);
+  glBindBuffer(target, 0);
+}
+
+void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) {
+  if (!target || !vertexShader || !pixelShader || !layout || !vertexBuffer || !indexBuffer) return;
+  GLenum mode = GL_TRIANGLES;
+  switch (topology) {
+    case GpuTopology::TriangleList: mode = GL_TRIANGLES; break;
+    case GpuTopology::TriangleStrip: mode = GL_TRIANGLE_STRIP; break;
+    case GpuTopology::LineList: mode = GL_LINES; break;
+    case GpuTopology::Undefined: return;
+  }
+  const GLuint program = device.ProgramFor(*vertexShader, *pixelShader);
+  if (!program) return;
+
+  // Every draw applies the whole recorded state: other users of the OpenGL context (the editor
+  // overlay, texture uploads) may have changed any of it since the last draw.
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);
+  glViewport(static_cast<GLint>(viewport.TopLeftX),
+             static_cast<GLint>(target->Height() - viewport.TopLeftY - viewport.Height),
+             static_cast<GLsizei>(viewport.Width), static_cast<GLsizei>(viewport.Height));
+  glDepthRange(viewport.MinDepth, viewport.MaxDepth);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+
+  const GpuRasterizerDesc raster = rasterizer ? rasterizer->desc : GpuRasterizerDesc{};
+  glPolygonMode(GL_FRONT_AND_BACK, raster.FillMode == GpuFillMode::Wireframe ? GL_LINE : GL_FILL);
+  if (raster.CullMode == GpuCullMode::None) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(raster.CullMode == GpuCullMode::Front ? GL_FRONT : GL_BACK);
+  }
+  glFrontFace(raster.FrontCounterClockwise ? GL_CCW : GL_CW);
+  if (raster.DepthClipEnable)
+    glDisable(GL_DEPTH_CLAMP);
+  else
+    glEnable(GL_DEPTH_CLAMP);
+  if (raster.ScissorEnable)
+    glEnable(GL_SCISSOR_TEST);
+  else
+    glDisable(GL_SCISSOR_TEST);
+  if (raster.AntialiasedLineEnable)
+    glEnable(GL_LINE_SMOOTH);
+  else
+    glDisable(GL_LINE_SMOOTH);
+
+  const GpuBlendDesc blendDesc = blend ? blend->desc : GpuBlendDesc{};
+  const GpuRenderTargetBlendDesc& rt = blendDesc.RenderTarget[0];
+  if (blendDesc.AlphaToCoverageEnable)
+    glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  else
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  if (blend && rt.BlendEnable) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(BlendFactor(rt.SrcBlend), BlendFactor(rt.DestBlend), BlendFactor(rt.SrcBlendAlpha),
+                        BlendFactor(rt.DestBlendAlpha));
+    glBlendEquationSeparate(BlendEquation(rt.BlendOp), BlendEquation(rt.BlendOpAlpha));
+  } else {
+    glDisable(GL_BLEND);
+  }
+  const std::uint8_t mask = blend ? rt.RenderTargetWriteMask : static_cast<std::uint8_t>(GpuWriteAll);
+  glColorMask((mask & GpuWriteRed) != 0, (mask & GpuWriteGreen) != 0, (mask & GpuWriteBlue) != 0,
+              (mask & GpuWriteAlpha) != 0);
+
+  glUseProgram(program);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, constants ? constants->id : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture->texture->id : 0);
+  glBindSampler(0, sampler ? sampler->id : 0);
+
+  glBindVertexArray(vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->id);
+  std::uint32_t wanted = 0;
+  for (const GpuInputLayout::Element& element : layout->elements) {
+    const GLint location = glGetAttribLocation(program, element.Name.c_str());
+    if (location < 0 || location >= 32) continue;
+    wanted |= 1u << location;
+    glEnableVertexAttribArray(static_cast<GLuint>(location));
+    glVertexAttribPointer(static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(vertexStride),
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(vertexOffset + element.Offset)));
+  }
+  for (GLuint location = 0; location < 32; ++location)
+    if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location))) glDisableVertexAttribArray(location);
+  enabledAttributes = wanted;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->id);
+
+  const std::uintptr_t firstByte = indexOffset + static_cast<std::uintptr_t>(startIndex) * 4;
+  glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(firstByte), baseVertex);
+  glBindVertexArray(0);
+}
+
+std::vector<std::uint8_t> GpuContext::ReadPixels(GpuRenderTargetView& view) {
+  const int width = static_cast<int>(view.Width());
+  const int height = static_cast<int>(view.Height());
+  std::vector<std::uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, view.framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  std::vector<std::uint8_t> topDown(bottomUp.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(topDown.data() + static_cast<size_t>(y) * row,
+                bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row);
+  return topDown;
+}
+
+// ---- swap chain -----------------------------------------------------------------------------
+
+GpuSwapChain::GpuSwapChain(GpuDevice& device, const GpuSwapChainDesc& desc) : device(device) {
+  GpuTexture2DDesc textureDesc;
+  textureDesc.Width = desc.Width;
+  textureDesc.Height = desc.Height;
+  textureDesc.Format = desc.Format;
+  textureDesc.BindFlags = GpuBindRenderTarget;
+  backBuffer = device.CreateTexture2D(textureDesc, nullptr);
+  glGenFramebuffers(1, &readFramebuffer);
+  if (backBuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backBuffer->id, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
+}
+
+GpuSwapChain::~GpuSwapChain() {
+  if (readFramebuffer && CanTalkToGl()) glDeleteFramebuffers(1, &readFramebuffer);
+}
+
+std::shared_ptr<GpuTexture2D> GpuSwapChain::GetBuffer(std::uint32_t index) {
+  return index == 0 ? backBuffer : nullptr;
+}
+
+GpuSwapChain::Rect GpuSwapChain::FitRect(int framebufferWidth, int framebufferHeight, int pictureWidth,
+                                         int pictureHeight) {
+  Rect rect;
+  if (framebufferWidth <= 0 || framebufferHeight <= 0 || pictureWidth <= 0 || pictureHeight <= 0) return rect;
+  // Integer cross-multiplication keeps exact fits exact (1920 × 1080 into 1280 × 720).
+  const long long wide = static_cast<long long>(framebufferWidth) * pictureHeight;
+  const long long tall = static_cast<long long>(framebufferHeight) * pictureWidth;
+  if (wide >= tall) {  // the framebuffer is wider than the picture: bars left and right
+    rect.Height = framebufferHeight;
+    rect.Width = static_cast<int>(tall / pictureHeight);
+  } else {  // taller: bars above and below
+    rect.Width = framebufferWidth;
+    rect.Height = static_cast<int>(wide / pictureWidth);
+  }
+  rect.X = (framebufferWidth - rect.Width) / 2;
+  rect.Y = (framebufferHeight - rect.Height) / 2;
+  return rect;
+}
+
+void GpuSwapChain::Present(std::uint32_t syncInterval, std::uint32_t) {
+  GLFWwindow* window = device.Window();
+  if (!window || !backBuffer) return;
+  if (swapInterval != static_cast<int>(syncInterval)) {
+    swapInterval = static_cast<int>(syncInterval);
+    glfwSwapInterval(swapInterval);
+  }
+  int width = 0, height = 0;
+  glfwGetFramebufferSize(window, &width, &height);
+  const int pictureWidth = static_cast<int>(backBuffer->desc.Width);
+  const int pictureHeight = static_cast<int>(backBuffer->desc.Height);
+  const Rect rect = FitRect(width, height, pictureWidth, pictureHeight);
+
+  GLint previousDraw = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousDraw);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (rect.Width > 0 && rect.Height > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
+    const bool sameSize = rect.Width == pictureWidth && rect.Height == pictureHeight;
+    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, rect.X, rect.Y, rect.X + rect.Width, rect.Y + rect.Height,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
+  glfwSwapBuffers(window);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
+}
+
+// ---- creation -------------------------------------------------------------------------------
+
+bool GpuCreateDeviceAndSwapChain(GLFWwindow* window, const GpuSwapChainDesc& desc,
+                                 std::shared_ptr<GpuDevice>& device, std::shared_ptr<GpuContext>& context,
+                                 std::shared_ptr<GpuSwapChain>& swapChain, std::string& reason) {
+  if (!window || glfwGetCurrentContext() != window) {
+    reason = "the window has no current OpenGL context";
+    return false;
+  }
+  if (epoxy_gl_version() < 33) {
+    reason = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+             std::to_string(epoxy_gl_version() % 10);
+    return false;
+  }
+  device = std::make_shared<GpuDevice>(window);
+  context = std::make_shared<GpuContext>(*device);
+  swapChain = std::make_shared<GpuSwapChain>(*device, desc);
+  if (!swapChain->GetBuffer(0)) {
+    reason = "the back buffer of " + std::to_string(desc.Width) + " x " + std::to_string(desc.Height) +
+             " pixels could not be created";
+    swapChain.reset();
+    context.reset();
+    device.reset();
+    return false;
+  }
+  return true;
+}
+
+void GpuAbandonObjects() { abandoned = true; }
+
+bool GpuCompileFromFile(const std::string& path, GpuShaderCode& code, std::string& errors) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    errors = path + ": cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  code.Path = path;
+  code.Text = text.str();
+  if (code.Text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    errors = path + ": the file is empty";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Nimb

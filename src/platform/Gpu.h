@@ -1,0 +1,399 @@
+#pragma once
+// A thin GPU layer shaped like a Direct3D 11 device, immediate context and swap chain, built on
+// OpenGL 3.3 core. The renderer talks to this layer only; nothing above src/platform sees OpenGL.
+//
+// Objects are shared, reference-counted handles (std::shared_ptr) that release their OpenGL
+// object when the last handle goes. All use is on the thread the device is current on (the main
+// thread, or a worker while the main thread waits for it; see GpuDevice::MakeCurrent).
+//
+// Conventions kept from the model: render targets and textures are addressed with row 0 at the
+// top; clip space has y up; matrices in the constant block are stored row after row and the
+// shader programs read each stored row as a matrix row.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct GLFWwindow;
+
+namespace Nimb {
+
+enum class GpuUsage { Default, Immutable, Dynamic };
+
+enum GpuBindFlags : std::uint32_t {
+  GpuBindVertexBuffer = 1u << 0,
+  GpuBindIndexBuffer = 1u << 1,
+  GpuBindConstantBuffer = 1u << 2,
+  GpuBindShaderResource = 1u << 3,
+  GpuBindRenderTarget = 1u << 4,
+};
+
+// Pixel and vertex-element formats this layer knows.
+enum class GpuFormat { Unknown, R8G8B8A8Unorm, R32G32B32A32Float, R32Uint };
+
+struct GpuBufferDesc {
+  std::uint32_t ByteWidth = 0;
+  GpuUsage Usage = GpuUsage::Default;
+  std::uint32_t BindFlags = 0;  // exactly one of vertex, index or constant buffer
+  bool CpuWrite = false;        // may be mapped for writing (dynamic buffers)
+};
+
+struct GpuTexture2DDesc {
+  std::uint32_t Width = 0;   // pixels
+  std::uint32_t Height = 0;  // pixels
+  std::uint32_t MipLevels = 1;
+  GpuFormat Format = GpuFormat::R8G8B8A8Unorm;
+  std::uint32_t BindFlags = GpuBindShaderResource;
+};
+
+class GpuBuffer {
+ public:
+  ~GpuBuffer();
+  const GpuBufferDesc& Desc() const { return desc; }
+
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  unsigned int id = 0;
+  GpuBufferDesc desc;
+  std::vector<std::uint8_t> staging;  // what Map hands out for dynamic buffers
+};
+
+class GpuTexture2D {
+ public:
+  ~GpuTexture2D();
+  const GpuTexture2DDesc& Desc() const { return desc; }
+
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  friend class GpuSwapChain;
+  unsigned int id = 0;
+  GpuTexture2DDesc desc;
+};
+
+// A texture as the pixel stage reads it.
+class GpuShaderResourceView {
+ public:
+  const GpuTexture2D& Texture() const { return *texture; }
+
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  std::shared_ptr<GpuTexture2D> texture;
+};
+
+// A texture as a drawing target.
+class GpuRenderTargetView {
+ public:
+  ~GpuRenderTargetView();
+  std::uint32_t Width() const { return texture->Desc().Width; }
+  std::uint32_t Height() const { return texture->Desc().Height; }
+
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  friend class GpuSwapChain;
+  unsigned int framebuffer = 0;
+  std::shared_ptr<GpuTexture2D> texture;
+};
+
+// Shader source as read from a program file; compiled when a shader object is created from it.
+struct GpuShaderCode {
+  std::string Path;
+  std::string Text;
+};
+
+class GpuVertexShader {
+ public:
+  ~GpuVertexShader();
+
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  unsigned int id = 0;
+  std::string path;
+};
+
+class GpuPixelShader {
+ public:
+  ~GpuPixelShader();
+
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  unsigned int id = 0;
+  std::string path;
+};
+
+// Offset value meaning "right after the previous element".
+inline constexpr std::uint32_t GpuAppendAligned = 0xffffffffu;
+
+struct GpuInputElementDesc {
+  std::string SemanticName;  // the vertex program's input of that name receives the element
+  std::uint32_t SemanticIndex = 0;
+  GpuFormat Format = GpuFormat::R32G32B32A32Float;
+  std::uint32_t InputSlot = 0;
+  std::uint32_t AlignedByteOffset = GpuAppendAligned;
+};
+
+class GpuInputLayout {
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  struct Element {
+    std::string Name;
+    std::uint32_t Offset = 0;  // bytes from the start of a vertex
+  };
+  std::vector<Element> elements;
+};
+
+enum class GpuFilter { MinMagMipPoint, MinPointMagMipLinear, MinMagMipLinear };
+enum class GpuAddressMode { Wrap, Mirror, Clamp, Border };
+enum class GpuComparison { Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+
+struct GpuSamplerDesc {
+  GpuFilter Filter = GpuFilter::MinMagMipLinear;
+  GpuAddressMode AddressU = GpuAddressMode::Clamp;
+  GpuAddressMode AddressV = GpuAddressMode::Clamp;
+  GpuAddressMode AddressW = GpuAddressMode::Clamp;
+  float MipLodBias = 0.0f;
+  std::uint32_t MaxAnisotropy = 0;
+  GpuComparison ComparisonFunc = GpuComparison::Never;
+  float BorderColor[4] = {0, 0, 0, 0};
+  float MinLod = 0.0f;
+  float MaxLod = 3.402823466e+38f;
+};
+
+class GpuSamplerState {
+ public:
+  ~GpuSamplerState();
+
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  unsigned int id = 0;
+};
+
+enum class GpuBlend { Zero, One, SrcColor, InvSrcColor, SrcAlpha, InvSrcAlpha, DestAlpha, InvDestAlpha, DestColor,
+                      InvDestColor };
+enum class GpuBlendOp { Add, Subtract, RevSubtract, Min, Max };
+enum GpuColorWrite : std::uint8_t { GpuWriteRed = 1, GpuWriteGreen = 2, GpuWriteBlue = 4, GpuWriteAlpha = 8,
+                                     GpuWriteAll = 15 };
+
+struct GpuRenderTargetBlendDesc {
+  bool BlendEnable = false;
+  GpuBlend SrcBlend = GpuBlend::One;
+  GpuBlend DestBlend = GpuBlend::Zero;
+  GpuBlendOp BlendOp = GpuBlendOp::Add;
+  GpuBlend SrcBlendAlpha = GpuBlend::One;
+  GpuBlend DestBlendAlpha = GpuBlend::Zero;
+  GpuBlendOp BlendOpAlpha = GpuBlendOp::Add;
+  std::uint8_t RenderTargetWriteMask = 0;
+};
+
+struct GpuBlendDesc {
+  bool AlphaToCoverageEnable = false;  // only has an effect on multisampled targets
+  bool IndependentBlendEnable = false;
+  GpuRenderTargetBlendDesc RenderTarget[8];  // only target 0 is used: there is one colour target
+};
+
+class GpuBlendState {
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  GpuBlendDesc desc;
+};
+
+enum class GpuFillMode { Solid, Wireframe };
+enum class GpuCullMode { None, Front, Back };
+
+struct GpuRasterizerDesc {
+  GpuFillMode FillMode = GpuFillMode::Solid;
+  GpuCullMode CullMode = GpuCullMode::None;
+  bool FrontCounterClockwise = false;
+  std::int32_t DepthBias = 0;
+  float DepthBiasClamp = 0.0f;
+  float SlopeScaledDepthBias = 0.0f;
+  bool DepthClipEnable = false;
+  bool ScissorEnable = false;
+  bool MultisampleEnable = false;
+  bool AntialiasedLineEnable = false;
+};
+
+class GpuRasterizerState {
+ private:
+  friend class GpuDevice;
+  friend class GpuContext;
+  GpuRasterizerDesc desc;
+};
+
+struct GpuViewport {
+  float TopLeftX = 0.0f;
+  float TopLeftY = 0.0f;
+  float Width = 0.0f;
+  float Height = 0.0f;
+  float MinDepth = 0.0f;
+  float MaxDepth = 1.0f;
+};
+
+enum class GpuTopology { Undefined, TriangleList, TriangleStrip, LineList };
+
+// Creates resources and state objects. Owns nothing that outlives its handles, except the linked
+// programs of vertex/pixel pairs, which it keeps until it is destroyed.
+class GpuDevice {
+ public:
+  explicit GpuDevice(GLFWwindow* window);
+  ~GpuDevice();
+  GpuDevice(const GpuDevice&) = delete;
+  GpuDevice& operator=(const GpuDevice&) = delete;
+
+  // Null when the description is unusable; initialData may be null (zero-filled).
+  std::shared_ptr<GpuBuffer> CreateBuffer(const GpuBufferDesc& desc, const void* initialData);
+  // Pixels: Width × Height RGBA bytes, top row first. Null for an unusable description.
+  std::shared_ptr<GpuTexture2D> CreateTexture2D(const GpuTexture2DDesc& desc, const void* pixels);
+  std::shared_ptr<GpuShaderResourceView> CreateShaderResourceView(std::shared_ptr<GpuTexture2D> texture);
+  std::shared_ptr<GpuRenderTargetView> CreateRenderTargetView(std::shared_ptr<GpuTexture2D> texture);
+  // Compiles the code; null with the compiler's log in `errors` when it does not compile.
+  std::shared_ptr<GpuVertexShader> CreateVertexShader(const GpuShaderCode& code, std::string& errors);
+  std::shared_ptr<GpuPixelShader> CreatePixelShader(const GpuShaderCode& code, std::string& errors);
+  // Null with a reason for elements this layer cannot feed. Whether the vertex program reads
+  // every element is checked when the program is linked with the layout (LinkProgram).
+  std::shared_ptr<GpuInputLayout> CreateInputLayout(const std::vector<GpuInputElementDesc>& elements,
+                                                    const GpuVertexShader& shader, std::string& errors);
+  std::shared_ptr<GpuSamplerState> CreateSamplerState(const GpuSamplerDesc& desc);
+  std::shared_ptr<GpuBlendState> CreateBlendState(const GpuBlendDesc& desc);
+  std::shared_ptr<GpuRasterizerState> CreateRasterizerState(const GpuRasterizerDesc& desc);
+
+  // Links the pair (once; later calls reuse the program). False with the linker's log, or when
+  // `layout` is given and the linked program reads no input of one of its element names.
+  bool LinkProgram(const GpuVertexShader& vs, const GpuPixelShader& ps, const GpuInputLayout* layout,
+                   std::string& errors);
+
+  // Whether the device can be used on the calling thread (its OpenGL context is current here).
+  bool IsCurrentOnThisThread() const;
+
+  GLFWwindow* Window() const { return window; }
+
+ private:
+  friend class GpuContext;
+  unsigned int ProgramFor(const GpuVertexShader& vs, const GpuPixelShader& ps);
+  unsigned int LinkPair(const GpuVertexShader& vs, const GpuPixelShader& ps, std::string& errors);
+
+  GLFWwindow* window;  // not owned
+  struct LinkedProgram {
+    unsigned int vs = 0, ps = 0, program = 0;
+  };
+  std::vector<LinkedProgram> programs;
+};
+
+// The immediate context: records the pipeline state and issues draws with it.
+class GpuContext {
+ public:
+  explicit GpuContext(GpuDevice& device);
+  ~GpuContext();
+  GpuContext(const GpuContext&) = delete;
+  GpuContext& operator=(const GpuContext&) = delete;
+
+  void ClearRenderTargetView(GpuRenderTargetView& target, const float rgba[4]);
+  // One colour target (or none); there is no depth-stencil view in this layer.
+  void OMSetRenderTargets(std::shared_ptr<GpuRenderTargetView> target);
+  void OMSetBlendState(std::shared_ptr<GpuBlendState> state, const float blendFactor[4], std::uint32_t sampleMask);
+  void RSSetState(std::shared_ptr<GpuRasterizerState> state);
+  void RSSetViewports(const GpuViewport& viewport);
+  void IASetInputLayout(std::shared_ptr<GpuInputLayout> layout);
+  void IASetVertexBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer, std::uint32_t stride,
+                          std::uint32_t offset);
+  // Index format R32Uint only.
+  void IASetIndexBuffer(std::shared_ptr<GpuBuffer> buffer, GpuFormat format, std::uint32_t offset);
+  void IASetPrimitiveTopology(GpuTopology topology);
+  void VSSetShader(std::shared_ptr<GpuVertexShader> shader);
+  void PSSetShader(std::shared_ptr<GpuPixelShader> shader);
+  void VSSetConstantBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer);
+  void PSSetShaderResources(std::uint32_t slot, std::shared_ptr<GpuShaderResourceView> view);
+  // An empty sampler leaves the texture's own sampling: linear filtering, clamped coordinates.
+  void PSSetSamplers(std::uint32_t slot, std::shared_ptr<GpuSamplerState> sampler);
+
+  // Write-discard mapping of a dynamic buffer: the returned memory replaces the whole buffer at
+  // Unmap. Null for a buffer that cannot be mapped.
+  void* Map(GpuBuffer& buffer);
+  void Unmap(GpuBuffer& buffer);
+
+  // Draws with the state set above. Does nothing while a required piece (shaders, layout,
+  // vertex or index buffer, target) is missing.
+  void DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex);
+
+  // The target's pixels as RGBA bytes, top row first.
+  std::vector<std::uint8_t> ReadPixels(GpuRenderTargetView& target);
+
+ private:
+  GpuDevice& device;
+  unsigned int vertexArray = 0;
+  std::shared_ptr<GpuRenderTargetView> target;
+  std::shared_ptr<GpuBlendState> blend;
+  std::shared_ptr<GpuRasterizerState> rasterizer;
+  GpuViewport viewport;
+  std::shared_ptr<GpuInputLayout> layout;
+  std::shared_ptr<GpuBuffer> vertexBuffer;
+  std::uint32_t vertexStride = 0;
+  std::uint32_t vertexOffset = 0;
+  std::shared_ptr<GpuBuffer> indexBuffer;
+  std::uint32_t indexOffset = 0;
+  GpuTopology topology = GpuTopology::Undefined;
+  std::shared_ptr<GpuVertexShader> vertexShader;
+  std::shared_ptr<GpuPixelShader> pixelShader;
+  std::shared_ptr<GpuBuffer> constants;
+  std::shared_ptr<GpuShaderResourceView> texture;
+  std::shared_ptr<GpuSamplerState> sampler;
+  std::uint32_t enabledAttributes = 0;  // bit per vertex attribute location left enabled
+};
+
+struct GpuSwapChainDesc {
+  std::uint32_t Width = 1920;   // back-buffer size in pixels, fixed for the whole run
+  std::uint32_t Height = 1080;
+  GpuFormat Format = GpuFormat::R8G8B8A8Unorm;
+};
+
+// The window's presentation. The back buffer is a texture of the described size; Present scales
+// it to fit the window's framebuffer, keeping its aspect ratio (black bars fill the rest), and
+// swaps the window's buffers. The back buffer keeps its content after Present.
+class GpuSwapChain {
+ public:
+  GpuSwapChain(GpuDevice& device, const GpuSwapChainDesc& desc);
+  ~GpuSwapChain();
+  GpuSwapChain(const GpuSwapChain&) = delete;
+  GpuSwapChain& operator=(const GpuSwapChain&) = delete;
+
+  std::shared_ptr<GpuTexture2D> GetBuffer(std::uint32_t index);
+  // syncInterval 0 shows the frame at once; 1 waits for the display's vertical blank.
+  void Present(std::uint32_t syncInterval, std::uint32_t flags);
+
+  // Where Present puts the picture inside a framebuffer of that size: x, y (from the bottom
+  // left), width, height in pixels.
+  struct Rect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+  };
+  static Rect FitRect(int framebufferWidth, int framebufferHeight, int pictureWidth, int pictureHeight);
+
+ private:
+  GpuDevice& device;
+  std::shared_ptr<GpuTexture2D> backBuffer;
+  unsigned int readFramebuffer = 0;
+  int swapInterval = -1;
+};
+
+// Creates the device, the immediate context and the swap chain on the window's OpenGL context,
+// which must be current on the calling thread. False with a reason when the context is unusable.
+bool GpuCreateDeviceAndSwapChain(GLFWwindow* window, const GpuSwapChainDesc& desc,
+                                 std::shared_ptr<GpuDevice>& device, std::shared_ptr<GpuContext>& context,
+                                 std::shared_ptr<GpuSwapChain>& swapChain, std::string& reason);
+
+// From now on GPU objects are let go without releasing their OpenGL objects: the process is
+// ending and the driver may be tearing down. Cannot be undone.
+void GpuAbandonObjects();
+
+// Reads a shader program file. False with a reason when it cannot be read or is empty.
+bool GpuCompileFromFile(const std::string& path, GpuShaderCode& code, std::string& errors);
+
+}  // namespace Nimb

@@ -1,0 +1,43 @@
+#pragma once
+// Loads picture files into textures of the GPU layer (PNG, JPEG, BMP, TGA and the other formats
+// stb_image reads). Colour values are used as stored (no sRGB conversion) and no mip chain is built.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Nimb {
+
+class GpuDevice;
+class GpuShaderResourceView;
+class GpuTexture2D;
+
+// A decoded picture: Width × Height RGBA bytes, top row first.
+struct DecodedPicture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Rgba;
+};
+
+// Decodes the file. A picture wider or taller than maxSize pixels is scaled down, keeping its
+// aspect ratio, until it fits. False with the reason when the file cannot be read or decoded.
+bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& picture, std::string& reason);
+
+// Decodes the file and creates a shader-readable texture and its view from it. Returns 0 on
+// success and a negative code on failure, with the reason in `reason`; both handles stay empty then.
+std::int32_t CreateTextureFromFile(GpuDevice& device, const std::string& path, int maxSize,
+                                   std::shared_ptr<GpuTexture2D>& texture,
+                                   std::shared_ptr<GpuShaderResourceView>& view, std::string& reason);
+
+// Creates a shader-readable texture and its view from a decoded picture; same results as
+// CreateTextureFromFile.
+std::int32_t CreateTextureFromPicture(GpuDevice& device, const DecodedPicture& picture, const std::string& path,
+                                      std::shared_ptr<GpuTexture2D>& texture,
+                                      std::shared_ptr<GpuShaderResourceView>& view, std::string& reason);
+
+// Failure codes of CreateTextureFromFile.
+inline constexpr std::int32_t TextureFileUnreadable = -1;
+inline constexpr std::int32_t TextureNotCreated = -2;
+
+}  // namespace Nimb

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "objects/IComponent.h"
+
+namespace Nimb {
+
+// Steps the object's sprite through a range of frames at a fixed rate, once or in a loop. Code
+// that starts an animation sets FrameIndex and StartFrame to the first frame, FrameCount,
+// FrameDelay, FrameDuration, IsLooping, IsDone false and IsRunning true, and the sprite's
+// FrameIndex to the first frame.
+class Anim : public IComponent {
+ public:
+  static constexpr ComponentType Kind = AnimKind;
+
+  // Each step counts as 1/60 s whatever dt says (bits 0x3C888889).
+  static constexpr float StepSeconds = 1.0f / 60.0f;
+
+  Anim() : IComponent("Animation") {}
+
+  std::int32_t GetType() override { return Kind; }
+  // One step: counts FrameDelay down and moves to the next frame of the range when it runs out.
+  void Update(float dt) override;
+  // "FrameIndex" (also negative), "FrameCount", "FrameDelay", "FrameDuration", "IsRunning",
+  // "IsLooping"; the two flags are true only for the JSON value true.
+  void Read(const rapidjson::Value& value) override;
+  // Copies the state (a negative FrameIndex or FrameCount becomes 0); StartFrame 0.
+  IComponent* Clone() override;
+  void Write(JsonWriter& writer) override;
+  // Left out of a saved object when the archetype has none, or supplies this one.
+  bool CanAttach(GameObject& archetype) override;
+  void Inspect() override;
+
+  std::int32_t FrameIndex = 0;   // current frame
+  std::int32_t FrameCount = 0;   // frames in the running range
+  float FrameDelay = 0.0f;       // seconds left before the next frame
+  float FrameDuration = 0.0f;    // seconds each frame is shown
+  bool IsRunning = false;
+  bool IsLooping = false;
+  bool IsDone = false;           // true only for the step in which the range ended
+  std::int32_t StartFrame = 0;   // first frame of the running range; not stored in files
+};
+
+}  // namespace Nimb

@@ -1,0 +1,254 @@
+#include "rendering/Graphics.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "engine/Window.h"
+#include "platform/PlatformSettings.h"
+#include "rendering/QuadMeshCache.h"
+#include "rendering/ShaderConstants.h"
+#include "rendering/SpriteDrawData.h"
+
+namespace Nimb {
+
+namespace {
+
+constexpr std::uint32_t QuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// Top, right, left and bottom edges of the quad.
+constexpr std::uint32_t OutlineIndices[8] = {0, 1, 3, 0, 1, 2, 2, 3};
+constexpr std::uint32_t VertexStride = 32;  // bytes: two four-float elements
+constexpr float NoBlendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+constexpr std::uint32_t AllSamples = 0xFFFFFFFFu;
+
+// The renderer that owns the process-wide objects (there is one at a time).
+Graphics* activeRenderer = nullptr;
+GpuDevice* processDevice = nullptr;
+GpuContext* processContext = nullptr;
+GpuSwapChain* processSwapChain = nullptr;
+std::shared_ptr<GpuRenderTargetView>* processBackBuffer = nullptr;
+
+std::shared_ptr<GpuBuffer> ImmutableIndices(GpuDevice& device, const std::uint32_t* indices, std::uint32_t count) {
+  GpuBufferDesc desc;
+  desc.ByteWidth = count * sizeof(std::uint32_t);
+  desc.Usage = GpuUsage::Immutable;
+  desc.BindFlags = GpuBindIndexBuffer;
+  return device.CreateBuffer(desc, indices);
+}
+
+}  // namespace
+
+GpuDevice* GetGraphicsDevice() { return processDevice; }
+GpuContext* GetGraphicsContext() { return processContext; }
+GpuSwapChain* GetSwapChain() { return processSwapChain; }
+std::shared_ptr<GpuRenderTargetView> GetBackBufferView() {
+  return processBackBuffer ? *processBackBuffer : nullptr;
+}
+
+ShaderProgram::ShaderProgram(std::string vertexPath, std::string pixelPath, std::string name)
+    : VertexPath(std::move(vertexPath)), PixelPath(std::move(pixelPath)), Name(std::move(name)) {}
+
+bool ShaderProgram::Compile(GpuDevice& device, bool useColour, std::string& errors) {
+  GpuShaderCode vertexCode;
+  if (!GpuCompileFromFile(VertexPath, vertexCode, errors)) return false;
+  VertexShader = device.CreateVertexShader(vertexCode, errors);
+  if (!VertexShader) return false;
+
+  std::vector<GpuInputElementDesc> elements(2);
+  elements[0].SemanticName = "POSITION";
+  elements[0].AlignedByteOffset = 0;
+  elements[1].SemanticName = useColour ? "COLOR" : "TEXCOORD";
+  elements[1].AlignedByteOffset = GpuAppendAligned;
+  InputLayout = device.CreateInputLayout(elements, *VertexShader, errors);
+  if (!InputLayout) return false;
+
+  GpuShaderCode pixelCode;
+  if (!GpuCompileFromFile(PixelPath, pixelCode, errors)) return false;
+  PixelShader = device.CreatePixelShader(pixelCode, errors);
+  if (!PixelShader) return false;
+  return device.LinkProgram(*VertexShader, *PixelShader, InputLayout.get(), errors);
+}
+
+Graphics::Graphics() {
+  viewport.TopLeftX = 0.0f;
+  viewport.TopLeftY = 0.0f;
+  viewport.Width = static_cast<float>(BackBufferWidth);
+  viewport.Height = static_cast<float>(BackBufferHeight);
+  viewport.MinDepth = 0.0f;
+  viewport.MaxDepth = 1.0f;
+}
+
+Graphics::~Graphics() {
+  if (activeRenderer != this) return;
+  activeRenderer = nullptr;
+  processDevice = nullptr;
+  processContext = nullptr;
+  processSwapChain = nullptr;
+  processBackBuffer = nullptr;
+  // At process exit without a shutdown the driver may already be tearing down: let the OpenGL
+  // objects go with the process.
+  if (Engine::ProcessExiting()) GpuAbandonObjects();
+  ReleaseQuadMeshes();
+}
+
+void Graphics::FailToStart(const std::string& reason) {
+  std::fprintf(stderr, "Tovelune: the renderer cannot start: %s\n", reason.c_str());
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+void Graphics::Init() {
+  if (GetPlatformSettings().Headless) return;
+  GLFWwindow* window = GetWindowHandle();
+  if (!window) FailToStart("there is no game window");
+
+  // The back buffer keeps the design size whatever the window's framebuffer is; presenting
+  // scales it to fit.
+  GpuSwapChainDesc swapDesc;
+  swapDesc.Width = BackBufferWidth;
+  swapDesc.Height = BackBufferHeight;
+  swapDesc.Format = GpuFormat::R8G8B8A8Unorm;
+  std::string reason;
+  if (!GpuCreateDeviceAndSwapChain(window, swapDesc, device, context, swapChain, reason)) FailToStart(reason);
+  backBufferView = device->CreateRenderTargetView(swapChain->GetBuffer(0));
+  if (!backBufferView) FailToStart("the back buffer cannot be drawn into");
+
+  rasterizerDesc = GpuRasterizerDesc{};
+  rasterizerDesc.FillMode = GpuFillMode::Solid;
+  rasterizerDesc.CullMode = GpuCullMode::None;
+  rasterizerState = device->CreateRasterizerState(rasterizerDesc);
+  context->RSSetState(rasterizerState);
+
+  textureProgram = std::make_unique<ShaderProgram>("src/Texturevs.glsl", "src/Textureps.glsl", "textures");
+  genericProgram = std::make_unique<ShaderProgram>("src/GenVertexShader.glsl", "src/GenPixelShader.glsl", "Generic");
+  // A game that cannot draw is stopped here rather than left running with a blank window.
+  if (!genericProgram->Compile(*device, true, reason)) FailToStart("shader program \"Generic\": " + reason);
+  if (!textureProgram->Compile(*device, false, reason)) FailToStart("shader program \"textures\": " + reason);
+
+  context->OMSetRenderTargets(backBufferView);
+  context->RSSetState(rasterizerState);
+  BindProgram(*genericProgram);
+
+  indexBuffer = ImmutableIndices(*device, QuadIndices, 6);
+  outlineIndexBuffer = ImmutableIndices(*device, OutlineIndices, 8);
+
+  GetShaderConstants() = ShaderConstants::Initial();
+  GpuBufferDesc constantDesc;
+  constantDesc.ByteWidth = sizeof(ShaderConstants);
+  constantDesc.Usage = GpuUsage::Dynamic;
+  constantDesc.BindFlags = GpuBindConstantBuffer;
+  constantDesc.CpuWrite = true;
+  constantBuffer = device->CreateBuffer(constantDesc, &GetShaderConstants());
+  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer) FailToStart("the renderer's buffers cannot be created");
+
+  context->RSSetViewports(viewport);
+  context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
+  context->IASetPrimitiveTopology(GpuTopology::TriangleStrip);
+
+  GpuBlendDesc blendDesc;
+  blendDesc.AlphaToCoverageEnable = true;
+  blendDesc.IndependentBlendEnable = false;
+  GpuRenderTargetBlendDesc& target = blendDesc.RenderTarget[0];
+  target.BlendEnable = true;
+  target.SrcBlend = GpuBlend::SrcAlpha;
+  target.DestBlend = GpuBlend::InvSrcAlpha;
+  target.BlendOp = GpuBlendOp::Add;
+  target.SrcBlendAlpha = GpuBlend::One;
+  target.DestBlendAlpha = GpuBlend::Zero;
+  target.BlendOpAlpha = GpuBlendOp::Min;
+  target.RenderTargetWriteMask = GpuWriteAll;
+  for (int i = 1; i < 8; ++i) blendDesc.RenderTarget[i] = GpuRenderTargetBlendDesc{};
+  blendState = device->CreateBlendState(blendDesc);
+  context->OMSetBlendState(blendState, NoBlendFactor, AllSamples);
+
+  // Made once here rather than for every draw; DrawSprite binds it before each quad.
+  GpuSamplerDesc samplerDesc;
+  samplerDesc.Filter = GpuFilter::MinPointMagMipLinear;
+  samplerDesc.AddressU = GpuAddressMode::Wrap;
+  samplerDesc.AddressV = GpuAddressMode::Wrap;
+  samplerDesc.AddressW = GpuAddressMode::Clamp;
+  samplerDesc.MipLodBias = 0.0f;
+  samplerDesc.MaxAnisotropy = 0;
+  samplerDesc.ComparisonFunc = GpuComparison::Never;
+  samplerDesc.MinLod = 1.0f;
+  samplerDesc.MaxLod = 3.402823466e+38f;
+  spriteSampler = device->CreateSamplerState(samplerDesc);
+
+  activeRenderer = this;
+  processDevice = device.get();
+  processContext = context.get();
+  processSwapChain = swapChain.get();
+  processBackBuffer = &backBufferView;
+}
+
+void Graphics::Update(float) {
+  if (!context) return;
+  context->ClearRenderTargetView(*backBufferView, ClearColour);
+  context->VSSetConstantBuffers(0, constantBuffer);
+  context->RSSetState(rasterizerState);
+}
+
+void Graphics::Draw() {
+  if (!context) return;
+  context->OMSetRenderTargets(backBufferView);
+}
+
+void Graphics::BindProgram(const ShaderProgram& program) {
+  context->IASetInputLayout(program.InputLayout);
+  context->PSSetShader(program.PixelShader);
+  context->VSSetShader(program.VertexShader);
+}
+
+void Graphics::UploadConstants() {
+  if (void* mapped = context->Map(*constantBuffer)) {
+    std::memcpy(mapped, &GetShaderConstants(), sizeof(ShaderConstants));
+    context->Unmap(*constantBuffer);
+  }
+}
+
+void Graphics::DrawSprite(SpriteDrawData& data) {
+  ShaderConstants& constants = GetShaderConstants();
+  // The constants follow the record also without a device, so that headless runs see the same
+  // values a drawing run uploads.
+  if (data.textureView) {
+    constants.DrawParams[2] = data.timeStep;
+    constants.DrawParams[1] = 1.0f;
+    constants.TextureMatrix = data.textureMatrix;
+  }
+  constants.DrawParams[0] = data.alpha;
+  constants.ObjectMatrix = data.objectMatrix;
+  if (!context) return;
+
+  if (data.textureView) {
+    context->PSSetShaderResources(0, data.textureView);
+    BindProgram(*textureProgram);
+  } else {
+    BindProgram(*genericProgram);
+  }
+  UploadConstants();
+  context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
+  context->PSSetSamplers(0, spriteSampler);
+  context->IASetVertexBuffers(0, data.vertexBuffer ? *data.vertexBuffer : nullptr, VertexStride, 0);
+  context->IASetPrimitiveTopology(GpuTopology::TriangleList);
+  context->DrawIndexed(6, 0, 0);
+  if (DebugDraw) DrawOutline(data);
+}
+
+void Graphics::DrawOutline(SpriteDrawData& data) {
+  GetShaderConstants().ObjectMatrix = data.outlineMatrix;
+  if (!context) return;
+  context->IASetPrimitiveTopology(GpuTopology::LineList);
+  context->PSSetSamplers(0, data.sampler);
+  BindProgram(*genericProgram);
+  context->IASetIndexBuffer(outlineIndexBuffer, GpuFormat::R32Uint, 0);
+  UploadConstants();
+  context->DrawIndexed(8, 0, 0);
+}
+
+std::vector<std::uint8_t> Graphics::ReadBackBuffer() {
+  if (!context) return {};
+  return context->ReadPixels(*backBufferView);
+}
+
+}  // namespace Nimb

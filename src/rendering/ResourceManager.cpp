@@ -1,0 +1,82 @@
+#include "rendering/ResourceManager.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/DataReport.h"
+#include "engine/Engine.h"
+#include "rendering/Graphics.h"
+#include "rendering/SpriteSource.h"
+
+namespace Nimb {
+
+ResourceManager::ResourceManager() { sources.max_load_factor(1.0f); }
+
+ResourceManager::~ResourceManager() {
+  // Pictures go with the process when it ends without a shutdown.
+  if (Engine::ProcessExiting()) GpuAbandonObjects();
+}
+
+std::shared_ptr<SpriteSource> ResourceManager::GetSpriteSource(const std::string& name) {
+  auto found = sources.find(name);
+  if (found != sources.end()) return found->second;
+
+  // The worker reads the file and decodes the picture; the GPU device belongs to this thread, so
+  // the texture is made here once the worker is done.
+  lastLoaded.reset();
+  std::thread worker([this, &name] { LoadSpriteSource(name); });
+  worker.join();
+  if (lastLoaded) lastLoaded->FinishLoading();
+  lastLoaded.reset();
+  return sources[name];
+}
+
+void ResourceManager::LoadSpriteSource(const std::string& name) {
+  ++FileReads;
+  DataContext fileScope(std::string("shared resources ") + SharedResourcesPath);
+  std::ifstream in(SharedResourcesPath, std::ios::binary);
+  if (!in) {
+    DataError("cannot be read, so sprite source '" + name + "' is not loaded");
+    return;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  rapidjson::Document document;
+  document.Parse(text.str().c_str());
+  if (document.HasParseError()) {
+    DataError(std::string("is not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
+              " at byte " + std::to_string(document.GetErrorOffset()) + "), so sprite source '" + name +
+              "' is not loaded");
+    return;
+  }
+  if (!document.IsObject() || document.MemberCount() == 0 || !document.MemberBegin()->value.IsObject()) {
+    DataError("the root's first member is not an object of sprite sources");
+    return;
+  }
+  const rapidjson::Value& table = document.MemberBegin()->value;
+  const auto entry = table.FindMember(rapidjson::StringRef(name.data(), name.size()));
+  if (entry == table.MemberEnd()) {
+    // Objects made in the editor start with no source name; that is not a data fault.
+    if (!name.empty()) DataError("lists no sprite source '" + name + "'");
+    return;
+  }
+  DataContext entryScope("sprite source '" + name + "'");
+  auto source = std::make_shared<SpriteSource>();
+  source->Read(entry->value);
+  if (source->SourceName != name)
+    DataError("is cached under its \"SourceName\" '" + source->SourceName + "', so '" + name + "' finds nothing");
+  lastLoaded = source;
+  AddSpriteSource(std::move(source));
+}
+
+void ResourceManager::AddSpriteSource(std::shared_ptr<SpriteSource> source) {
+  if (!source) return;
+  const std::string key = source->SourceName;
+  sources.emplace(key, std::move(source));
+}
+
+}  // namespace Nimb

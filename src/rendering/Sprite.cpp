@@ -1,0 +1,151 @@
+#include "rendering/Sprite.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+#include <rapidjson/document.h>
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/JsonRead.h"
+#include "gameplay/Camera.h"
+#include "objects/ComponentRegistry.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "rendering/Graphics.h"
+#include "rendering/QuadMeshCache.h"
+#include "rendering/ResourceManager.h"
+#include "rendering/SpriteSource.h"
+#include "scenes/JsonWriter.h"
+#include "ui/UISystem.h"
+
+namespace Nimb {
+
+NIMB_REGISTER_COMPONENT(Sprite, "Sprite")
+
+namespace {
+constexpr float AlphaStep = 0.05f;
+constexpr float InspectorItemWidth = 300.0f;
+constexpr float InspectorColumnWidth = 150.0f;
+constexpr char DigitZero = '0';
+
+// Moves a column-vector matrix `distance` world units along x (adds distance × row 3 to row 0).
+void ShiftRight(Mat4& matrix, float distance) {
+  for (int c = 0; c < 4; ++c) matrix(0, c) += distance * matrix(3, c);
+}
+}  // namespace
+
+Sprite::Sprite()
+    : IComponent("Sprite"),
+      CameraSystem(Engine::Instance().Get<Camera>()),
+      Resources(Engine::Instance().Get<ResourceManager>()) {}
+
+void Sprite::Update(float dt) { TimeStep = dt; }
+
+void Sprite::Read(const rapidjson::Value& value) {
+  ReadStringMember(value, "SpriteSource", SpriteSource);
+  std::int32_t frame = 0;
+  if (ReadIntMember(value, "FrameIndex", frame) && frame >= 0) FrameIndex = static_cast<std::uint32_t>(frame);
+  ReadFloatMember(value, "Alpha", Alpha);
+  ReadStringMember(value, "Text", Text);
+}
+
+IComponent* Sprite::Clone() {
+  auto* copy = new Sprite();
+  copy->Resources = Resources;
+  copy->CameraSystem = CameraSystem;
+  copy->SpriteSource = SpriteSource;
+  copy->Text = Text;
+  copy->Alpha = Alpha;
+  return copy;
+}
+
+void Sprite::Write(JsonWriter& writer) {
+  writer.WriteKey("Sprite");
+  writer.StartObject();
+  writer.WriteInt("FrameIndex", static_cast<std::int32_t>(FrameIndex));
+  writer.WriteFloat("Alpha", Owner && Owner->Name == "Collectible" ? 1.0f : Alpha);
+  writer.WriteString("Text", Text);
+  writer.WriteString("SpriteSource", SpriteSource);
+  writer.EndObject();
+}
+
+Mat4 Sprite::OutlineMatrix(Vec2 dimensions, Vec2 offset, Vec2 translation) {
+  return Mat4::AffineRowVector({2.0f * dimensions.x, 2.0f * dimensions.y}, 0.0f, offset + translation).Transposed();
+}
+
+float Sprite::ParallaxOffset(float cameraX, float strength) {
+  const float travelled = cameraX * strength;
+  const float scaled = static_cast<float>(static_cast<double>(travelled) * 0.0001);
+  return std::fmod(scaled, 1.0f);
+}
+
+void Sprite::Draw(Graphics& graphics) {
+  Transform* transform = Owner ? Owner->GetComponentAs<Transform>() : nullptr;
+  if (!transform || !Resources) return;  // nothing to place it by
+  record.objectMatrix = transform->GetMatrix();
+  record.alpha = Alpha;
+  record.vertexBuffer = GetQuadMesh(MeshKind);
+  // The outline of a box collider (kind 0) is placed by the collider's owner through
+  // OutlineMatrix once colliders exist; without one it stays as it was.
+
+  const std::shared_ptr<Nimb::SpriteSource> source = Resources->GetSpriteSource(SpriteSource);
+  if (!source) return;
+
+  if (!Text.empty()) {
+    const float advance = 0.5f * transform->Scale.x;
+    for (char c : Text) {
+      record.frameIndex = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - DigitZero;
+      source->ApplyFrame(record);
+      record.timeStep = TimeStep;
+      graphics.DrawSprite(record);
+      ShiftRight(record.objectMatrix, advance);
+    }
+    return;
+  }
+
+  if (Owner->Name == "HealthDisplay") {
+    const UISystem* ui = Engine::Instance().Get<UISystem>();
+    // A negative health shows no icons (read as unsigned it would ask for four billion draws).
+    const std::int32_t health = ui ? ui->ShownHealth : 0;
+    for (std::int32_t i = 1; i <= health; ++i) {
+      record.frameIndex = static_cast<std::uint32_t>(i);
+      source->ApplyFrame(record);
+      record.timeStep = TimeStep;
+      graphics.DrawSprite(record);
+      ShiftRight(record.objectMatrix, transform->Scale.x);
+    }
+    return;
+  }
+
+  record.frameIndex = FrameIndex;
+  source->ApplyFrame(record);
+  record.timeStep = TimeStep;
+  const float strength = Owner->ParallaxStrength;
+  if (strength < 1.0f) {
+    const float cameraX = CameraSystem ? CameraSystem->Position.x : 0.0f;
+    const Mat4 scroll = Mat4::AffineRowVector({1.0f, 1.0f}, 0.0f, {ParallaxOffset(cameraX, strength), 0.0f});
+    record.textureMatrix = record.textureMatrix * scroll;
+  }
+  graphics.DrawSprite(record);
+}
+
+void Sprite::Inspect() {
+  ImGui::SetNextItemWidth(InspectorItemWidth);
+  int frame = static_cast<int>(FrameIndex);
+  if (ImGui::InputInt("Frame Index", &frame, 1, 100) && frame >= 0) FrameIndex = static_cast<std::uint32_t>(frame);
+  ImGui::SetNextItemWidth(InspectorItemWidth);
+  ImGui::InputFloat("Alpha", &Alpha, 0.0f, 0.0f, "%.3f");
+  ImGui::Text("NOTE: Alpha must be between 0.0 and 1.0!");
+  ImGui::Columns(2, nullptr, false);
+  ImGui::SetColumnWidth(0, InspectorColumnWidth);
+  ImGui::SetColumnWidth(1, InspectorColumnWidth);
+  if (ImGui::Button("+Alpha")) Alpha += AlphaStep;
+  ImGui::NextColumn();
+  if (ImGui::Button("-Alpha")) Alpha -= AlphaStep;
+  ImGui::Columns(1);
+  ImGui::SetNextItemWidth(InspectorItemWidth);
+  ImGui::InputText("SpriteSource", &SpriteSource);
+}
+
+}  // namespace Nimb

@@ -1,0 +1,98 @@
+#include "rendering/SpriteSource.h"
+
+#include <rapidjson/document.h>
+
+#include "engine/DataReport.h"
+#include "engine/JsonRead.h"
+#include "rendering/Graphics.h"
+#include "rendering/SpriteDrawData.h"
+
+namespace Nimb {
+
+namespace {
+
+// A grid count below 1 would divide by zero when a frame is chosen.
+void ReadGridCount(const rapidjson::Value& object, const char* key, std::int32_t& target) {
+  std::int32_t value = target;
+  if (!ReadIntMember(object, key, value)) return;
+  if (value < 1) {
+    DataError("\"" + std::string(key) + "\" is " + std::to_string(value) + ", not at least 1");
+    return;
+  }
+  target = value;
+}
+
+}  // namespace
+
+void SpriteSource::Read(const rapidjson::Value& object) {
+  if (!object.IsObject()) {
+    DataError("the sprite source is not an object");
+    return;
+  }
+  ReadStringMember(object, "SourceName", SourceName);
+  ReadGridCount(object, "Cols", Cols);
+  ReadGridCount(object, "Rows", Rows);
+  std::string path;
+  if (ReadStringMember(object, "Texture", path)) {
+    Texture = path;
+    LoadPicture(path);
+  }
+}
+
+void SpriteSource::Load(const std::string& path, std::int32_t cols, std::int32_t rows, const std::string& name) {
+  TextureResource.reset();
+  Texture = path;
+  LoadPicture(path);
+  if (LoadResult < 0) return;
+  Cols = cols;
+  Rows = rows;
+  SourceName = name;
+}
+
+void SpriteSource::LoadPicture(const std::string& path) {
+  TextureView.reset();
+  TextureResource.reset();
+  hasPendingPicture = false;
+  GpuDevice* device = GetGraphicsDevice();
+  if (!device) return;  // headless: no textures are made
+  std::string reason;
+  if (!DecodePictureFile(path, MaxPictureSize, pendingPicture, reason)) {
+    LoadResult = TextureFileUnreadable;
+    DataError("picture " + reason);
+    return;
+  }
+  hasPendingPicture = true;
+  // Decoding may run on the resource manager's worker; the texture is made where the device is.
+  if (device->IsCurrentOnThisThread()) CreateTexture();
+}
+
+void SpriteSource::FinishLoading() {
+  if (hasPendingPicture && GetGraphicsDevice() && GetGraphicsDevice()->IsCurrentOnThisThread()) CreateTexture();
+}
+
+void SpriteSource::CreateTexture() {
+  hasPendingPicture = false;
+  std::string reason;
+  LoadResult = CreateTextureFromPicture(*GetGraphicsDevice(), pendingPicture, Texture, TextureResource, TextureView,
+                                        reason);
+  pendingPicture = DecodedPicture{};
+  if (LoadResult < 0) {
+    DataError("picture " + reason);
+    return;
+  }
+  TextureDesc = TextureResource->Desc();
+}
+
+void SpriteSource::ApplyFrame(SpriteDrawData& record) const {
+  record.textureView = TextureView;
+  record.textureDesc = &TextureDesc;
+  const std::uint32_t cols = static_cast<std::uint32_t>(Cols);
+  const std::uint32_t column = record.frameIndex % cols;
+  const std::uint32_t row = record.frameIndex / cols;
+  const float sx = 1.0f / static_cast<float>(Cols);
+  const float sy = 1.0f / static_cast<float>(Rows);
+  record.textureMatrix = Mat4::AffineRowVector({sx, sy}, 0.0f, {static_cast<float>(column) * sx,
+                                                               static_cast<float>(row) * sy});
+}
+
+}  // namespace Nimb

@@ -1,0 +1,361 @@
+// What the player sees: frames drawn through the renderer on the test display, read back.
+#include "rendering/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "DrawingFixture.h"
+#include "editor/LevelEditor.h"
+#include "engine/Window.h"
+#include "gameplay/Camera.h"
+#include "objects/Transform.h"
+#include "rendering/QuadMeshCache.h"
+#include "rendering/ResourceManager.h"
+#include "rendering/ShaderConstants.h"
+#include "rendering/Sprite.h"
+#include "rendering/SpriteDrawData.h"
+#include "rendering/SpriteSource.h"
+#include "support/ProgramRun.h"
+#include "ui/UISystem.h"
+
+namespace Nimb {
+namespace {
+
+using Testing::Colour;
+using Testing::FrameColours;
+using Testing::Image;
+using Testing::Teal;
+
+class Drawing : public Testing::DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    if (IsSkipped()) return;
+    Testing::WriteSheet(dir->Path() + "/Data/Red.png", 1, 1, 8, {{255, 0, 0}});
+    Testing::WriteSheet(dir->Path() + "/Data/Sheet4x2.png", 4, 2, 16, FrameColours);
+    Testing::WriteSheet(dir->Path() + "/Data/Digits.png", 10, 1, 16, FrameColours);
+    Testing::WritePicture(dir->Path() + "/Data/Bands.png", 100, 10,
+                          [](int x, int) { return FrameColours[static_cast<size_t>(x / 10)]; });
+    WriteSharedResources({
+        {"Red", R"({"SourceName": "Red", "Texture": "./Data/Red.png"})"},
+        {"Sheet", R"({"SourceName": "Sheet", "Cols": 4, "Rows": 2, "Texture": "./Data/Sheet4x2.png"})"},
+        {"Digits", R"({"SourceName": "Digits", "Cols": 10, "Rows": 1, "Texture": "./Data/Digits.png"})"},
+        {"Icons", R"({"SourceName": "Icons", "Cols": 10, "Rows": 1, "Texture": "./Data/Digits.png"})"},
+        {"Bands", R"({"SourceName": "Bands", "Texture": "./Data/Bands.png"})"},
+        {"Plain", R"({"SourceName": "Plain", "Cols": 2})"},
+    });
+    harness->Init();
+  }
+
+  Camera& TheCamera() { return *harness->Get<Camera>(); }
+};
+
+TEST_F(Drawing, ClearsToTealWhereNothingIsDrawn) {
+  const Image frame = Frame();
+  Testing::SaveScreenshot(frame, "Drawing.ClearsToTeal");
+  ASSERT_EQ(frame.Width, 1920);
+  ASSERT_EQ(frame.Height, 1080);
+  for (auto [x, y] : {std::pair{0, 0}, {1919, 0}, {0, 1079}, {1919, 1079}, {960, 540}})
+    EXPECT_COLOUR_NEAR(frame.At(x, y), Teal) << x << "," << y;
+}
+
+TEST_F(Drawing, DrawsATexturedQuadWhereTheCameraAndObjectMatricesPutIt) {
+  TheCamera().Position = {300.0f, -40.0f};
+  AddObject("Box", {700.0f, 200.0f}, {400.0f, 200.0f}, "Red");  // spans x 500..900, y 100..300
+  const Image frame = Frame();
+  Testing::SaveScreenshot(frame, "Drawing.TexturedQuad");
+  const Colour red{255, 0, 0};
+  // Just inside each edge, and just outside it.
+  for (Vec2 inside : {Vec2{506, 200}, Vec2{894, 200}, Vec2{700, 106}, Vec2{700, 294}, Vec2{700, 200}})
+    EXPECT_COLOUR_NEAR(At(frame, inside), red) << inside.x << "," << inside.y;
+  for (Vec2 outside : {Vec2{494, 200}, Vec2{906, 200}, Vec2{700, 94}, Vec2{700, 306}})
+    EXPECT_COLOUR_NEAR(At(frame, outside), Teal) << outside.x << "," << outside.y;
+}
+
+TEST_F(Drawing, BlendsByAlphaAndHidesAlphaZero) {
+  struct Case {
+    float alpha;
+    Colour expected;
+  };
+  const Case cases[] = {{1.0f, {255, 0, 0}}, {0.5f, {128, 64, 64}}, {0.0f, Teal}};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    AddObject("Box", {-600.0f + 600.0f * i, 0.0f}, {200.0f, 200.0f}, "Red")
+        .GetComponentAs<Sprite>()
+        ->SetAlpha(cases[i].alpha);
+  const Image frame = Frame();
+  Testing::SaveScreenshot(frame, "Drawing.Alpha");
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_COLOUR_NEAR(At(frame, {-600.0f + 600.0f * i, 0.0f}), cases[i].expected) << "alpha " << cases[i].alpha;
+}
+
+TEST_F(Drawing, ShowsTheChosenFrameOfASheet) {
+  struct Case {
+    std::uint32_t frame;
+    size_t colour;
+  };
+  // Frame 5 of a 4 × 2 sheet is column 1, row 1; frame 9 lies past the last row and wraps to row 0.
+  const Case cases[] = {{0, 0}, {5, 5}, {7, 7}, {9, 1}};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    AddObject("Box", {-900.0f + 600.0f * i, 0.0f}, {300.0f, 300.0f}, "Sheet").GetComponentAs<Sprite>()->FrameIndex =
+        cases[i].frame;
+  const Image frame = Frame();
+  Testing::SaveScreenshot(frame, "Drawing.SheetFrames");
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_COLOUR_NEAR(At(frame, {-900.0f + 600.0f * i, 0.0f}), FrameColours[cases[i].colour])
+        << "frame " << cases[i].frame;
+}
+
+TEST_F(Drawing, DrawsTextOneFrameACharacterHalfAWidthApart) {
+  AddObject("Counter", {0.0f, 0.0f}, {400.0f, 400.0f}, "Digits").GetComponentAs<Sprite>()->SetText("12");
+  const Image frame = Frame();
+  Testing::SaveScreenshot(frame, "Drawing.Text12");
+  // "1" spans x -200..200, "2" is drawn over it from 0 to 400.
+  EXPECT_COLOUR_NEAR(At(frame, {-100.0f, 0.0f}), FrameColours[1]);
+  EXPECT_COLOUR_NEAR(At(frame, {100.0f, 0.0f}), FrameColours[2]);
+  EXPECT_COLOUR_NEAR(At(frame, {350.0f, 0.0f}), FrameColours[2]);
+  EXPECT_COLOUR_NEAR(At(frame, {-250.0f, 0.0f}), Teal);
+  EXPECT_COLOUR_NEAR(At(frame, {450.0f, 0.0f}), Teal);
+}
+
+TEST_F(Drawing, DrawsOneIconPerHealthPoint) {
+  AddObject("HealthDisplay", {-600.0f, 0.0f}, {200.0f, 200.0f}, "Icons");
+  auto* ui = harness->Get<UISystem>();
+  struct Case {
+    std::int32_t health;
+    int icons;
+  };
+  for (const Case c : {Case{3, 3}, Case{0, 0}, Case{-2, 0}}) {
+    ui->ShownHealth = c.health;
+    const Image frame = Frame();
+    if (c.health == 3) Testing::SaveScreenshot(frame, "Drawing.Health3");
+    for (int i = 0; i < 4; ++i) {
+      const Colour expected = i < c.icons ? FrameColours[static_cast<size_t>(i + 1)] : Teal;
+      EXPECT_COLOUR_NEAR(At(frame, {-600.0f + 200.0f * i, 0.0f}), expected) << "health " << c.health << " icon " << i;
+    }
+  }
+}
+
+TEST_F(Drawing, ScrollsParallaxPicturesWithTheCamera) {
+  struct Case {
+    float cameraX;
+    float strength;
+    size_t leftBand;   // band seen at u = 0.05 of the quad
+    size_t rightBand;  // at u = 0.85
+  };
+  // Camera x × strength × 0.0001 sheet widths, modulo 1: 4000 and 24000 both shift by 0.2.
+  const Case cases[] = {{4000, 0.5f, 2, 0}, {24000, 0.5f, 2, 0}, {0, 0.5f, 0, 8}, {4000, 1.0f, 0, 8}};
+  GameObject& backdrop = AddObject("Backdrop", {0, 0}, {1000.0f, 200.0f}, "Bands");
+  for (const Case& c : cases) {
+    TheCamera().Position = {c.cameraX, 0.0f};
+    backdrop.ParallaxStrength = c.strength;
+    auto* transform = backdrop.GetComponentAs<Transform>();
+    transform->Translation = {c.cameraX, 0.0f};
+    transform->IsDirty = true;
+    const Image frame = Frame();
+    if (c.cameraX == 4000 && c.strength < 1) Testing::SaveScreenshot(frame, "Drawing.Parallax");
+    EXPECT_COLOUR_NEAR(At(frame, {c.cameraX - 450.0f, 0.0f}), FrameColours[c.leftBand])
+        << "camera " << c.cameraX << " strength " << c.strength;
+    EXPECT_COLOUR_NEAR(At(frame, {c.cameraX + 350.0f, 0.0f}), FrameColours[c.rightBand])
+        << "camera " << c.cameraX << " strength " << c.strength;
+  }
+}
+
+TEST_F(Drawing, DrawsASourceWithoutPictureInTheQuadsVertexColours) {
+  AddObject("Box", {0.0f, 0.0f}, {400.0f, 400.0f}, "Plain");
+  const Image frame = Frame();
+  Testing::SaveScreenshot(frame, "Drawing.GenericProgram");
+  // Corners: red top right, black top left, green bottom left, yellow bottom right.
+  EXPECT_LE(Testing::ColourDistance(At(frame, {195, 195}), {255, 0, 0}), 12);
+  EXPECT_LE(Testing::ColourDistance(At(frame, {-195, 195}), {0, 0, 0}), 12);
+  EXPECT_LE(Testing::ColourDistance(At(frame, {-195, -195}), {0, 255, 0}), 12);
+  EXPECT_LE(Testing::ColourDistance(At(frame, {195, -195}), {255, 255, 0}), 12);
+}
+
+TEST_F(Drawing, DebugDrawOutlinesTheOutlineRectangle) {
+  SpriteDrawData record;
+  record.objectMatrix = Mat4::AffineRowVector({100.0f, 100.0f}, 0.0f, {0.0f, 0.0f}).Transposed();
+  record.outlineMatrix = Sprite::OutlineMatrix({300.0f, 200.0f}, {50.0f, 0.0f}, {0.0f, 0.0f});  // x -250..350
+  ExtraDraw = [&record](Graphics& graphics) {
+    record.vertexBuffer = GetQuadMesh(UnitQuadMesh);
+    graphics.DrawSprite(record);
+  };
+  // The line lies on one of the rows or columns around the edge.
+  auto lineNear = [this](const Image& frame, Vec2 world, bool vertical) {
+    int x = 0, y = 0;
+    ToPixel(world, x, y);
+    for (int d = -2; d <= 2; ++d)
+      if (Testing::ColourDistance(frame.At(vertical ? x + d : x, vertical ? y : y + d), Teal) > 40) return true;
+    return false;
+  };
+  const Image plain = Frame();
+  EXPECT_FALSE(lineNear(plain, {350.0f, 0.0f}, true));
+
+  harness->Get<Graphics>()->DebugDraw = true;
+  const Image outlined = Frame();
+  Testing::SaveScreenshot(outlined, "Drawing.DebugOutline");
+  EXPECT_TRUE(lineNear(outlined, {350.0f, 0.0f}, true)) << "right edge";
+  EXPECT_TRUE(lineNear(outlined, {-250.0f, 0.0f}, true)) << "left edge";
+  EXPECT_TRUE(lineNear(outlined, {50.0f, 200.0f}, false)) << "top edge";
+  EXPECT_TRUE(lineNear(outlined, {50.0f, -200.0f}, false)) << "bottom edge";
+  EXPECT_COLOUR_NEAR(At(outlined, {200.0f, 120.0f}), Teal);  // the rectangle is not filled
+}
+
+TEST_F(Drawing, PresentsTheWholePictureScaledIntoASmallerWindow) {
+  // The top-left quarter of the view, in red.
+  AddObject("Quarter", {-703.125f, 421.875f}, {1406.25f, 843.75f}, "Red");
+  Window& window = *harness->Get<Window>();
+  window.Width = 960;  // 4:3, so the 16:9 picture gets bars above and below
+  window.Height = 720;
+  window.EnterWindowed();
+  Image shot;
+  const Colour red{255, 0, 0}, black{0, 0, 0};
+  // The window manager's and the X server's side of the resize take a few frames.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    Frame();
+    shot = Testing::CaptureWindow(Testing::OwnGameWindow());
+    if (Testing::ColourDistance(shot.At(240, 45), black) <= 3 && Testing::ColourDistance(shot.At(240, 225), red) <= 3)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  Testing::SaveScreenshot(shot, "Drawing.ScaledWindow");
+  ASSERT_EQ(shot.Width, 960);
+  ASSERT_EQ(shot.Height, 720);
+  // 1920 × 1080 fits as 960 × 540 from row 90 to row 629.
+  EXPECT_COLOUR_NEAR(shot.At(240, 45), black);
+  EXPECT_COLOUR_NEAR(shot.At(240, 95), red);
+  EXPECT_COLOUR_NEAR(shot.At(470, 355), red);
+  EXPECT_COLOUR_NEAR(shot.At(490, 375), Teal);
+  EXPECT_COLOUR_NEAR(shot.At(955, 625), Teal);
+  EXPECT_COLOUR_NEAR(shot.At(480, 675), black);
+  // The back buffer itself keeps the design size.
+  EXPECT_EQ(Testing::CapturePresentedFrame().Width, 1920);
+}
+
+TEST(Renderer, DrawsTheShippedInterfaceSheets) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::ScopedWorkDir dir;
+  dir.CopyFromRepo("Data/Resources");
+  Testing::EngineHarness harness(/*headless=*/false);
+  harness.Init();
+  auto* resources = harness.Get<ResourceManager>();
+  struct Case {
+    const char* name;
+    std::uint32_t width, height;
+  };
+  for (const Case c : {Case{"Numbers", 640, 64}, Case{"Health", 384, 64}}) {
+    auto source = resources->GetSpriteSource(c.name);
+    ASSERT_NE(source, nullptr) << c.name;
+    ASSERT_TRUE(source->HasTexture()) << c.name;
+    EXPECT_EQ(source->TextureDesc.Width, c.width) << c.name;
+    EXPECT_EQ(source->TextureDesc.Height, c.height) << c.name;
+  }
+  GameObject counter;
+  counter.SetName("Counter");
+  auto* transform = new Transform();
+  transform->Scale = {200.0f, 200.0f};
+  counter.AddComponent(transform);
+  auto* sprite = new Sprite();
+  sprite->SetSpriteSource("Numbers");
+  sprite->SetText("12");
+  counter.AddComponent(sprite);
+  harness.Step();
+  Graphics& graphics = *harness.Get<Graphics>();
+  graphics.Draw();
+  harness.Get<Camera>()->Draw();
+  counter.Draw(graphics);
+  harness.Get<LevelEditor>()->Draw();
+  const Testing::Image frame = Testing::CapturePresentedFrame();
+  Testing::SaveScreenshot(frame, "Renderer.ShippedDigits");
+  // Something of the digits covers the middle of each character, and the corners stay clear.
+  int inked = 0;
+  for (int x = 900; x < 1060; ++x)
+    if (Testing::ColourDistance(frame.At(x, 540), Teal) > 60) ++inked;
+  EXPECT_GT(inked, 20);
+  EXPECT_COLOUR_NEAR(frame.At(10, 10), Teal);
+}
+
+TEST(SwapChain, FitsThePictureKeepingItsAspectRatio) {
+  struct Case {
+    int width, height;
+    GpuSwapChain::Rect expected;
+  };
+  const Case cases[] = {
+      {1920, 1080, {0, 0, 1920, 1080}},
+      {1280, 720, {0, 0, 1280, 720}},
+      {960, 720, {0, 90, 960, 540}},      // bars above and below
+      {2560, 1080, {320, 0, 1920, 1080}},  // bars left and right
+      {0, 0, {0, 0, 0, 0}},                // minimised
+  };
+  for (const Case& c : cases) {
+    const GpuSwapChain::Rect rect = GpuSwapChain::FitRect(c.width, c.height, 1920, 1080);
+    EXPECT_EQ(rect.X, c.expected.X) << c.width << "x" << c.height;
+    EXPECT_EQ(rect.Y, c.expected.Y) << c.width << "x" << c.height;
+    EXPECT_EQ(rect.Width, c.expected.Width) << c.width << "x" << c.height;
+    EXPECT_EQ(rect.Height, c.expected.Height) << c.width << "x" << c.height;
+  }
+}
+
+TEST(Renderer, HeadlessRunsCreateNoDeviceButKeepTheConstants) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  EXPECT_EQ(GetGraphicsDevice(), nullptr);
+  EXPECT_EQ(GetQuadMesh(UnitQuadMesh), nullptr);
+  auto* graphics = harness.Get<Graphics>();
+  SpriteDrawData textured;
+  SpriteDrawData plain;
+  plain.alpha = 0.25f;
+  plain.objectMatrix = Mat4::Identity();
+  graphics->DrawSprite(plain);
+  const ShaderConstants& constants = GetShaderConstants();
+  EXPECT_EQ(constants.DrawParams[0], 0.25f);
+  // An untextured draw leaves the texture matrix and the time step as they were.
+  EXPECT_EQ(constants.TextureMatrix, Mat4::Identity());
+  EXPECT_EQ(constants.DrawParams[2], 0.5f);
+  EXPECT_EQ(constants.ObjectMatrix, Mat4::Identity());
+  harness.StepAndDraw(2);
+  EXPECT_TRUE(graphics->ReadBackBuffer().empty());
+}
+
+// A game that cannot build its shader programs stops with the reason instead of showing a black
+// window.
+TEST(Renderer, StopsWithTheReasonWhenAShaderProgramIsMissingOrBroken) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  struct Case {
+    const char* file;
+    const char* text;  // null: the file is missing
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Textureps.glsl", nullptr, "src/Textureps.glsl: cannot be read"},
+      {"GenVertexShader.glsl", "#version 330 core\nvoid main() { gl_Position = undefinedThing; }\n",
+       "src/GenVertexShader.glsl"},
+      {"GenVertexShader.glsl",
+       "#version 330 core\nin vec4 POSITION;\nout vec4 VertexColour;\n"
+       "void main() { gl_Position = POSITION; VertexColour = vec4(1.0); }\n",
+       "reads no input named COLOR"},
+      {"Texturevs.glsl", "", "src/Texturevs.glsl: the file is empty"},
+  };
+  namespace fs = std::filesystem;
+  for (const Case& c : cases) {
+    Testing::ScopedWorkDir dir;
+    fs::remove(dir.Path() + "/src");  // the link to the repository's programs
+    fs::create_directories(dir.Path() + "/src");
+    for (const char* name : {"Texturevs.glsl", "Textureps.glsl", "GenVertexShader.glsl", "GenPixelShader.glsl"})
+      fs::copy_file(Testing::RepoRoot() + "/src/" + name, dir.Path() + "/src/" + name);
+    if (c.text)
+      dir.WriteFile(std::string("src/") + c.file, c.text);
+    else
+      fs::remove(dir.Path() + "/src/" + c.file);
+    Testing::ProgramRun program(dir.Path());
+    ASSERT_TRUE(program.Wait(20000)) << c.file << ": the game kept running";
+    EXPECT_EQ(program.ExitCode(), 1) << c.file;
+    EXPECT_NE(program.Err().find("the renderer cannot start"), std::string::npos) << program.Err();
+    EXPECT_NE(program.Err().find(c.reason), std::string::npos) << program.Err();
+  }
+}
+
+}  // namespace
+}  // namespace Nimb

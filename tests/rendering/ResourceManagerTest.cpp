@@ -1,0 +1,136 @@
+#include "rendering/ResourceManager.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <vector>
+
+#include "platform/GpuTextureLoader.h"
+#include "rendering/SpriteSource.h"
+#include "support/EngineHarness.h"
+
+namespace Nimb {
+namespace {
+
+constexpr const char* SharedFile = "Data/Resources/SharedResources.json";
+
+class Resources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteFile(SharedFile, R"({"SharedResources": {
+      "Cat": {"SourceName": "Cat", "Cols": 4, "Rows": 2, "Texture": "./Assets/Art/none.png"},
+      "Alias": {"SourceName": "RealName", "Cols": 3},
+      "Broken": {"SourceName": "Broken", "Cols": 0, "Rows": "two"}
+    }})");
+    harness.Init();
+    resources = harness.Get<ResourceManager>();
+    resources->FileReads = 0;  // start-up has already asked for the win celebration's picture
+  }
+  Testing::ScopedWorkDir dir;
+  Testing::EngineHarness harness;
+  ResourceManager* resources = nullptr;
+};
+
+TEST_F(Resources, ReadsANameOnceAndSharesTheSource) {
+  auto first = resources->GetSpriteSource("Cat");
+  auto second = resources->GetSpriteSource("Cat");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(resources->FileReads, 1);
+  EXPECT_EQ(first->Cols, 4);
+  EXPECT_EQ(first->Rows, 2);
+  EXPECT_EQ(first->Texture, "./Assets/Art/none.png");
+  EXPECT_FALSE(first->HasTexture());  // headless runs make no textures
+}
+
+TEST_F(Resources, ANameAbsentFromTheFileIsReadOnceAndStaysEmpty) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(resources->GetSpriteSource("Dog"), nullptr);
+  EXPECT_EQ(resources->GetSpriteSource("Dog"), nullptr);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(resources->FileReads, 1);
+  EXPECT_NE(errors.find("lists no sprite source 'Dog'"), std::string::npos) << errors;
+}
+
+TEST_F(Resources, AnEntryIsCachedUnderItsSourceNameOnly) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(resources->GetSpriteSource("Alias"), nullptr);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("'RealName'"), std::string::npos) << errors;
+  auto real = resources->GetSpriteSource("RealName");
+  ASSERT_NE(real, nullptr);
+  EXPECT_EQ(real->Cols, 3);
+  EXPECT_EQ(resources->FileReads, 1);  // found in the cache, not in the file
+}
+
+TEST_F(Resources, TheFirstSourceOfANameStays) {
+  auto mine = std::make_shared<SpriteSource>();
+  mine->SourceName = "Cat";
+  mine->Cols = 7;
+  resources->AddSpriteSource(mine);
+  auto other = std::make_shared<SpriteSource>();
+  other->SourceName = "Cat";
+  resources->AddSpriteSource(other);
+  resources->AddSpriteSource(nullptr);
+  EXPECT_EQ(resources->GetSpriteSource("Cat"), mine);
+  EXPECT_EQ(resources->FileReads, 0);
+}
+
+TEST_F(Resources, BadGridValuesAreReportedAndKeepTheDefaults) {
+  testing::internal::CaptureStderr();
+  auto broken = resources->GetSpriteSource("Broken");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(broken->Cols, 1);
+  EXPECT_EQ(broken->Rows, 1);
+  EXPECT_NE(errors.find("sprite source 'Broken': \"Cols\" is 0"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("\"Rows\" is not"), std::string::npos) << errors;
+}
+
+TEST(ResourceFile, AMissingOrBrokenFileLoadsNothingAndSaysWhy) {
+  struct Case {
+    const char* text;  // null: no file
+    const char* reason;
+  };
+  const Case cases[] = {
+      {nullptr, "cannot be read"},
+      {"{\"SharedResources\": {", "is not valid JSON"},
+      {"[1, 2]", "is not an object of sprite sources"},
+  };
+  for (const Case& c : cases) {
+    Testing::ScopedWorkDir dir;
+    if (c.text) dir.WriteFile(SharedFile, c.text);
+    Testing::EngineHarness harness;
+    harness.Init();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(harness.Get<ResourceManager>()->GetSpriteSource("Cat"), nullptr);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("shared resources ./Data/Resources/SharedResources.json"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+  }
+}
+
+TEST(PictureLoader, ScalesPicturesLargerThanTheLimitDownToFit) {
+  Testing::ScopedWorkDir dir;
+  struct Case {
+    int width, height, fitWidth, fitHeight;
+  };
+  const Case cases[] = {{4000, 100, 3000, 75}, {100, 6000, 50, 3000}, {3000, 20, 3000, 20}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(c.width) * c.height * 4, 200);
+    ASSERT_NE(stbi_write_png("big.png", c.width, c.height, 4, pixels.data(), c.width * 4), 0);
+    DecodedPicture picture;
+    std::string reason;
+    ASSERT_TRUE(DecodePictureFile("big.png", SpriteSource::MaxPictureSize, picture, reason)) << reason;
+    EXPECT_EQ(picture.Width, c.fitWidth);
+    EXPECT_EQ(picture.Height, c.fitHeight);
+    EXPECT_EQ(picture.Rgba[0], 200);  // stored values, no colour-space change
+  }
+  DecodedPicture picture;
+  std::string reason;
+  EXPECT_FALSE(DecodePictureFile("missing.png", 3000, picture, reason));
+  EXPECT_NE(reason.find("missing.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Nimb

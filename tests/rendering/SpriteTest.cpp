@@ -1,0 +1,175 @@
+// Sprite logic without a window: what it reads, writes and copies, and the draw records it makes.
+#include "rendering/Sprite.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <memory>
+
+#include "gameplay/Camera.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "rendering/Graphics.h"
+#include "rendering/ShaderConstants.h"
+#include "rendering/SpriteSource.h"
+#include "scenes/JsonWriter.h"
+#include "support/EngineHarness.h"
+
+namespace Nimb {
+namespace {
+
+TEST(Sprite, ReadsItsKeysAndIgnoresANegativeFrame) {
+  Testing::EngineHarness harness;
+  Sprite sprite;
+  sprite.FrameIndex = 4;
+  rapidjson::Document json;
+  json.Parse(R"({"SpriteSource": "Cat", "FrameIndex": -1, "Alpha": 1.5, "Text": "07"})");
+  sprite.Read(json);
+  EXPECT_EQ(sprite.SpriteSource, "Cat");
+  EXPECT_EQ(sprite.FrameIndex, 4u);
+  EXPECT_EQ(sprite.Alpha, 1.5f);  // not range-checked
+  EXPECT_EQ(sprite.Text, "07");
+  json.Parse(R"({"FrameIndex": 12})");
+  sprite.Read(json);
+  EXPECT_EQ(sprite.FrameIndex, 12u);
+  EXPECT_EQ(sprite.SpriteSource, "Cat");
+}
+
+TEST(Sprite, ClonesSourceTextAndAlphaButNotTheFrame) {
+  Testing::EngineHarness harness;
+  Sprite sprite;
+  sprite.SetSpriteSource("Cat");
+  sprite.SetText("3");
+  sprite.SetAlpha(0.5f);
+  sprite.FrameIndex = 9;
+  std::unique_ptr<Sprite> copy(static_cast<Sprite*>(sprite.Clone()));
+  EXPECT_EQ(copy->SpriteSource, "Cat");
+  EXPECT_EQ(copy->Text, "3");
+  EXPECT_EQ(copy->Alpha, 0.5f);
+  EXPECT_EQ(copy->FrameIndex, 0u);
+  EXPECT_EQ(copy->Owner, nullptr);
+  EXPECT_EQ(copy->CameraSystem, harness.Get<Camera>());
+}
+
+TEST(Sprite, SavesAHiddenCollectibleAsVisible) {
+  Testing::EngineHarness harness;
+  struct Case {
+    const char* owner;
+    float saved;
+  };
+  for (const Case c : {Case{"Collectible", 1.0f}, Case{"Collectible_2", 0.0f}}) {
+    GameObject object;
+    object.SetName(c.owner);
+    auto* sprite = new Sprite();
+    object.AddComponent(sprite);
+    sprite->SetAlpha(0.0f);
+    sprite->SetSpriteSource("Fish");
+    sprite->FrameIndex = 2;
+    JsonWriter writer;
+    writer.StartObject();
+    sprite->Write(writer);
+    writer.EndObject();
+    rapidjson::Document written;
+    written.Parse(writer.Text().c_str());
+    ASSERT_TRUE(written.HasMember("Sprite")) << writer.Text();
+    const auto& saved = written["Sprite"];
+    EXPECT_EQ(saved["Alpha"].GetFloat(), c.saved) << c.owner;
+    EXPECT_EQ(saved["FrameIndex"].GetInt(), 2);
+    EXPECT_STREQ(saved["SpriteSource"].GetString(), "Fish");
+    EXPECT_STREQ(saved["Text"].GetString(), "");
+  }
+}
+
+TEST(Sprite, ChoosesTheSheetFrameByColumnAndRow) {
+  SpriteSource source;
+  source.Cols = 4;
+  source.Rows = 2;
+  SpriteDrawData record;
+  record.frameIndex = 5;
+  source.ApplyFrame(record);
+  EXPECT_FLOAT_EQ(record.textureMatrix(0, 0), 0.25f);
+  EXPECT_FLOAT_EQ(record.textureMatrix(1, 1), 0.5f);
+  EXPECT_FLOAT_EQ(record.textureMatrix(3, 0), 0.25f);  // column 1
+  EXPECT_FLOAT_EQ(record.textureMatrix(3, 1), 0.5f);   // row 1
+  EXPECT_EQ(record.textureDesc, &source.TextureDesc);
+  record.frameIndex = 13;  // past the last row: v beyond 1, folded back by the sampler
+  source.ApplyFrame(record);
+  EXPECT_FLOAT_EQ(record.textureMatrix(3, 0), 0.25f);
+  EXPECT_FLOAT_EQ(record.textureMatrix(3, 1), 1.5f);
+}
+
+TEST(Sprite, ScrollsParallaxByCameraTimesStrengthModuloOneSheet) {
+  struct Case {
+    float cameraX, strength, offset;
+  };
+  const Case cases[] = {{4000, 0.5f, 0.2f}, {24000, 0.5f, 0.2f}, {0, 0.5f, 0.0f}, {-4000, 0.5f, -0.2f}, {1000, 0.25f, 0.025f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(Sprite::ParallaxOffset(c.cameraX, c.strength), c.offset, 1e-6f) << c.cameraX << " " << c.strength;
+}
+
+TEST(Sprite, PlacesTheOutlineOfABoxCollider) {
+  const Mat4 outline = Sprite::OutlineMatrix({30.0f, 20.0f}, {5.0f, -5.0f}, {100.0f, 200.0f});
+  EXPECT_EQ(outline(0, 0), 60.0f);
+  EXPECT_EQ(outline(1, 1), 40.0f);
+  EXPECT_EQ(outline(0, 3), 105.0f);  // column-vector form: translation in column 3
+  EXPECT_EQ(outline(1, 3), 195.0f);
+}
+
+// Without a window the records and constants are still made as a drawing run makes them.
+class HeadlessSprite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.WriteFile("Data/Resources/SharedResources.json",
+                  R"({"SharedResources": {"Digits": {"SourceName": "Digits", "Cols": 10, "Texture": "x.png"}}})");
+    harness.Init();
+    object.SetName("Counter");
+    transform = new Transform();
+    transform->Translation = {100.0f, 50.0f};
+    transform->Scale = {40.0f, 40.0f};
+    object.AddComponent(transform);
+    sprite = new Sprite();
+    sprite->SetSpriteSource("Digits");
+    object.AddComponent(sprite);
+  }
+  Testing::ScopedWorkDir dir;
+  Testing::EngineHarness harness;
+  GameObject object;
+  Transform* transform = nullptr;
+  Sprite* sprite = nullptr;
+};
+
+TEST_F(HeadlessSprite, TextMovesEachCharacterHalfTheWidthRight) {
+  sprite->SetText("123");
+  sprite->Draw(*harness.Get<Graphics>());
+  // The last of three draws is half a width right of the second, a whole width right of the first.
+  EXPECT_FLOAT_EQ(GetShaderConstants().ObjectMatrix(0, 3), 100.0f + 2 * 20.0f);
+  EXPECT_EQ(sprite->DrawRecord().frameIndex, 3u);
+  sprite->SetText(" ");
+  sprite->Draw(*harness.Get<Graphics>());
+  EXPECT_EQ(sprite->DrawRecord().frameIndex, 4294967280u);  // below "0": far past the sheet
+}
+
+TEST_F(HeadlessSprite, NormalModeShowsItsFrameAndAlpha) {
+  sprite->FrameIndex = 12;
+  sprite->SetAlpha(0.25f);
+  sprite->Update(StepDt);
+  sprite->Draw(*harness.Get<Graphics>());
+  const SpriteDrawData& record = sprite->DrawRecord();
+  EXPECT_EQ(record.frameIndex, 12u);
+  EXPECT_FLOAT_EQ(record.textureMatrix(3, 0), 0.2f);  // column 2 of 10
+  EXPECT_FLOAT_EQ(record.textureMatrix(3, 1), 1.0f);  // row 1
+  EXPECT_EQ(record.alpha, 0.25f);
+  EXPECT_EQ(record.timeStep, StepDt);
+  EXPECT_EQ(record.objectMatrix, transform->GetMatrix());
+}
+
+TEST_F(HeadlessSprite, AnUnknownSourceDrawsNothing) {
+  sprite->SetSpriteSource("Nothing");
+  GetShaderConstants().DrawParams[0] = 0.75f;
+  sprite->SetAlpha(0.1f);
+  sprite->Draw(*harness.Get<Graphics>());
+  EXPECT_EQ(GetShaderConstants().DrawParams[0], 0.75f);  // no DrawSprite happened
+}
+
+}  // namespace
+}  // namespace Nimb
