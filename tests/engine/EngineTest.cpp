@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/Time.h"
+#include "gameplay/Camera.h"
 #include "support/EngineHarness.h"
 #include "ui/FunctionMap.h"
 
@@ -31,6 +32,19 @@ TEST(Engine, StepTimeIsOneSixtiethAsAFloat) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &StepDt, sizeof bits);
   EXPECT_EQ(bits, 0x3C888889u);
+}
+
+TEST(Engine, EveryStepPassesTheSameStepTimeWhateverTheRealTime) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  auto* camera = harness.Get<Camera>();  // remembers the dt of its last update
+  for (std::uint32_t realMs : {10u, 1u, 250u, 0u}) {
+    harness.Input.AdvanceMs(realMs);
+    harness.GetEngine().Update();
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &camera->LastDt, sizeof bits);
+    EXPECT_EQ(bits, 0x3C888889u) << realMs;
+  }
 }
 
 TEST(Engine, ShutdownDestroysHighestTypeFirstAndPrintsTheDiagnosticLines) {
