@@ -1,5 +1,10 @@
 #include "engine/JsonRead.h"
 
+#include <rapidjson/error/en.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "engine/DataReport.h"
 
 namespace Nimb {
@@ -15,6 +20,24 @@ void Complain(const char* key, const char* what) {
   DataError(std::string("\"") + key + "\" is not " + what + "; kept the previous value");
 }
 }  // namespace
+
+bool LoadJsonFile(const std::string& path, rapidjson::Document& document, std::string& whyNot) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    whyNot = "cannot be opened";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string bytes = text.str();
+  document.Parse(bytes.c_str(), bytes.size());
+  if (document.HasParseError()) {
+    whyNot = std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
+             std::to_string(document.GetErrorOffset()) + ")";
+    return false;
+  }
+  return true;
+}
 
 bool ReadFloatMember(const rapidjson::Value& object, const char* key, float& target) {
   const rapidjson::Value* value = FindMember(object, key);

@@ -9,6 +9,7 @@
 
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
+#include "engine/JsonRead.h"
 #include "rendering/Graphics.h"
 #include "rendering/SpriteSource.h"
 
@@ -38,19 +39,10 @@ std::shared_ptr<SpriteSource> ResourceManager::GetSpriteSource(const std::string
 void ResourceManager::LoadSpriteSource(const std::string& name) {
   ++FileReads;
   DataContext fileScope(std::string("shared resources ") + SharedResourcesPath);
-  std::ifstream in(SharedResourcesPath, std::ios::binary);
-  if (!in) {
-    DataError("cannot be read, so sprite source '" + name + "' is not loaded");
-    return;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
   rapidjson::Document document;
-  document.Parse(text.str().c_str());
-  if (document.HasParseError()) {
-    DataError(std::string("is not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
-              " at byte " + std::to_string(document.GetErrorOffset()) + "), so sprite source '" + name +
-              "' is not loaded");
+  std::string whyNot;
+  if (!LoadJsonFile(SharedResourcesPath, document, whyNot)) {
+    DataError(whyNot + ", so sprite source '" + name + "' is not loaded");
     return;
   }
   if (!document.IsObject() || document.MemberCount() == 0 || !document.MemberBegin()->value.IsObject()) {

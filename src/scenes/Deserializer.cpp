@@ -85,18 +85,10 @@ void Deserializer::ReportUnreadable(const std::string& path, const std::string& 
 }
 
 void Deserializer::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ReportUnreadable(path, "cannot be opened; nothing read");
-    return;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
   rapidjson::Document document;
-  document.Parse(text.str().c_str());
-  if (document.HasParseError()) {
-    ReportUnreadable(path, std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
-                               " at byte " + std::to_string(document.GetErrorOffset()) + "); nothing read");
+  std::string whyNot;
+  if (!LoadJsonFile(path, document, whyNot)) {
+    ReportUnreadable(path, whyNot + "; nothing read");
     return;
   }
   if (!document.IsObject()) {

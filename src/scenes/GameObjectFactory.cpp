@@ -272,15 +272,9 @@ void GameObjectFactory::ReadArchetypeFile(const std::string& archetypeName) {
     failedArchetypes.insert(archetypeName);
   };
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return discard("cannot be opened");
-  std::ostringstream text;
-  text << in.rdbuf();
   rapidjson::Document document;
-  document.Parse(text.str().c_str());
-  if (document.HasParseError())
-    return discard(std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
-                   " at byte " + std::to_string(document.GetErrorOffset()) + ")");
+  std::string whyNot;
+  if (!LoadJsonFile(path, document, whyNot)) return discard(whyNot);
   if (!document.IsObject() || document.MemberCount() == 0 ||
       std::string(document.MemberBegin()->name.GetString()) != "GameObject")
     return discard("the first member is not \"GameObject\"");

@@ -292,7 +292,7 @@ TEST(AudioStudio, BadBanksAreRefusedWithTheReason) {
   } cases[] = {
       {"missing file", "", ErrFileNotFound, "Case.bank: no such file"},
       {"not JSON", "{oops", ErrBankFormat, "not JSON"},
-      {"wrong format", R"({"Format": "FMOD", "Version": 1})", ErrBankFormat, "\"Format\" is not"},
+      {"wrong format", R"({"Format": "SomethingElse", "Version": 1})", ErrBankFormat, "\"Format\" is not"},
       {"wrong version", R"({"Format": "Tovelune audio bank", "Version": 2})", ErrBankFormat, "\"Version\" is not 1"},
       {"unknown member", head + R"("Evnts": []})", ErrBankFormat, "unknown member \"Evnts\""},
       {"bus path", head + R"("Buses": ["Music"]})", ErrBankFormat, "bus 0 is not a bus path"},

@@ -93,8 +93,8 @@ TEST(ResourceFile, AMissingOrBrokenFileLoadsNothingAndSaysWhy) {
     const char* reason;
   };
   const Case cases[] = {
-      {nullptr, "cannot be read"},
-      {"{\"SharedResources\": {", "is not valid JSON"},
+      {nullptr, "cannot be opened"},
+      {"{\"SharedResources\": {", "not valid JSON"},
       {"[1, 2]", "is not an object of sprite sources"},
   };
   for (const Case& c : cases) {
