@@ -495,25 +495,28 @@ void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex,
   glBindSampler(0, sampler ? sampler->id : 0);
 
   glBindVertexArray(vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->id);
-  std::uint32_t wanted = 0;
-  for (const GpuInputLayout::Element& element : layout->elements) {
-    const GLint location = glGetAttribLocation(program, element.Name.c_str());
-    if (location < 0 || location >= 32) continue;
-    wanted |= 1u << location;
-    glEnableVertexAttribArray(static_cast<GLuint>(location));
-    glVertexAttribPointer(static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(vertexStride),
-                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(vertexOffset + element.Offset)));
+  if (vertexSetup.program != program || vertexSetup.layout != layout || vertexSetup.buffer != vertexBuffer ||
+      vertexSetup.stride != vertexStride || vertexSetup.offset != vertexOffset) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->id);
+    std::uint32_t wanted = 0;
+    for (const GpuInputLayout::Element& element : layout->elements) {
+      const GLint location = glGetAttribLocation(program, element.Name.c_str());
+      if (location < 0 || location >= 32) continue;
+      wanted |= 1u << location;
+      glEnableVertexAttribArray(static_cast<GLuint>(location));
+      glVertexAttribPointer(static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(vertexStride),
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(vertexOffset + element.Offset)));
+    }
+    for (GLuint location = 0; location < 32; ++location)
+      if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location))) glDisableVertexAttribArray(location);
+    enabledAttributes = wanted;
+    vertexSetup = VertexSetup{program, layout, vertexBuffer, vertexStride, vertexOffset};
   }
-  for (GLuint location = 0; location < 32; ++location)
-    if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location))) glDisableVertexAttribArray(location);
-  enabledAttributes = wanted;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->id);
 
   const std::uintptr_t firstByte = indexOffset + static_cast<std::uintptr_t>(startIndex) * 4;
   glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(firstByte), baseVertex);
-  glBindVertexArray(0);
 }
 
 std::vector<std::uint8_t> GpuContext::ReadPixels(GpuRenderTargetView& view) {

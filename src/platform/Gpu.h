@@ -347,6 +347,17 @@ class GpuContext {
   std::shared_ptr<GpuShaderResourceView> texture;
   std::shared_ptr<GpuSamplerState> sampler;
   std::uint32_t enabledAttributes = 0;  // bit per vertex attribute location left enabled
+  // The vertex arrays as last set up in vertexArray: the same program, layout, buffer, stride and
+  // offset need no new set-up (only this context changes vertexArray). The setup holds the layout
+  // and the buffer, so neither can be freed and its address reused while it is remembered.
+  struct VertexSetup {
+    unsigned int program = 0;
+    std::shared_ptr<GpuInputLayout> layout;
+    std::shared_ptr<GpuBuffer> buffer;
+    std::uint32_t stride = 0;
+    std::uint32_t offset = 0;
+  };
+  VertexSetup vertexSetup;
 };
 
 struct GpuSwapChainDesc {

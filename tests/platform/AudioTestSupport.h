@@ -39,7 +39,9 @@ inline std::vector<std::uint8_t> MakeWav(const std::vector<float>& samples, int 
     }
   }
   std::vector<std::uint8_t> file;
-  auto text = [&file](const char* four) { file.insert(file.end(), four, four + 4); };
+  auto text = [&file](const char* four) {
+    for (int i = 0; i < 4; ++i) file.push_back(static_cast<std::uint8_t>(four[i]));
+  };
   auto word = [&file](std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) file.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
   };
