@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Regenerates every generated picture, sound and data file of the game, from the repository root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --content
+# Debian's interpreter: the one python3-pil is installed for.
+/usr/bin/python3 tools/make_art.py
+/usr/bin/python3 tools/make_audio.py
+/usr/bin/python3 tools/make_error_messages.py
