@@ -390,6 +390,11 @@ void GameObjectManager::SetPaused(bool paused) {
     OptionsOpen = false;
     HowToPlayOpen = false;
   }
+  // Flipped, not set: the music bus follows every successful call, whatever state it was in.
+  SoundSystem* sound = soundSystem ? soundSystem : engine.Get<SoundSystem>();
+  if (!sound) return;
+  sound->SetBusPaused("bus:/Music", !sound->IsBusPaused("bus:/Music"));
+  sound->PlayEvent(paused ? "event:/MenuOpen" : "event:/MenuClose");
 }
 
 void GameObjectManager::SetQuitting(bool quitting) {

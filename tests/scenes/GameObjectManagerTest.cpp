@@ -404,3 +404,50 @@ TEST(GameObjectManagerShutdown, DestroysTheObjectsOfEveryListAndTheRemovedOnes) 
 
 }  // namespace
 }  // namespace Nimb
+
+#include "audio/SoundSystem.h"
+#include "platform/AudioStudio.h"
+
+namespace Nimb {
+namespace {
+
+// The event path of the instance the sound system started last.
+std::string LastStartedEvent(SoundSystem& sound) {
+  const auto found = sound.Instances.find(SoundSystem::InstanceCounter());
+  if (found == sound.Instances.end()) return "";
+  Studio::EventDescription* description = nullptr;
+  found->second->getDescription(&description);
+  char path[256] = {};
+  if (description) description->getPath(path, sizeof path, nullptr);
+  return path;
+}
+
+TEST_F(ManagerTest, PausingFlipsTheMusicBusAndPlaysTheMenuSounds) {
+  auto* sound = harness.Get<SoundSystem>();
+  manager->CurrentScene = "MainMenu";
+  manager->SetPaused(true);
+  EXPECT_TRUE(manager->Paused);
+  EXPECT_TRUE(sound->IsBusPaused("bus:/Music"));
+  EXPECT_EQ(LastStartedEvent(*sound), "event:/MenuOpen");
+
+  manager->OptionsOpen = true;
+  manager->SetPaused(false);
+  EXPECT_FALSE(manager->OptionsOpen);
+  EXPECT_FALSE(sound->IsBusPaused("bus:/Music"));
+  EXPECT_EQ(LastStartedEvent(*sound), "event:/MenuClose");
+
+  // Each successful call flips the bus, whatever it was.
+  manager->SetPaused(false);
+  EXPECT_TRUE(sound->IsBusPaused("bus:/Music"));
+
+  // Refused on a splash screen: nothing changes, nothing plays.
+  const std::int32_t started = SoundSystem::InstanceCounter();
+  manager->CurrentScene = "NimbLogo";
+  manager->SetPaused(true);
+  EXPECT_FALSE(manager->Paused);
+  EXPECT_TRUE(sound->IsBusPaused("bus:/Music"));
+  EXPECT_EQ(SoundSystem::InstanceCounter(), started);
+}
+
+}  // namespace
+}  // namespace Nimb
