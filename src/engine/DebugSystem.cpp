@@ -49,6 +49,11 @@ std::vector<std::string>& ErrorMessageTable() {
   return table;
 }
 
+namespace {
+void ClearMessageTable() { ErrorMessageTable().clear(); }
+const bool resetHookAdded = (AddProcessResetHook(&ClearMessageTable), true);
+}  // namespace
+
 void DebugSystem::Init() {
   std::FILE* file = std::fopen(ErrorMessagesPath, "r");
   if (!file) {

@@ -675,7 +675,9 @@ Result System::update() {
       system->FramesMixed = 0;
     }
     system->LastClockNs = now;
-    const std::int64_t due = (now - system->ClockBaseNs) * system->SampleRate / 1000000000;
+    // Whole seconds and the rest apart, so that a run of days cannot overflow the product.
+    const std::int64_t elapsed = now - system->ClockBaseNs;
+    const std::int64_t due = elapsed / 1000000000 * system->SampleRate + elapsed % 1000000000 * system->SampleRate / 1000000000;
     std::int64_t frames = due - system->FramesMixed;
     const std::int64_t limit = MaxCatchUpSeconds * system->SampleRate;
     if (frames > limit) {

@@ -1,5 +1,8 @@
 #include "rendering/Anim.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <imgui.h>
 #include <rapidjson/document.h>
 
@@ -46,13 +49,16 @@ void Anim::Update(float) {
   if (!IsRunning) return;
   FrameDelay -= StepSeconds;
   if (FrameDelay > 0.0f) return;
-  ++FrameIndex;
-  if (FrameIndex >= StartFrame + FrameCount) {
+  // 64-bit arithmetic: frame numbers read from a file may sit at the ends of the 32-bit range.
+  const std::int64_t next = static_cast<std::int64_t>(FrameIndex) + 1;
+  const std::int64_t end = static_cast<std::int64_t>(StartFrame) + FrameCount;
+  FrameIndex = static_cast<std::int32_t>(std::clamp<std::int64_t>(next, INT32_MIN, INT32_MAX));
+  if (next >= end) {
     if (IsLooping) {
       FrameIndex = StartFrame;
     } else {
       IsRunning = false;
-      FrameIndex = StartFrame + FrameCount - 1;
+      FrameIndex = static_cast<std::int32_t>(std::clamp<std::int64_t>(end - 1, INT32_MIN, INT32_MAX));
     }
     IsDone = true;
     if (!IsRunning) {

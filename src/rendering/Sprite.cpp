@@ -95,7 +95,8 @@ void Sprite::Draw(Graphics& graphics) {
   if (!Text.empty()) {
     const float advance = 0.5f * transform->Scale.x;
     for (char c : Text) {
-      record.frameIndex = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - DigitZero;
+      // The character's code as the platform's char holds it, so bytes above 127 count from below 0.
+      record.frameIndex = static_cast<std::uint32_t>(static_cast<int>(c)) - DigitZero;
       source->ApplyFrame(record);
       record.timeStep = TimeStep;
       graphics.DrawSprite(record);

@@ -1,5 +1,7 @@
 #include "rendering/SpriteSource.h"
 
+#include <cstdio>
+
 #include <rapidjson/document.h>
 
 #include "engine/DataReport.h"
@@ -44,8 +46,14 @@ void SpriteSource::Load(const std::string& path, std::int32_t cols, std::int32_t
   Texture = path;
   LoadPicture(path);
   if (LoadResult < 0) return;
-  Cols = cols;
-  Rows = rows;
+  // A grid of no columns or rows would divide by zero when a frame is chosen.
+  if (cols < 1 || rows < 1) {
+    std::fprintf(stderr, "sprite source '%s': %d columns and %d rows is no grid; kept %d by %d\n", name.c_str(), cols,
+                 rows, Cols, Rows);
+  } else {
+    Cols = cols;
+    Rows = rows;
+  }
   SourceName = name;
 }
 

@@ -120,6 +120,20 @@ TEST_F(AudioStudioTest, OneShotSoundsThenStopsOnTime) {
   EXPECT_EQ(State(beep), PlaybackState::Playing);
 }
 
+TEST_F(AudioStudioTest, SoundsStillEndOnTimeAfterDaysOfPlay) {
+  // Three days of engine time in one jump (skipped, not mixed): the time since the output started
+  // is then past what nanoseconds times the sample rate can hold in 64 bits.
+  clock.AdvanceMs(3u * 24 * 3600 * 1000);
+  system->update();
+  std::vector<float> ignored;
+  system->takeCapturedSamples(&ignored);
+  EventInstance* beep = Start("event:/Beep");
+  ASSERT_NE(beep, nullptr);
+  EXPECT_GT(Peak(Run(BeepFrames / StepFrames - 1)), 0.2f);
+  Run(2);
+  EXPECT_EQ(State(beep), PlaybackState::Stopped);
+}
+
 TEST_F(AudioStudioTest, AnInstanceNotStartedIsStoppedAndSilent) {
   EventInstance* instance = nullptr;
   ASSERT_EQ(Description("event:/Beep")->createInstance(&instance), Ok);

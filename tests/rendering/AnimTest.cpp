@@ -96,6 +96,24 @@ TEST(Anim, ALoopingRangeReturnsToItsStartFrameNotToZero) {
   EXPECT_TRUE(a.anim->IsRunning);
 }
 
+TEST(Anim, RangesAtTheTopOfTheIntegerRangeStillEnd) {
+  Testing::EngineHarness harness;
+  Animated a;
+  a.Start(0, 1, 0.05f, true);
+  a.anim->StartFrame = INT32_MAX - 2;
+  a.anim->FrameCount = 3;
+  a.anim->FrameIndex = INT32_MAX;
+  StepsUntilChange(*a.anim);
+  EXPECT_EQ(a.anim->FrameIndex, INT32_MAX - 2);
+  EXPECT_TRUE(a.anim->IsDone);
+
+  a.anim->IsLooping = false;
+  a.anim->FrameIndex = INT32_MAX;
+  StepsUntilChange(*a.anim);
+  EXPECT_EQ(a.anim->FrameIndex, INT32_MAX);  // the range's last frame
+  EXPECT_FALSE(a.anim->IsRunning);
+}
+
 TEST(Anim, ANegativeFrameIsCountedButNotShown) {
   Testing::EngineHarness harness;
   Animated a;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/GpuTextureLoader.h"
+#include "rendering/SpriteDrawData.h"
 #include "rendering/SpriteSource.h"
 #include "support/EngineHarness.h"
 
@@ -85,6 +86,21 @@ TEST_F(Resources, BadGridValuesAreReportedAndKeepTheDefaults) {
   EXPECT_EQ(broken->Rows, 1);
   EXPECT_NE(errors.find("sprite source 'Broken': \"Cols\" is 0"), std::string::npos) << errors;
   EXPECT_NE(errors.find("\"Rows\" is not"), std::string::npos) << errors;
+}
+
+TEST_F(Resources, AnEditorLoadWithoutAGridKeepsTheOldOneAndFramesStillWork) {
+  SpriteSource source;
+  testing::internal::CaptureStderr();
+  source.Load("./Assets/Art/Digits.png", 0, -3, "Typed");
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(source.Cols, 1);
+  EXPECT_EQ(source.Rows, 1);
+  EXPECT_EQ(source.SourceName, "Typed");
+  EXPECT_NE(errors.find("is no grid"), std::string::npos) << errors;
+  SpriteDrawData record;
+  record.frameIndex = 7;
+  source.ApplyFrame(record);  // would divide by zero with no columns
+  EXPECT_EQ(record.textureMatrix(3, 0), 0.0f);
 }
 
 TEST(ResourceFile, AMissingOrBrokenFileLoadsNothingAndSaysWhy) {
