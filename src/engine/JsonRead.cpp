@@ -2,6 +2,9 @@
 
 #include <rapidjson/error/en.h>
 
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,21 +19,26 @@ const rapidjson::Value* FindMember(const rapidjson::Value& object, const char* k
   return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+// Converting a double beyond the float range to float is undefined.
+bool FitsFloat(double value) { return std::fabs(value) <= FLT_MAX; }
+
 void Complain(const char* key, const char* what) {
   DataError(std::string("\"") + key + "\" is not " + what + "; kept the previous value");
 }
 }  // namespace
 
 bool LoadJsonFile(const std::string& path, rapidjson::Document& document, std::string& whyNot) {
+  std::error_code ignored;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!in || std::filesystem::is_directory(path, ignored)) {
     whyNot = "cannot be opened";
     return false;
   }
   std::ostringstream text;
   text << in.rdbuf();
   const std::string bytes = text.str();
-  document.Parse(bytes.c_str(), bytes.size());
+  // Iterative: a file nested a hundred thousand levels deep must not exhaust the stack.
+  document.Parse<rapidjson::kParseIterativeFlag>(bytes.c_str(), bytes.size());
   if (document.HasParseError()) {
     whyNot = std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
              std::to_string(document.GetErrorOffset()) + ")";
@@ -42,8 +50,8 @@ bool LoadJsonFile(const std::string& path, rapidjson::Document& document, std::s
 bool ReadFloatMember(const rapidjson::Value& object, const char* key, float& target) {
   const rapidjson::Value* value = FindMember(object, key);
   if (!value) return false;
-  if (!value->IsNumber()) {
-    Complain(key, "a number");
+  if (!value->IsNumber() || !FitsFloat(value->GetDouble())) {
+    Complain(key, "a number a float can hold");
     return false;
   }
   target = static_cast<float>(value->GetDouble());
@@ -86,7 +94,8 @@ bool ReadStringMember(const rapidjson::Value& object, const char* key, std::stri
 bool ReadVec2Member(const rapidjson::Value& object, const char* key, Vec2& target) {
   const rapidjson::Value* value = FindMember(object, key);
   if (!value) return false;
-  if (!value->IsArray() || value->Size() < 2 || !(*value)[0].IsNumber() || !(*value)[1].IsNumber()) {
+  if (!value->IsArray() || value->Size() < 2 || !(*value)[0].IsNumber() || !(*value)[1].IsNumber() ||
+      !FitsFloat((*value)[0].GetDouble()) || !FitsFloat((*value)[1].GetDouble())) {
     Complain(key, "an array of two numbers");
     return false;
   }

@@ -30,6 +30,8 @@ class Behavior : public IComponent {
   // Runs the state machine: on a change OnExit, switch, OnInit; then OnUpdate every step.
   void Update(float dt) override;
   void Read(const rapidjson::Value&) override {}
+  // Every behaviour states its own rule for saving.
+  bool CanAttach(GameObject& archetype) override = 0;
 
   // Entering CurrState.
   virtual void OnInit() {}

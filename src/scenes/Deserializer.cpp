@@ -64,7 +64,17 @@ GameObjectFactory* Deserializer::Factory() {
 }
 
 void Deserializer::Update(float) {
+  int reads = 0;
   while (!PendingFiles.empty()) {
+    if (++reads > MaxReadsPerUpdate) {
+      // Files whose "OldScene" lists name each other (or themselves) would be read forever.
+      std::fprintf(stderr,
+                   "scene reader: more than %d files queued in one step (does an \"OldScene\" list name a file "
+                   "that queues it again?); %zu left unread\n",
+                   MaxReadsPerUpdate, PendingFiles.size());
+      PendingFiles.clear();
+      break;
+    }
     // A copy: reading may append to the list and move its storage.
     const std::string path = PendingFiles.front();
     ReadFile(path);
@@ -138,6 +148,11 @@ void Deserializer::ReadScene(const rapidjson::Value& scene) {
     if (named) objects->SetCollectibleTotal(sceneName, total);
   }
 
+  if (named && sceneName.empty()) {
+    // An unnamed list could never be unloaded: a scene change skips an empty current scene.
+    DataError("\"SceneName\" is empty; no objects made");
+    return;
+  }
   if (!named) return;
   ReadEntities(scene, sceneName);
   // Only after all of its objects exist.

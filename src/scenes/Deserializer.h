@@ -21,6 +21,8 @@ class UISystem;
 // rest of the file loads.
 class Deserializer : public ISystem {
  public:
+  // Files read in one Update at the most; a loop of "OldScene" lists stops there.
+  static constexpr int MaxReadsPerUpdate = 1000;
   static constexpr SystemType Type = DeserializerType;
 
   // The engine under construction; only its system list may be used before Init.

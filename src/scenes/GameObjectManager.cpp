@@ -172,11 +172,8 @@ void GameObjectManager::Draw() {
   if (CurrentScene == "Credits")
     for (GameObject* object : Scenes[CurrentScene]) PinToCamera(*object);
   if (!graphics) return;
-  // The same order DrawOrder reports: scene, HUD, fade picture, menu pages.
-  DrawList(Scenes[CurrentScene]);
-  if (HudShown()) DrawList(Scenes[UiOverlay]);
-  if (TransitionActive) DrawList(Scenes[TransitionOverlay]);
-  DrawMenuOverlays();
+  // Scene, HUD, fade picture, menu pages: DrawOrder is the one place that decides.
+  DrawList(DrawOrder());
 }
 
 ObjectList GameObjectManager::DrawOrder() {
@@ -186,11 +183,6 @@ ObjectList GameObjectManager::DrawOrder() {
   if (TransitionActive) append(Scenes[TransitionOverlay]);
   for (const char* page : MenuPagesShown()) append(Scenes[page]);
   return order;
-}
-
-void GameObjectManager::DrawMenuOverlays() {
-  if (!graphics) return;
-  for (const char* page : MenuPagesShown()) DrawList(Scenes[page]);
 }
 
 bool GameObjectManager::HudShown() const { return !HidesHud(CurrentScene) && !Paused && !TransitionActive; }

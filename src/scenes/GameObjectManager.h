@@ -101,8 +101,6 @@ class GameObjectManager : public ISystem {
   void UpdateObjects(float dt);
   // Updates the open menu pages (pause, quit, options, how-to-play).
   void UpdateMenuOverlays(float dt);
-  // Draws the open menu pages.
-  void DrawMenuOverlays();
   // Sets Translation to the camera position plus UI_Offsets. Objects without a Transform stay.
   void PinToCamera(GameObject& object);
   // The objects one Draw pass draws, in drawing order.

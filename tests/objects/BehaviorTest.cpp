@@ -13,6 +13,7 @@ class Recorder : public Behavior {
  public:
   IComponent* Clone() override { return new Recorder(); }
   void Write(JsonWriter&) override {}
+  bool CanAttach(GameObject&) override { return false; }
   std::int32_t GetBehaviorType() override { return PlatformBehavior; }
   void OnInit() override { calls.push_back("init " + std::to_string(CurrState)); }
   void OnExit() override { calls.push_back("exit " + std::to_string(CurrState)); }

@@ -38,6 +38,7 @@ class ProbeBehavior : public Behavior {
   explicit ProbeBehavior(std::int32_t kind) : kind(kind) {}
   IComponent* Clone() override { return new ProbeBehavior(kind); }
   void Write(JsonWriter&) override {}
+  bool CanAttach(GameObject&) override { return false; }
   std::int32_t GetBehaviorType() override { return kind; }
   std::int32_t kind;
 };

@@ -197,3 +197,21 @@ TEST(Transform, EditorPanelMarksTheTransformDirtyEveryTime) {
 
 }  // namespace
 }  // namespace Nimb
+
+namespace Nimb {
+namespace {
+
+TEST(Transform, NumbersBeyondTheFloatRangeAreRefused) {
+  Transform transform;
+  testing::internal::CaptureStderr();
+  transform.Read(Json(R"({"Translation": [1e300, 5], "Rotation": -1e39, "Scale": [2, 3]})"));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(transform.Translation, Vec2(0.0f, 0.0f));
+  EXPECT_EQ(transform.Rotation, 0.0f);
+  EXPECT_EQ(transform.Scale, Vec2(2.0f, 3.0f));
+  EXPECT_NE(errors.find("\"Translation\""), std::string::npos);
+  EXPECT_NE(errors.find("\"Rotation\" is not a number a float can hold"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace Nimb

@@ -132,11 +132,52 @@ TEST_F(SceneTest, EveryTopLevelKeySetsSceneLoadedButAnUnreadableFileDoesNot) {
 }
 
 TEST_F(SceneTest, AnArchetypeFileReachingTheReaderCreatesNothing) {
-  dir.WriteFile("Data/Arch.json", R"({"GameObject":{"Name":"Thing"}})");
-  const std::size_t scenesBefore = manager->Scenes.size();
+  // Shaped like a scene inside, so a reader that took "GameObject" for "Scene" would show it.
+  dir.WriteFile("Data/Arch.json", R"({"GameObject":{"Name":"Thing","SceneName":"X","Entities":[{}]}})");
+  const std::string current = manager->CurrentScene;
   Read({"Data/Arch.json"});
-  EXPECT_EQ(manager->Scenes.size(), scenesBefore);
+  EXPECT_EQ(manager->Scenes.count("X"), 0u);
+  EXPECT_EQ(manager->CurrentScene, current);
   EXPECT_TRUE(manager->SceneLoaded);
+}
+
+TEST_F(SceneTest, OldSceneListsThatQueueEachOtherStopWithAMessage) {
+  dir.WriteFile("Data/Ping.json", NamedScene("Loop", "Ping", ",\"OldScene\":[\"Data/Pong.json\"]"));
+  dir.WriteFile("Data/Pong.json", R"({"OldScene":["Data/Ping.json"]})");
+  testing::internal::CaptureStderr();
+  Read({"Data/Ping.json"});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(reader->PendingFiles.empty());
+  EXPECT_NE(errors.find("more than 1000 files queued in one step"), std::string::npos) << errors;
+  EXPECT_EQ(manager->Scenes["Loop"].size(), 500u);  // every file read up to the limit
+}
+
+TEST_F(SceneTest, FilesNestedTooDeeplyOrNotFilesAtAllAreReportedNotFollowed) {
+  // A hundred thousand open brackets would exhaust the stack of a recursive parser.
+  dir.WriteFile("Data/Deep.json", "{\"Scene\":" + std::string(100000, '['));
+  dir.WriteFile("Data/Archetypes/Deep.json", "{\"GameObject\":{\"Transform\":" + std::string(300000, '[') + "}}");
+  dir.WriteFile("Data/UsesDeep.json", R"({"Scene":{"SceneName":"Level_5","Entities":[{"Archetype":"Deep"}]}})");
+  std::filesystem::create_directories("Data/Folder.json");
+  testing::internal::CaptureStderr();
+  Read({"Data/Deep.json"});
+  Read({"Data/UsesDeep.json"});
+  Read({"Data/Folder.json"});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("scene Data/Deep.json: not valid JSON"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("archetype ./Data/Archetypes/Deep.json: not valid JSON"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("scene Data/Folder.json: cannot be opened"), std::string::npos) << errors;
+  EXPECT_EQ(manager->Scenes["Level_5"].size(), 1u);  // built from its own keys
+}
+
+TEST_F(SceneTest, AnEmptySceneNameMakesNoObjects) {
+  dir.WriteFile("Data/Nameless.json", R"({"Scene":{"SceneName":"","Entities":[{"Name":"Lost"}]}})");
+  const std::string current = manager->CurrentScene;
+  testing::internal::CaptureStderr();
+  Read({"Data/Nameless.json"});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(manager->Scenes[""].empty());
+  EXPECT_EQ(manager->CurrentScene, current);
+  EXPECT_NE(errors.find("\"SceneName\" is empty"), std::string::npos) << errors;
 }
 
 // Malformed files: each reports its fault on standard error with the file (and the entity),

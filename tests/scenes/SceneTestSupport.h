@@ -48,6 +48,7 @@ class ProbeBehavior : public Behavior {
   void OnUpdate(float) override { log->events.push_back(tag + ":OnUpdate"); }
   IComponent* Clone() override { return new ProbeBehavior(kind, tag, log); }
   void Write(JsonWriter&) override {}
+  bool CanAttach(GameObject&) override { return false; }
   std::int32_t GetBehaviorType() override { return kind; }
 
   std::int32_t kind;
