@@ -39,22 +39,6 @@ void WriteOneSpriteScene(const Testing::ScopedWorkDir& dir) {
   ]}})");
 }
 
-TEST(ProgramDrawing, ShowsTheTealBackgroundFullScreen) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
-  Testing::ScopedWorkDir dir;
-  WriteOneSpriteScene(dir);
-  Testing::X11Display display;
-  Testing::ProgramRun program(dir.Path());
-  const unsigned long window = display.WaitForWindow(program.Pid(), "Tovelune", 20000);
-  ASSERT_NE(window, 0u) << program.Err();
-  const Testing::Image shot = WaitForColour(window, 5, 5, Testing::Teal, 10000);
-  ASSERT_EQ(shot.Width, 1920);
-  ASSERT_EQ(shot.Height, 1080);
-  Testing::SaveScreenshot(shot, "ProgramDrawing.Background");
-  for (auto [x, y] : {std::pair{5, 5}, {1914, 5}, {5, 1074}, {1914, 1074}})
-    EXPECT_COLOUR_NEAR(shot.At(x, y), Testing::Teal) << x << "," << y;
-}
-
 TEST(ProgramDrawing, ShowsTheStartSceneSpriteOnTheTealBackground) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
   Testing::ScopedWorkDir dir;
@@ -65,7 +49,11 @@ TEST(ProgramDrawing, ShowsTheStartSceneSpriteOnTheTealBackground) {
   ASSERT_NE(window, 0u) << program.Err();
   // 400 world units around the centre: ±136 pixels across, ±128 down (the locked camera's view).
   const Testing::Image shot = WaitForColour(window, 960, 540, {255, 0, 0}, 10000);
+  ASSERT_EQ(shot.Width, 1920);
+  ASSERT_EQ(shot.Height, 1080);
   Testing::SaveScreenshot(shot, "ProgramDrawing.StartSceneSprite");
+  for (auto [x, y] : {std::pair{5, 5}, {1914, 5}, {5, 1074}, {1914, 1074}})
+    EXPECT_COLOUR_NEAR(shot.At(x, y), Testing::Teal) << x << "," << y;
   EXPECT_COLOUR_NEAR(shot.At(960, 540), (Colour{255, 0, 0}));
   EXPECT_COLOUR_NEAR(shot.At(960 + 130, 540 + 120), (Colour{255, 0, 0}));
   EXPECT_COLOUR_NEAR(shot.At(960 + 145, 540), Testing::Teal);

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include <cmath>
@@ -134,18 +132,15 @@ TEST(JsonWriter, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   w.StartObject();
   for (int i = 0; i < 20; ++i) w.WriteString("Key" + std::to_string(i), "a value long enough to pass the limit");
   w.EndObject();
-  // A file-size limit makes the write fail part-way, for root as for anyone else.
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStderr();
-  const bool written = w.WriteToFile("Data/Level.json");
-  const std::string errors = testing::internal::GetCapturedStderr();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previousHandler);
+  bool written = true;
+  std::string errors;
+  {
+    Testing::ScopedFileSizeLimit limit(64);
+    ASSERT_TRUE(limit.Active());
+    testing::internal::CaptureStderr();
+    written = w.WriteToFile("Data/Level.json");
+    errors = testing::internal::GetCapturedStderr();
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(Testing::ReadFileText("Data/Level.json"), "old content");
   EXPECT_NE(errors.find("Could not save 'Data/Level.json'"), std::string::npos) << errors;

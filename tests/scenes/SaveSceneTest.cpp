@@ -1,8 +1,6 @@
 // Saving a scene through the object manager and reading it back.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -138,18 +136,15 @@ TEST_F(SaveTest, AFailedSaveLeavesTheOldFileIntactAndSaysWhy) {
   WriteLevel(R"("MaxCollectibles":10,)");
   LoadLevel();
   const std::string old = Testing::ReadFileText("Data/Level_1.json");
-  // A file-size limit makes the write fail part-way, for root as for anyone else.
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  testing::internal::CaptureStderr();
-  const bool written = manager->SaveScene("Level_1");
-  const std::string errors = testing::internal::GetCapturedStderr();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, previousHandler);
+  bool written = true;
+  std::string errors;
+  {
+    Testing::ScopedFileSizeLimit limit(100);
+    ASSERT_TRUE(limit.Active());
+    testing::internal::CaptureStderr();
+    written = manager->SaveScene("Level_1");
+    errors = testing::internal::GetCapturedStderr();
+  }
   EXPECT_FALSE(written);
   EXPECT_EQ(Testing::ReadFileText("Data/Level_1.json"), old);
   EXPECT_NE(errors.find("Could not save './Data/Level_1.json'"), std::string::npos) << errors;

@@ -58,6 +58,22 @@ class ScopedWorkDir {
   std::string previous;
 };
 
+// While alive, no file this process writes may grow past `bytes` (writes beyond fail with EFBIG
+// instead of raising SIGXFSZ): a way to make a save fail part-way, for root as for anyone else.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(unsigned long bytes);
+  ~ScopedFileSizeLimit();
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+  bool Active() const { return active; }
+
+ private:
+  unsigned long savedCurrent = 0;
+  void (*savedHandler)(int) = nullptr;
+  bool active = false;
+};
+
 // The repository root (where Data/, Assets/ and src/ live).
 std::string RepoRoot();
 // The text of a file, or "" when it cannot be read.
