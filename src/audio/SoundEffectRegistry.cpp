@@ -63,7 +63,8 @@ void SoundEffectRegistry::Read(const rapidjson::Value& value) {
                     " is not a string; skipped");
       }
     } else {
-      DataError(std::string("\"SoundEffect\" \"") + entry.Key + "\" is neither a string nor an array of strings; ignored");
+      DataError(std::string("\"SoundEffect\" \"") + entry.Key +
+                "\" is neither a string nor an array of strings; ignored");
     }
   }
 }
@@ -126,7 +127,8 @@ void SoundEffectRegistry::Inspect() {
   if (ImGui::BeginCombo(" ", SelectedSound.c_str())) {
     for (std::size_t i = 0; i < WorkingCopy.size(); ++i) {
       ImGui::PushID(static_cast<int>(i));  // the same path may be listed twice
-      if (ImGui::Selectable(WorkingCopy[i].c_str(), WorkingCopy[i] == SelectedSound)) SelectedSound = WorkingCopy[i];
+      if (ImGui::Selectable(WorkingCopy[i].c_str(), WorkingCopy[i] == SelectedSound))
+        SelectedSound = WorkingCopy[i];
       ImGui::PopID();
     }
     ImGui::EndCombo();

@@ -47,7 +47,8 @@ SoundSystem::~SoundSystem() {
 void SoundSystem::Init() {
   Studio::DebugInitialize(Studio::DebugLevel::Error);
   Studio::Result result = Studio::System::create(&studioSystem, Studio::ApiVersion);
-  if (result != Studio::Ok) FatalAudioFailure("Failed to create the FMOD Studio System: %s", Studio::ErrorString(result));
+  if (result != Studio::Ok)
+    FatalAudioFailure("Failed to create the FMOD Studio System: %s", Studio::ErrorString(result));
   result = studioSystem->initialize(MaxChannels, Studio::InitNormal, Studio::InitNormal, nullptr);
   if (result != Studio::Ok) {
     studioSystem->release();  // nothing of it is used again; the output is closed before exit
@@ -78,8 +79,9 @@ void SoundSystem::Update(float) {
 void SoundSystem::LoadBank(const std::string& path) {
   if (Banks.count(path)) return;
   Studio::Bank* bank = nullptr;
-  const Studio::Result result =
-      studioSystem ? studioSystem->loadBankFile(path.c_str(), Studio::LoadBankNormal, &bank) : Studio::ErrUninitialized;
+  const Studio::Result result = studioSystem
+                                    ? studioSystem->loadBankFile(path.c_str(), Studio::LoadBankNormal, &bank)
+                                    : Studio::ErrUninitialized;
   if (result != Studio::Ok) {
     // Close the output first so that nothing of the audio layer speaks after the message.
     if (studioSystem) studioSystem->release();

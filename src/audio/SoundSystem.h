@@ -30,7 +30,8 @@ class SoundSystem : public ISystem {
 
   // The banks Init loads, in this order (relative to the working directory).
   static constexpr const char* BankPaths[] = {"Assets/Audio/Audio/Master.strings.bank",
-                                              "Assets/Audio/Audio/Master.bank", "Assets/Audio/Audio/Music.bank"};
+                                              "Assets/Audio/Audio/Master.bank",
+                                              "Assets/Audio/Audio/Music.bank"};
   // Channels given to the studio system: at most this many instances play at once.
   static constexpr int MaxChannels = 256;
 
@@ -67,10 +68,10 @@ class SoundSystem : public ISystem {
 
   // Handles below are owned by the studio system. The button hover sound plays through Events,
   // Instances and NextInstanceId exactly as PlayEvent does; the "ToggleMute" action walks Buses.
-  std::unordered_map<std::string, Studio::Bank*, Fnv1aHash> Banks;               // by bank file path
-  std::unordered_map<std::string, Studio::EventDescription*, Fnv1aHash> Events;  // by "event:/..." path
+  std::unordered_map<std::string, Studio::Bank*, Fnv1aHash> Banks;                // by bank file path
+  std::unordered_map<std::string, Studio::EventDescription*, Fnv1aHash> Events;   // by "event:/..." path
   std::unordered_map<std::int32_t, Studio::EventInstance*, Fnv1aHash> Instances;  // by instance id
-  std::unordered_map<std::string, Studio::Bus*, Fnv1aHash> Buses;                // by "bus:/..." path
+  std::unordered_map<std::string, Studio::Bus*, Fnv1aHash> Buses;                 // by "bus:/..." path
 
   // The process-wide instance counter: the id of the last instance started (0 before the first).
   static std::int32_t& InstanceCounter();

@@ -53,7 +53,8 @@ void LevelEditor::Draw() {
   // The overlay is laid out on the back buffer, which keeps the design size whatever the window's
   // framebuffer is.
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(Graphics::BackBufferWidth), static_cast<float>(Graphics::BackBufferHeight));
+  io.DisplaySize =
+      ImVec2(static_cast<float>(Graphics::BackBufferWidth), static_cast<float>(Graphics::BackBufferHeight));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   ImGui::NewFrame();
   if (Visible)

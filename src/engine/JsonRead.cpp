@@ -40,8 +40,8 @@ bool LoadJsonFile(const std::string& path, rapidjson::Document& document, std::s
   // Iterative: a file nested a hundred thousand levels deep must not exhaust the stack.
   document.Parse<rapidjson::kParseIterativeFlag>(bytes.c_str(), bytes.size());
   if (document.HasParseError()) {
-    whyNot = std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
-             std::to_string(document.GetErrorOffset()) + ")";
+    whyNot = std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
+             " at byte " + std::to_string(document.GetErrorOffset()) + ")";
     return false;
   }
   return true;

@@ -11,7 +11,8 @@ namespace {
 bool IsLater(std::uint32_t now, std::uint32_t then) { return static_cast<std::int32_t>(now - then) > 0; }
 }  // namespace
 
-MainLoop::MainLoop(Engine& engine) : update([&engine] { engine.Update(); }), draw([&engine] { engine.Draw(); }) {}
+MainLoop::MainLoop(Engine& engine)
+    : update([&engine] { engine.Update(); }), draw([&engine] { engine.Draw(); }) {}
 
 void MainLoop::Start() { stepClock = GetInputSource().TickMs(); }
 

@@ -34,14 +34,14 @@ class ComponentRegistry {
 
 // Defines the creator `<Class>Reg` for a default-constructible component and registers it under
 // `name` before the program entry runs. Use once, in the component's source file.
-#define NIMB_REGISTER_COMPONENT(Class, name)                                      \
-  class Class##Reg : public ::Nimb::ComponentCreator {                           \
-   public:                                                                        \
-    Class##Reg() { ::Nimb::ComponentRegistry::RegisterComponent(name, this); }    \
-    ::Nimb::IComponent* Create() override { return new Class(); }                \
-  };                                                                              \
-  namespace {                                                                     \
-  Class##Reg Class##RegInstance;                                                  \
+#define NIMB_REGISTER_COMPONENT(Class, name)                                   \
+  class Class##Reg : public ::Nimb::ComponentCreator {                         \
+   public:                                                                     \
+    Class##Reg() { ::Nimb::ComponentRegistry::RegisterComponent(name, this); } \
+    ::Nimb::IComponent* Create() override { return new Class(); }              \
+  };                                                                           \
+  namespace {                                                                  \
+  Class##Reg Class##RegInstance;                                               \
   }
 
 }  // namespace Nimb

@@ -33,7 +33,8 @@ class EventManager {
     return [system, method](IEvent& event) {
       E* typed = dynamic_cast<E*>(&event);
       if (!typed) {
-        std::fprintf(stderr, "EventManager: event of type %u is not a %s\n", event.GetType(), typeid(E).name());
+        std::fprintf(stderr, "EventManager: event of type %u is not a %s\n", event.GetType(),
+                     typeid(E).name());
         std::abort();
       }
       E copy = *typed;

@@ -58,6 +58,8 @@ void GameObject::CopyFrom(GameObject& source) {
   ParallaxStrength = source.ParallaxStrength;
 }
 
-Behavior* GetBehavior(GameObject& object) { return static_cast<Behavior*>(object.GetComponent(BehaviorKind)); }
+Behavior* GetBehavior(GameObject& object) {
+  return static_cast<Behavior*>(object.GetComponent(BehaviorKind));
+}
 
 }  // namespace Nimb

@@ -112,7 +112,8 @@ void Transform::Inspect() {
 
   ImGui::SetNextItemWidth(300);
   ImGui::InputFloat2("Scale", &Scale.x, "%.3f");
-  stepRow("+X Scale", "-X Scale", "+Y Scale", "-Y Scale", [this](int axis, float sign) { NudgeScale(axis, sign); });
+  stepRow("+X Scale", "-X Scale", "+Y Scale", "-Y Scale",
+          [this](int axis, float sign) { NudgeScale(axis, sign); });
 
   ImGui::SetNextItemWidth(300);
   ImGui::InputFloat("Rotation", &Rotation, 0.0f, 0.0f, "%.3f");

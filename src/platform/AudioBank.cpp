@@ -112,11 +112,12 @@ Result ReadBankFile(const std::string& path, BankDefinition& bank, std::string& 
   rapidjson::Document document;
   document.Parse(text.c_str(), text.size());
   if (document.HasParseError())
-    return bad(std::string("not JSON (") + rapidjson::GetParseError_En(document.GetParseError()) + " at byte " +
-               std::to_string(document.GetErrorOffset()) + ")");
+    return bad(std::string("not JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
+               " at byte " + std::to_string(document.GetErrorOffset()) + ")");
   if (!document.IsObject()) return bad("not a JSON object");
   const auto format = document.FindMember("Format");
-  if (format == document.MemberEnd() || !format->value.IsString() || std::string(format->value.GetString()) != FormatName)
+  if (format == document.MemberEnd() || !format->value.IsString() ||
+      std::string(format->value.GetString()) != FormatName)
     return bad(std::string("\"Format\" is not \"") + FormatName + "\"");
   const auto version = document.FindMember("Version");
   if (version == document.MemberEnd() || !version->value.IsInt() || version->value.GetInt() != FormatVersion)
@@ -146,7 +147,8 @@ Result ReadBankFile(const std::string& path, BankDefinition& bank, std::string& 
       EventDefinition event;
       std::string why;
       if (!ReadEvent(events->value[i], event, why)) return bad("event " + std::to_string(i) + " " + why);
-      if (!seen.insert(event.Path).second) return bad("event " + std::to_string(i) + " repeats \"" + event.Path + "\"");
+      if (!seen.insert(event.Path).second)
+        return bad("event " + std::to_string(i) + " repeats \"" + event.Path + "\"");
       event.File = (folder / event.File).string();
       SoundFileInfo info;
       if (!fs::exists(event.File, ec)) {

@@ -9,12 +9,12 @@
 namespace Nimb::Studio {
 
 struct EventDefinition {
-  std::string Path;        // "event:/..."
-  std::string File;        // the sound file, resolved against the bank's folder
+  std::string Path;  // "event:/..."
+  std::string File;  // the sound file, resolved against the bank's folder
   std::string Bus = "bus:/";
   bool Loop = false;
-  bool Stream = false;     // decoded while playing instead of at sample loading (OGG only)
-  float Volume = 1.0f;     // linear gain, 0 to 1
+  bool Stream = false;  // decoded while playing instead of at sample loading (OGG only)
+  float Volume = 1.0f;  // linear gain, 0 to 1
 };
 
 struct BankDefinition {

@@ -211,7 +211,8 @@ bool ProbeSoundFile(const std::string& path, SoundFileInfo& info, std::string& e
   if (!ParseWavLayout(bytes, layout, error)) return false;
   info.Channels = layout.Channels;
   info.SampleRate = layout.SampleRate;
-  info.Frames = static_cast<std::int64_t>(layout.DataBytes / (static_cast<size_t>(layout.Bits / 8) * layout.Channels));
+  info.Frames =
+      static_cast<std::int64_t>(layout.DataBytes / (static_cast<size_t>(layout.Bits / 8) * layout.Channels));
   return true;
 }
 
@@ -248,7 +249,7 @@ int VorbisStream::Read(float* out, int frames) {
   // stb_vorbis may return fewer frames than asked before the end; keep going until full or done.
   while (total < frames) {
     const int got = stb_vorbis_get_samples_float_interleaved(decoder, channels, out + total * channels,
-                                                            (frames - total) * channels);
+                                                             (frames - total) * channels);
     if (got <= 0) break;
     total += got;
   }

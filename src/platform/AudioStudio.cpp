@@ -127,9 +127,9 @@ struct SystemData final : System {
   ALCdevice* Device = nullptr;
   ALCcontext* Context = nullptr;
   LPALCRENDERSAMPLESSOFT RenderSamples = nullptr;
-  std::int64_t ClockBaseNs = 0;   // engine clock when mixing frame 0 was due
+  std::int64_t ClockBaseNs = 0;  // engine clock when mixing frame 0 was due
   std::int64_t LastClockNs = 0;
-  std::int64_t FramesMixed = 0;   // frames rendered since ClockBaseNs
+  std::int64_t FramesMixed = 0;  // frames rendered since ClockBaseNs
   std::vector<float> Captured;
   std::vector<float> Scratch;  // decoded stream pieces
   std::vector<float> Discard;  // the silent output's mix
@@ -233,7 +233,8 @@ int FillStreamBuffer(InstanceData& instance, ALuint buffer, std::vector<float>& 
   }
   if (frames > 0)
     alBufferData(buffer, FloatFormat(channels), scratch.data(),
-                 static_cast<ALsizei>(static_cast<size_t>(frames * channels) * sizeof(float)), stream.SampleRate());
+                 static_cast<ALsizei>(static_cast<size_t>(frames * channels) * sizeof(float)),
+                 stream.SampleRate());
   return frames;
 }
 
@@ -304,20 +305,29 @@ Result SystemData::OpenRenderedOutput(bool announceFallback) {
       reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
       alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-  RenderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  RenderSamples =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !openLoopback || !supported || !RenderSamples) {
     Diagnose(DebugLevel::Error, "OpenAL Soft has no loopback output");
     return ErrOutputInit;
   }
   Device = openLoopback(nullptr);
   if (!Device || !supported(Device, SampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-    Diagnose(DebugLevel::Error, "the loopback output cannot mix stereo float at " + std::to_string(SampleRate) + " Hz");
+    Diagnose(DebugLevel::Error,
+             "the loopback output cannot mix stereo float at " + std::to_string(SampleRate) + " Hz");
     if (Device) alcCloseDevice(Device);
     Device = nullptr;
     return ErrOutputInit;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, SampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               SampleRate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               0};
   Context = alcCreateContext(Device, attributes);
   if (!Context) {
     alcCloseDevice(Device);
@@ -395,7 +405,9 @@ OutputSettings& DefaultOutputSettings() {
 
 // --- Bus ---------------------------------------------------------------------------------
 
-Result Bus::getPath(char* path, int size, int* retrieved) const { return CopyPath(Of(this)->Path, path, size, retrieved); }
+Result Bus::getPath(char* path, int size, int* retrieved) const {
+  return CopyPath(Of(this)->Path, path, size, retrieved);
+}
 
 Result Bus::getPaused(bool* paused) const {
   if (!paused) return ErrInvalidParam;
@@ -570,7 +582,9 @@ Result Bank::getBusList(Bus** array, int capacity, int* count) const {
   return Ok;
 }
 
-Result Bank::getPath(char* path, int size, int* retrieved) const { return CopyPath(Of(this)->Path, path, size, retrieved); }
+Result Bank::getPath(char* path, int size, int* retrieved) const {
+  return CopyPath(Of(this)->Path, path, size, retrieved);
+}
 
 // --- CoreSystem --------------------------------------------------------------------------
 
@@ -677,7 +691,8 @@ Result System::update() {
     system->LastClockNs = now;
     // Whole seconds and the rest apart, so that a run of days cannot overflow the product.
     const std::int64_t elapsed = now - system->ClockBaseNs;
-    const std::int64_t due = elapsed / 1000000000 * system->SampleRate + elapsed % 1000000000 * system->SampleRate / 1000000000;
+    const std::int64_t due =
+        elapsed / 1000000000 * system->SampleRate + elapsed % 1000000000 * system->SampleRate / 1000000000;
     std::int64_t frames = due - system->FramesMixed;
     const std::int64_t limit = MaxCatchUpSeconds * system->SampleRate;
     if (frames > limit) {

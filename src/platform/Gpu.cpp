@@ -26,51 +26,78 @@ GLenum BufferTarget(std::uint32_t bindFlags) {
 
 GLenum BlendFactor(GpuBlend blend) {
   switch (blend) {
-    case GpuBlend::Zero: return GL_ZERO;
-    case GpuBlend::One: return GL_ONE;
-    case GpuBlend::SrcColor: return GL_SRC_COLOR;
-    case GpuBlend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case GpuBlend::SrcAlpha: return GL_SRC_ALPHA;
-    case GpuBlend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case GpuBlend::DestAlpha: return GL_DST_ALPHA;
-    case GpuBlend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case GpuBlend::DestColor: return GL_DST_COLOR;
-    case GpuBlend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case GpuBlend::Zero:
+      return GL_ZERO;
+    case GpuBlend::One:
+      return GL_ONE;
+    case GpuBlend::SrcColor:
+      return GL_SRC_COLOR;
+    case GpuBlend::InvSrcColor:
+      return GL_ONE_MINUS_SRC_COLOR;
+    case GpuBlend::SrcAlpha:
+      return GL_SRC_ALPHA;
+    case GpuBlend::InvSrcAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+    case GpuBlend::DestAlpha:
+      return GL_DST_ALPHA;
+    case GpuBlend::InvDestAlpha:
+      return GL_ONE_MINUS_DST_ALPHA;
+    case GpuBlend::DestColor:
+      return GL_DST_COLOR;
+    case GpuBlend::InvDestColor:
+      return GL_ONE_MINUS_DST_COLOR;
   }
   return GL_ONE;
 }
 
 GLenum BlendEquation(GpuBlendOp op) {
   switch (op) {
-    case GpuBlendOp::Add: return GL_FUNC_ADD;
-    case GpuBlendOp::Subtract: return GL_FUNC_SUBTRACT;
-    case GpuBlendOp::RevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
-    case GpuBlendOp::Min: return GL_MIN;
-    case GpuBlendOp::Max: return GL_MAX;
+    case GpuBlendOp::Add:
+      return GL_FUNC_ADD;
+    case GpuBlendOp::Subtract:
+      return GL_FUNC_SUBTRACT;
+    case GpuBlendOp::RevSubtract:
+      return GL_FUNC_REVERSE_SUBTRACT;
+    case GpuBlendOp::Min:
+      return GL_MIN;
+    case GpuBlendOp::Max:
+      return GL_MAX;
   }
   return GL_FUNC_ADD;
 }
 
 GLint AddressMode(GpuAddressMode mode) {
   switch (mode) {
-    case GpuAddressMode::Wrap: return GL_REPEAT;
-    case GpuAddressMode::Mirror: return GL_MIRRORED_REPEAT;
-    case GpuAddressMode::Clamp: return GL_CLAMP_TO_EDGE;
-    case GpuAddressMode::Border: return GL_CLAMP_TO_BORDER;
+    case GpuAddressMode::Wrap:
+      return GL_REPEAT;
+    case GpuAddressMode::Mirror:
+      return GL_MIRRORED_REPEAT;
+    case GpuAddressMode::Clamp:
+      return GL_CLAMP_TO_EDGE;
+    case GpuAddressMode::Border:
+      return GL_CLAMP_TO_BORDER;
   }
   return GL_REPEAT;
 }
 
 GLenum CompareFunc(GpuComparison comparison) {
   switch (comparison) {
-    case GpuComparison::Never: return GL_NEVER;
-    case GpuComparison::Less: return GL_LESS;
-    case GpuComparison::Equal: return GL_EQUAL;
-    case GpuComparison::LessEqual: return GL_LEQUAL;
-    case GpuComparison::Greater: return GL_GREATER;
-    case GpuComparison::NotEqual: return GL_NOTEQUAL;
-    case GpuComparison::GreaterEqual: return GL_GEQUAL;
-    case GpuComparison::Always: return GL_ALWAYS;
+    case GpuComparison::Never:
+      return GL_NEVER;
+    case GpuComparison::Less:
+      return GL_LESS;
+    case GpuComparison::Equal:
+      return GL_EQUAL;
+    case GpuComparison::LessEqual:
+      return GL_LEQUAL;
+    case GpuComparison::Greater:
+      return GL_GREATER;
+    case GpuComparison::NotEqual:
+      return GL_NOTEQUAL;
+    case GpuComparison::GreaterEqual:
+      return GL_GEQUAL;
+    case GpuComparison::Always:
+      return GL_ALWAYS;
   }
   return GL_NEVER;
 }
@@ -185,8 +212,8 @@ std::shared_ptr<GpuTexture2D> GpuDevice::CreateTexture2D(const GpuTexture2DDesc&
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   // Stored colour values, no sRGB decoding: a plain 8-bit RGBA texture. Row 0 of the data is
   // texture coordinate v = 0, the top of the picture.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(desc.Width), static_cast<GLsizei>(desc.Height), 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(desc.Width),
+               static_cast<GLsizei>(desc.Height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   // One level only; what a texture without sampler object shows: linear filtering, clamped.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -198,14 +225,16 @@ std::shared_ptr<GpuTexture2D> GpuDevice::CreateTexture2D(const GpuTexture2DDesc&
   return texture;
 }
 
-std::shared_ptr<GpuShaderResourceView> GpuDevice::CreateShaderResourceView(std::shared_ptr<GpuTexture2D> texture) {
+std::shared_ptr<GpuShaderResourceView> GpuDevice::CreateShaderResourceView(
+    std::shared_ptr<GpuTexture2D> texture) {
   if (!texture) return nullptr;
   auto view = std::make_shared<GpuShaderResourceView>();
   view->texture = std::move(texture);
   return view;
 }
 
-std::shared_ptr<GpuRenderTargetView> GpuDevice::CreateRenderTargetView(std::shared_ptr<GpuTexture2D> texture) {
+std::shared_ptr<GpuRenderTargetView> GpuDevice::CreateRenderTargetView(
+    std::shared_ptr<GpuTexture2D> texture) {
   if (!texture) return nullptr;
   auto view = std::make_shared<GpuRenderTargetView>();
   GLint previous = 0;
@@ -220,7 +249,8 @@ std::shared_ptr<GpuRenderTargetView> GpuDevice::CreateRenderTargetView(std::shar
   return view;
 }
 
-std::shared_ptr<GpuVertexShader> GpuDevice::CreateVertexShader(const GpuShaderCode& code, std::string& errors) {
+std::shared_ptr<GpuVertexShader> GpuDevice::CreateVertexShader(const GpuShaderCode& code,
+                                                               std::string& errors) {
   const GLuint id = CompileStage(GL_VERTEX_SHADER, code, errors);
   if (!id) return nullptr;
   auto shader = std::make_shared<GpuVertexShader>();
@@ -247,7 +277,8 @@ std::shared_ptr<GpuInputLayout> GpuDevice::CreateInputLayout(const std::vector<G
       errors = "input element " + element.SemanticName + ": only four-float elements in slot 0 are supported";
       return nullptr;
     }
-    const std::uint32_t offset = element.AlignedByteOffset == GpuAppendAligned ? next : element.AlignedByteOffset;
+    const std::uint32_t offset =
+        element.AlignedByteOffset == GpuAppendAligned ? next : element.AlignedByteOffset;
     layout->elements.push_back({element.SemanticName, offset});
     next = offset + 16;
   }
@@ -279,7 +310,8 @@ std::shared_ptr<GpuSamplerState> GpuDevice::CreateSamplerState(const GpuSamplerD
   glSamplerParameterf(sampler->id, GL_TEXTURE_MIN_LOD, desc.MinLod);
   glSamplerParameterf(sampler->id, GL_TEXTURE_MAX_LOD, desc.MaxLod);
   glSamplerParameterfv(sampler->id, GL_TEXTURE_BORDER_COLOR, desc.BorderColor);
-  glSamplerParameteri(sampler->id, GL_TEXTURE_COMPARE_FUNC, static_cast<GLint>(CompareFunc(desc.ComparisonFunc)));
+  glSamplerParameteri(sampler->id, GL_TEXTURE_COMPARE_FUNC,
+                      static_cast<GLint>(CompareFunc(desc.ComparisonFunc)));
   return sampler;
 }
 
@@ -378,8 +410,8 @@ void GpuContext::RSSetViewports(const GpuViewport& value) { viewport = value; }
 
 void GpuContext::IASetInputLayout(std::shared_ptr<GpuInputLayout> value) { layout = std::move(value); }
 
-void GpuContext::IASetVertexBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer, std::uint32_t stride,
-                                    std::uint32_t offset) {
+void GpuContext::IASetVertexBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer,
+                                    std::uint32_t stride, std::uint32_t offset) {
   if (slot != 0) return;
   vertexBuffer = std::move(buffer);
   vertexStride = stride;
@@ -422,7 +454,8 @@ void GpuContext::Unmap(GpuBuffer& buffer) {
                             : BufferTarget(buffer.desc.BindFlags);
   glBindBuffer(target, buffer.id);
   // A fresh store each time: the driver never waits for draws still reading the old one.
-  glBufferData(target, static_cast<GLsizeiptr>(buffer.staging.size()), buffer.staging.data(), GL_DYNAMIC_DRAW);
+  glBufferData(target, static_cast<GLsizeiptr>(buffer.staging.size()), buffer.staging.data(),
+               GL_DYNAMIC_DRAW);
   glBindBuffer(target, 0);
 }
 
@@ -430,10 +463,17 @@ void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex,
   if (!target || !vertexShader || !pixelShader || !layout || !vertexBuffer || !indexBuffer) return;
   GLenum mode = GL_TRIANGLES;
   switch (topology) {
-    case GpuTopology::TriangleList: mode = GL_TRIANGLES; break;
-    case GpuTopology::TriangleStrip: mode = GL_TRIANGLE_STRIP; break;
-    case GpuTopology::LineList: mode = GL_LINES; break;
-    case GpuTopology::Undefined: return;
+    case GpuTopology::TriangleList:
+      mode = GL_TRIANGLES;
+      break;
+    case GpuTopology::TriangleStrip:
+      mode = GL_TRIANGLE_STRIP;
+      break;
+    case GpuTopology::LineList:
+      mode = GL_LINES;
+      break;
+    case GpuTopology::Undefined:
+      return;
   }
   const GLuint program = device.ProgramFor(*vertexShader, *pixelShader);
   if (!program) return;
@@ -504,11 +544,13 @@ void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex,
       if (location < 0 || location >= 32) continue;
       wanted |= 1u << location;
       glEnableVertexAttribArray(static_cast<GLuint>(location));
-      glVertexAttribPointer(static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(vertexStride),
-                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(vertexOffset + element.Offset)));
+      glVertexAttribPointer(
+          static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(vertexStride),
+          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(vertexOffset + element.Offset)));
     }
     for (GLuint location = 0; location < 32; ++location)
-      if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location))) glDisableVertexAttribArray(location);
+      if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location)))
+        glDisableVertexAttribArray(location);
     enabledAttributes = wanted;
     vertexSetup = VertexSetup{program, layout, vertexBuffer, vertexStride, vertexOffset};
   }
@@ -603,8 +645,8 @@ void GpuSwapChain::Present(std::uint32_t syncInterval, std::uint32_t) {
   if (rect.Width > 0 && rect.Height > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
     const bool sameSize = rect.Width == pictureWidth && rect.Height == pictureHeight;
-    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, rect.X, rect.Y, rect.X + rect.Width, rect.Y + rect.Height,
-                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, rect.X, rect.Y, rect.X + rect.Width,
+                      rect.Y + rect.Height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
   glfwSwapBuffers(window);

@@ -176,11 +176,26 @@ class GpuSamplerState {
   unsigned int id = 0;
 };
 
-enum class GpuBlend { Zero, One, SrcColor, InvSrcColor, SrcAlpha, InvSrcAlpha, DestAlpha, InvDestAlpha, DestColor,
-                      InvDestColor };
+enum class GpuBlend {
+  Zero,
+  One,
+  SrcColor,
+  InvSrcColor,
+  SrcAlpha,
+  InvSrcAlpha,
+  DestAlpha,
+  InvDestAlpha,
+  DestColor,
+  InvDestColor
+};
 enum class GpuBlendOp { Add, Subtract, RevSubtract, Min, Max };
-enum GpuColorWrite : std::uint8_t { GpuWriteRed = 1, GpuWriteGreen = 2, GpuWriteBlue = 4, GpuWriteAlpha = 8,
-                                     GpuWriteAll = 15 };
+enum GpuColorWrite : std::uint8_t {
+  GpuWriteRed = 1,
+  GpuWriteGreen = 2,
+  GpuWriteBlue = 4,
+  GpuWriteAlpha = 8,
+  GpuWriteAll = 15
+};
 
 struct GpuRenderTargetBlendDesc {
   bool BlendEnable = false;
@@ -299,7 +314,8 @@ class GpuContext {
   void ClearRenderTargetView(GpuRenderTargetView& target, const float rgba[4]);
   // One colour target (or none); there is no depth-stencil view in this layer.
   void OMSetRenderTargets(std::shared_ptr<GpuRenderTargetView> target);
-  void OMSetBlendState(std::shared_ptr<GpuBlendState> state, const float blendFactor[4], std::uint32_t sampleMask);
+  void OMSetBlendState(std::shared_ptr<GpuBlendState> state, const float blendFactor[4],
+                       std::uint32_t sampleMask);
   void RSSetState(std::shared_ptr<GpuRasterizerState> state);
   void RSSetViewports(const GpuViewport& viewport);
   void IASetInputLayout(std::shared_ptr<GpuInputLayout> layout);
@@ -361,7 +377,7 @@ class GpuContext {
 };
 
 struct GpuSwapChainDesc {
-  std::uint32_t Width = 1920;   // back-buffer size in pixels, fixed for the whole run
+  std::uint32_t Width = 1920;  // back-buffer size in pixels, fixed for the whole run
   std::uint32_t Height = 1080;
   GpuFormat Format = GpuFormat::R8G8B8A8Unorm;
 };

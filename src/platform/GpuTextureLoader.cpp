@@ -30,7 +30,8 @@ bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& pic
     else
       fitWidth = std::max(1, static_cast<int>(static_cast<long long>(width) * maxSize / height));
     std::vector<std::uint8_t> scaled(static_cast<size_t>(fitWidth) * fitHeight * 4);
-    if (!stbir_resize_uint8(picture.Rgba.data(), width, height, 0, scaled.data(), fitWidth, fitHeight, 0, 4)) {
+    if (!stbir_resize_uint8(picture.Rgba.data(), width, height, 0, scaled.data(), fitWidth, fitHeight, 0,
+                            4)) {
       reason = path + ": cannot be scaled down to " + std::to_string(maxSize) + " pixels";
       return false;
     }
@@ -51,8 +52,8 @@ std::int32_t CreateTextureFromFile(GpuDevice& device, const std::string& path, i
   return CreateTextureFromPicture(device, picture, path, texture, view, reason);
 }
 
-std::int32_t CreateTextureFromPicture(GpuDevice& device, const DecodedPicture& picture, const std::string& path,
-                                      std::shared_ptr<GpuTexture2D>& texture,
+std::int32_t CreateTextureFromPicture(GpuDevice& device, const DecodedPicture& picture,
+                                      const std::string& path, std::shared_ptr<GpuTexture2D>& texture,
                                       std::shared_ptr<GpuShaderResourceView>& view, std::string& reason) {
   texture.reset();
   view.reset();
@@ -65,8 +66,8 @@ std::int32_t CreateTextureFromPicture(GpuDevice& device, const DecodedPicture& p
   if (texture) view = device.CreateShaderResourceView(texture);
   if (!view) {
     texture.reset();
-    reason = path + ": the texture of " + std::to_string(picture.Width) + " x " + std::to_string(picture.Height) +
-             " pixels could not be created";
+    reason = path + ": the texture of " + std::to_string(picture.Width) + " x " +
+             std::to_string(picture.Height) + " pixels could not be created";
     return TextureNotCreated;
   }
   return 0;

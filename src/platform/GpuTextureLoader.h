@@ -32,8 +32,8 @@ std::int32_t CreateTextureFromFile(GpuDevice& device, const std::string& path, i
 
 // Creates a shader-readable texture and its view from a decoded picture; same results as
 // CreateTextureFromFile.
-std::int32_t CreateTextureFromPicture(GpuDevice& device, const DecodedPicture& picture, const std::string& path,
-                                      std::shared_ptr<GpuTexture2D>& texture,
+std::int32_t CreateTextureFromPicture(GpuDevice& device, const DecodedPicture& picture,
+                                      const std::string& path, std::shared_ptr<GpuTexture2D>& texture,
                                       std::shared_ptr<GpuShaderResourceView>& view, std::string& reason);
 
 // Failure codes of CreateTextureFromFile.

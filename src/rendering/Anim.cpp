@@ -67,7 +67,8 @@ void Anim::Update(float) {
     }
   }
   if (FrameIndex >= 0 && Owner)
-    if (auto* sprite = Owner->GetComponentAs<Sprite>()) sprite->FrameIndex = static_cast<std::uint32_t>(FrameIndex);
+    if (auto* sprite = Owner->GetComponentAs<Sprite>())
+      sprite->FrameIndex = static_cast<std::uint32_t>(FrameIndex);
   FrameDelay += FrameDuration;
 }
 

@@ -32,14 +32,14 @@ class Anim : public IComponent {
   bool CanAttach(GameObject& archetype) override;
   void Inspect() override;
 
-  std::int32_t FrameIndex = 0;   // current frame
-  std::int32_t FrameCount = 0;   // frames in the running range
-  float FrameDelay = 0.0f;       // seconds left before the next frame
-  float FrameDuration = 0.0f;    // seconds each frame is shown
+  std::int32_t FrameIndex = 0;  // current frame
+  std::int32_t FrameCount = 0;  // frames in the running range
+  float FrameDelay = 0.0f;      // seconds left before the next frame
+  float FrameDuration = 0.0f;   // seconds each frame is shown
   bool IsRunning = false;
   bool IsLooping = false;
-  bool IsDone = false;           // true only for the step in which the range ended
-  std::int32_t StartFrame = 0;   // first frame of the running range; not stored in files
+  bool IsDone = false;          // true only for the step in which the range ended
+  std::int32_t StartFrame = 0;  // first frame of the running range; not stored in files
 };
 
 }  // namespace Nimb

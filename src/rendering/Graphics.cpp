@@ -29,7 +29,8 @@ GpuContext* processContext = nullptr;
 GpuSwapChain* processSwapChain = nullptr;
 std::shared_ptr<GpuRenderTargetView>* processBackBuffer = nullptr;
 
-std::shared_ptr<GpuBuffer> ImmutableIndices(GpuDevice& device, const std::uint32_t* indices, std::uint32_t count) {
+std::shared_ptr<GpuBuffer> ImmutableIndices(GpuDevice& device, const std::uint32_t* indices,
+                                            std::uint32_t count) {
   GpuBufferDesc desc;
   desc.ByteWidth = count * sizeof(std::uint32_t);
   desc.Usage = GpuUsage::Immutable;
@@ -121,7 +122,8 @@ void Graphics::Init() {
   context->RSSetState(rasterizerState);
 
   textureProgram = std::make_unique<ShaderProgram>("src/Texturevs.glsl", "src/Textureps.glsl", "textures");
-  genericProgram = std::make_unique<ShaderProgram>("src/GenVertexShader.glsl", "src/GenPixelShader.glsl", "Generic");
+  genericProgram =
+      std::make_unique<ShaderProgram>("src/GenVertexShader.glsl", "src/GenPixelShader.glsl", "Generic");
   // A game that cannot draw is stopped here rather than left running with a blank window.
   if (!genericProgram->Compile(*device, true, reason)) FailToStart("shader program \"Generic\": " + reason);
   if (!textureProgram->Compile(*device, false, reason)) FailToStart("shader program \"textures\": " + reason);
@@ -140,7 +142,8 @@ void Graphics::Init() {
   constantDesc.BindFlags = GpuBindConstantBuffer;
   constantDesc.CpuWrite = true;
   constantBuffer = device->CreateBuffer(constantDesc, &GetShaderConstants());
-  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer) FailToStart("the renderer's buffers cannot be created");
+  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer)
+    FailToStart("the renderer's buffers cannot be created");
 
   context->RSSetViewports(viewport);
   context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);

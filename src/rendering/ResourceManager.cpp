@@ -60,7 +60,8 @@ void ResourceManager::LoadSpriteSource(const std::string& name) {
   auto source = std::make_shared<SpriteSource>();
   source->Read(entry->value);
   if (source->SourceName != name)
-    DataError("is cached under its \"SourceName\" '" + source->SourceName + "', so '" + name + "' finds nothing");
+    DataError("is cached under its \"SourceName\" '" + source->SourceName + "', so '" + name +
+              "' finds nothing");
   lastLoaded = source;
   AddSpriteSource(std::move(source));
 }

@@ -71,7 +71,8 @@ void Sprite::Write(JsonWriter& writer) {
 }
 
 Mat4 Sprite::OutlineMatrix(Vec2 dimensions, Vec2 offset, Vec2 translation) {
-  return Mat4::AffineRowVector({2.0f * dimensions.x, 2.0f * dimensions.y}, 0.0f, offset + translation).Transposed();
+  return Mat4::AffineRowVector({2.0f * dimensions.x, 2.0f * dimensions.y}, 0.0f, offset + translation)
+      .Transposed();
 }
 
 float Sprite::ParallaxOffset(float cameraX, float strength) {
@@ -134,7 +135,8 @@ void Sprite::Draw(Graphics& graphics) {
 void Sprite::Inspect() {
   ImGui::SetNextItemWidth(InspectorItemWidth);
   int frame = static_cast<int>(FrameIndex);
-  if (ImGui::InputInt("Frame Index", &frame, 1, 100) && frame >= 0) FrameIndex = static_cast<std::uint32_t>(frame);
+  if (ImGui::InputInt("Frame Index", &frame, 1, 100) && frame >= 0)
+    FrameIndex = static_cast<std::uint32_t>(frame);
   ImGui::SetNextItemWidth(InspectorItemWidth);
   ImGui::InputFloat("Alpha", &Alpha, 0.0f, 0.0f, "%.3f");
   ImGui::Text("NOTE: Alpha must be between 0.0 and 1.0!");

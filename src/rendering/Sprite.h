@@ -52,14 +52,14 @@ class Sprite : public IComponent {
   // The record as the last draw left it (for the editor and tests).
   const SpriteDrawData& DrawRecord() const { return record; }
 
-  Camera* CameraSystem = nullptr;          // not owned; looked up at construction
-  ResourceManager* Resources = nullptr;    // not owned; looked up at construction
-  std::uint32_t FrameIndex = 0;            // frame of the sheet to show
-  std::int32_t MeshKind = 0;               // the unit quad
-  std::string Text;                        // when not empty, drawn instead of one frame
-  std::string SpriteSource;                // name of the sprite source
-  float Alpha = 1.0f;                      // 0 invisible, 1 as the picture
-  float TimeStep = 0.0f;                   // seconds: dt of the last update
+  Camera* CameraSystem = nullptr;        // not owned; looked up at construction
+  ResourceManager* Resources = nullptr;  // not owned; looked up at construction
+  std::uint32_t FrameIndex = 0;          // frame of the sheet to show
+  std::int32_t MeshKind = 0;             // the unit quad
+  std::string Text;                      // when not empty, drawn instead of one frame
+  std::string SpriteSource;              // name of the sprite source
+  float Alpha = 1.0f;                    // 0 invisible, 1 as the picture
+  float TimeStep = 0.0f;                 // seconds: dt of the last update
 
  private:
   SpriteDrawData record;

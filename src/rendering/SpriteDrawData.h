@@ -24,11 +24,11 @@ struct SpriteDrawData {
   // The picture; empty draws the quad with the generic (vertex colour) program.
   std::shared_ptr<GpuShaderResourceView> textureView;
   const GpuTexture2DDesc* textureDesc = nullptr;  // not owned: the sprite source's description
-  Mat4 outlineMatrix = Mat4::Zero();               // column-vector form; the debug outline
-  Mat4 textureMatrix = Mat4::Zero();               // row-vector form; the sheet frame
-  std::uint32_t frameIndex = 0;                    // frame of the sheet, left to right, top to bottom
-  float alpha = 1.0f;                              // 0 invisible, 1 as the picture
-  float timeStep = 0.02f;                          // seconds; overwritten before every draw
+  Mat4 outlineMatrix = Mat4::Zero();              // column-vector form; the debug outline
+  Mat4 textureMatrix = Mat4::Zero();              // row-vector form; the sheet frame
+  std::uint32_t frameIndex = 0;                   // frame of the sheet, left to right, top to bottom
+  float alpha = 1.0f;                             // 0 invisible, 1 as the picture
+  float timeStep = 0.02f;                         // seconds; overwritten before every draw
 };
 
 }  // namespace Nimb

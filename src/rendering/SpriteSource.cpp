@@ -41,15 +41,16 @@ void SpriteSource::Read(const rapidjson::Value& object) {
   }
 }
 
-void SpriteSource::Load(const std::string& path, std::int32_t cols, std::int32_t rows, const std::string& name) {
+void SpriteSource::Load(const std::string& path, std::int32_t cols, std::int32_t rows,
+                        const std::string& name) {
   TextureResource.reset();
   Texture = path;
   LoadPicture(path);
   if (LoadResult < 0) return;
   // A grid of no columns or rows would divide by zero when a frame is chosen.
   if (cols < 1 || rows < 1) {
-    std::fprintf(stderr, "sprite source '%s': %d columns and %d rows is no grid; kept %d by %d\n", name.c_str(), cols,
-                 rows, Cols, Rows);
+    std::fprintf(stderr, "sprite source '%s': %d columns and %d rows is no grid; kept %d by %d\n",
+                 name.c_str(), cols, rows, Cols, Rows);
   } else {
     Cols = cols;
     Rows = rows;
@@ -75,14 +76,15 @@ void SpriteSource::LoadPicture(const std::string& path) {
 }
 
 void SpriteSource::FinishLoading() {
-  if (hasPendingPicture && GetGraphicsDevice() && GetGraphicsDevice()->IsCurrentOnThisThread()) CreateTexture();
+  if (hasPendingPicture && GetGraphicsDevice() && GetGraphicsDevice()->IsCurrentOnThisThread())
+    CreateTexture();
 }
 
 void SpriteSource::CreateTexture() {
   hasPendingPicture = false;
   std::string reason;
-  LoadResult = CreateTextureFromPicture(*GetGraphicsDevice(), pendingPicture, Texture, TextureResource, TextureView,
-                                        reason);
+  LoadResult = CreateTextureFromPicture(*GetGraphicsDevice(), pendingPicture, Texture, TextureResource,
+                                        TextureView, reason);
   pendingPicture = DecodedPicture{};
   if (LoadResult < 0) {
     DataError("picture " + reason);
@@ -99,8 +101,8 @@ void SpriteSource::ApplyFrame(SpriteDrawData& record) const {
   const std::uint32_t row = record.frameIndex / cols;
   const float sx = 1.0f / static_cast<float>(Cols);
   const float sy = 1.0f / static_cast<float>(Rows);
-  record.textureMatrix = Mat4::AffineRowVector({sx, sy}, 0.0f, {static_cast<float>(column) * sx,
-                                                               static_cast<float>(row) * sy});
+  record.textureMatrix =
+      Mat4::AffineRowVector({sx, sy}, 0.0f, {static_cast<float>(column) * sx, static_cast<float>(row) * sy});
 }
 
 }  // namespace Nimb

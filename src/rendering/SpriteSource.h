@@ -38,7 +38,7 @@ class SpriteSource {
   std::int32_t LoadResult = 0;  // result of the last load: 0 or more succeeded, negative failed
   std::shared_ptr<GpuShaderResourceView> TextureView;
   std::shared_ptr<GpuTexture2D> TextureResource;
-  GpuTexture2DDesc TextureDesc;  // width, height and format once a picture is loaded
+  GpuTexture2DDesc TextureDesc;             // width, height and format once a picture is loaded
   std::string SourceName = "SpriteSource";  // the name the cache keeps it under
   std::string Texture;                      // picture path as written in the data
   std::int32_t Rows = 1;                    // rows of frames, at least 1

@@ -68,10 +68,11 @@ void Deserializer::Update(float) {
   while (!PendingFiles.empty()) {
     if (++reads > MaxReadsPerUpdate) {
       // Files whose "OldScene" lists name each other (or themselves) would be read forever.
-      std::fprintf(stderr,
-                   "scene reader: more than %d files queued in one step (does an \"OldScene\" list name a file "
-                   "that queues it again?); %zu left unread\n",
-                   MaxReadsPerUpdate, PendingFiles.size());
+      std::fprintf(
+          stderr,
+          "scene reader: more than %d files queued in one step (does an \"OldScene\" list name a file "
+          "that queues it again?); %zu left unread\n",
+          MaxReadsPerUpdate, PendingFiles.size());
       PendingFiles.clear();
       break;
     }
@@ -210,7 +211,8 @@ bool Deserializer::WriteScene(const std::string& path, const std::string& sceneN
   if (!objects) return false;
   const ObjectList list = objects->GetSceneObjects(sceneName);
   if (list.empty()) {
-    std::fprintf(stderr, "Scene '%s' has no objects; '%s' was not written\n", sceneName.c_str(), path.c_str());
+    std::fprintf(stderr, "Scene '%s' has no objects; '%s' was not written\n", sceneName.c_str(),
+                 path.c_str());
     return false;
   }
 

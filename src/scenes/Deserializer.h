@@ -60,9 +60,9 @@ class Deserializer : public ISystem {
   GameObjectFactory* Factory();
 
   Engine& engine;
-  GameObjectManager* manager = nullptr;  // looked up in Init
-  GameObjectFactory* factory = nullptr;  // looked up in Init
-  UISystem* ui = nullptr;                // looked up when a file first sets "MaxCollectibles"
+  GameObjectManager* manager = nullptr;           // looked up in Init
+  GameObjectFactory* factory = nullptr;           // looked up in Init
+  UISystem* ui = nullptr;                         // looked up when a file first sets "MaxCollectibles"
   std::map<std::string, std::string> unreadable;  // path -> the failure last reported for it
 };
 

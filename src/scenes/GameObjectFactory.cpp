@@ -56,9 +56,10 @@ template <BehaviorType B>
 const ComponentKey ComponentKeys[] = {
     {"Transform", FullRead::Always, OverrideRead::ExistingReads, &Make<Transform>, &FindKind<Transform>},
     {"Sprite", FullRead::Always, OverrideRead::ExistingReads, &Make<Sprite>, &FindKind<Sprite>},
-    {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<Anim>, &FindKind<Anim>},
-    {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<SoundEffectRegistry>,
-     &FindKind<SoundEffectRegistry>},
+    {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<Anim>,
+     &FindKind<Anim>},
+    {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
+     &Make<SoundEffectRegistry>, &FindKind<SoundEffectRegistry>},
 };
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {
@@ -75,7 +76,8 @@ bool IsComponentKey(const std::string& key) {
 void ReportUnknownKeys(const rapidjson::Value& description) {
   for (auto it = description.MemberBegin(); it != description.MemberEnd(); ++it) {
     const std::string key(it->name.GetString(), it->name.GetStringLength());
-    if (key == "Archetype" || key == "Name" || key == "Weight" || key == "Parallax Strength" || IsComponentKey(key))
+    if (key == "Archetype" || key == "Name" || key == "Weight" || key == "Parallax Strength" ||
+        IsComponentKey(key))
       continue;
     DataError("unknown key \"" + key + "\"; skipped");
   }
@@ -85,21 +87,48 @@ void ReportUnbuilt(const char* key) {
   DataError(std::string("\"") + key + "\": this build has no such component; skipped");
 }
 
-void ReportNotObject(const char* key) { DataError(std::string("\"") + key + "\" is not an object; not read"); }
+void ReportNotObject(const char* key) {
+  DataError(std::string("\"") + key + "\" is not an object; not read");
+}
 
 }  // namespace
 
-const char* const FullReadOrder[18] = {
-    "Transform", "Physics",   "Button",    "Timer",    "RectCollider",   "Health",
-    "Sprite",    "Animation", "CollectibleOverlay",    "SoundEffect",    "PlayerController",
-    "WinBlock",  "LoseBlock", "Platform",  "MovingPlatform", "Collectible", "CollectibleIconOverlay",
-    "BreakPlatform"};
+const char* const FullReadOrder[18] = {"Transform",
+                                       "Physics",
+                                       "Button",
+                                       "Timer",
+                                       "RectCollider",
+                                       "Health",
+                                       "Sprite",
+                                       "Animation",
+                                       "CollectibleOverlay",
+                                       "SoundEffect",
+                                       "PlayerController",
+                                       "WinBlock",
+                                       "LoseBlock",
+                                       "Platform",
+                                       "MovingPlatform",
+                                       "Collectible",
+                                       "CollectibleIconOverlay",
+                                       "BreakPlatform"};
 
-const char* const OverrideReadOrder[17] = {
-    "Transform", "Timer",    "Physics",   "RectCollider", "Sprite",      "Button",
-    "CollectibleOverlay",    "Animation", "CollectibleIconOverlay",      "SoundEffect",
-    "PlayerController",      "WinBlock",  "LoseBlock",    "Platform",    "Collectible",
-    "BreakPlatform",         "MovingPlatform"};
+const char* const OverrideReadOrder[17] = {"Transform",
+                                           "Timer",
+                                           "Physics",
+                                           "RectCollider",
+                                           "Sprite",
+                                           "Button",
+                                           "CollectibleOverlay",
+                                           "Animation",
+                                           "CollectibleIconOverlay",
+                                           "SoundEffect",
+                                           "PlayerController",
+                                           "WinBlock",
+                                           "LoseBlock",
+                                           "Platform",
+                                           "Collectible",
+                                           "BreakPlatform",
+                                           "MovingPlatform"};
 
 const ComponentKey* FindComponentKey(const std::string& key) {
   for (const ComponentKey& entry : ComponentKeys)
@@ -114,7 +143,8 @@ GameObject* GameObjectFactory::BuildEntity(const rapidjson::Value& entity, const
   if (!manager || !entity.IsObject()) return nullptr;
   GameObject* object = manager->CreateObject(sceneName);
   const rapidjson::Value* archetype = Member(entity, "Archetype");
-  const bool fromArchetype = archetype && archetype->IsString() && std::string(archetype->GetString()) != "vfx";
+  const bool fromArchetype =
+      archetype && archetype->IsString() && std::string(archetype->GetString()) != "vfx";
   if (fromArchetype) {
     const std::string name(archetype->GetString(), archetype->GetStringLength());
     object->SetArchetype(name);
@@ -210,7 +240,8 @@ void GameObjectFactory::ApplyOverrides(GameObject& object, const rapidjson::Valu
     }
     switch (entry->Override) {
       case OverrideRead::ExistingReads:
-        DataError(std::string("\"") + key + "\": the archetype gives the object no such component to change; skipped");
+        DataError(std::string("\"") + key +
+                  "\": the archetype gives the object no such component to change; skipped");
         break;
       case OverrideRead::ExistingOrCreateReadAttach: {
         IComponent* component = entry->Create();

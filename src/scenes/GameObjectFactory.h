@@ -24,11 +24,11 @@ enum class FullRead {
 
 // How the override reader (ApplyOverrides) treats a component key.
 enum class OverrideRead {
-  NotHandled,                // the key is ignored
-  ExistingReads,             // the object's component reads the value; never creates one
+  NotHandled,                  // the key is ignored
+  ExistingReads,               // the object's component reads the value; never creates one
   ExistingOrCreateReadAttach,  // the object's component reads it; without one: create, read, attach
   ExistingOrCreateAttachRead,  // the object's component reads it; without one: create, attach, read
-  AddIfMissing,              // without one: create and attach; the value is not read
+  AddIfMissing,                // without one: create and attach; the value is not read
 };
 
 // One component key of scene and archetype files: what it creates and how each reader treats it.
@@ -36,8 +36,8 @@ struct ComponentKey {
   const char* Key;
   FullRead Full;
   OverrideRead Override;
-  IComponent* (*Create)();             // a new unattached component for the key
-  IComponent* (*Find)(GameObject&);    // the object's component for the key, or null
+  IComponent* (*Create)();           // a new unattached component for the key
+  IComponent* (*Find)(GameObject&);  // the object's component for the key, or null
 };
 
 // Every component key, in the order the full reader handles them, whether or not its component

@@ -107,7 +107,8 @@ void GameObjectManager::UpdateObjects(float dt) {
   if (Paused) {
     // Only the player's own controls run, so the player can still turn in place.
     if (GameObject* player = FindObject("Player"))
-      if (Behavior* behavior = GetBehavior(*player); behavior && behavior->GetBehaviorType() == PlayerControllerBehavior)
+      if (Behavior* behavior = GetBehavior(*player);
+          behavior && behavior->GetBehaviorType() == PlayerControllerBehavior)
         behavior->OnUpdate(dt);
   } else {
     ObjectList& list = Scenes[CurrentScene];
@@ -178,7 +179,9 @@ void GameObjectManager::Draw() {
 
 ObjectList GameObjectManager::DrawOrder() {
   ObjectList order = Scenes[CurrentScene];
-  const auto append = [&order](const ObjectList& list) { order.insert(order.end(), list.begin(), list.end()); };
+  const auto append = [&order](const ObjectList& list) {
+    order.insert(order.end(), list.begin(), list.end());
+  };
   if (HudShown()) append(Scenes[UiOverlay]);
   if (TransitionActive) append(Scenes[TransitionOverlay]);
   for (const char* page : MenuPagesShown()) append(Scenes[page]);
@@ -340,8 +343,9 @@ bool GameObjectManager::TransitionReached(float threshold) {
 }
 
 std::string GameObjectManager::LoadingPicture(const std::string& nextScene) {
-  if (nextScene == "MainMenu" || nextScene == "FmodLogo" || nextScene == "VarholtLogo" || nextScene == "NimbLogo" ||
-      nextScene == "Credits" || nextScene == "Lose_Scene" || nextScene == "Win_Scene")
+  if (nextScene == "MainMenu" || nextScene == "FmodLogo" || nextScene == "VarholtLogo" ||
+      nextScene == "NimbLogo" || nextScene == "Credits" || nextScene == "Lose_Scene" ||
+      nextScene == "Win_Scene")
     return "BlackScreen";
   if (nextScene == "Level_1") return "Level1Loading";
   if (nextScene == "Level_2") return "Level2Loading";

@@ -132,9 +132,9 @@ class GameObjectManager : public ISystem {
   bool HowToPlayOpen = false;
   std::unique_ptr<SoundEvent> StartAudioEvent;  // null until a scene sets its audio
   std::unique_ptr<SoundEvent> EndAudioEvent;
-  float FadeInEnd = 0.5f;    // opacity at which the fade-out ends
-  float SplashTimer = 1.0f;  // splash countdown, lowered by dt x 0.2 per step
-  float FadeSpeed = 0.5f;    // opacity change per second of dt
+  float FadeInEnd = 0.5f;     // opacity at which the fade-out ends
+  float SplashTimer = 1.0f;   // splash countdown, lowered by dt x 0.2 per step
+  float FadeSpeed = 0.5f;     // opacity change per second of dt
   float CreditsSpeed = 0.0f;  // credits scroll step, world units per update
 
  private:
@@ -164,11 +164,11 @@ class GameObjectManager : public ISystem {
   void CheckCollisions();
 
   Engine& engine;
-  Graphics* graphics = nullptr;        // looked up at construction
-  Keyboard* keyboard = nullptr;        // looked up in Init
-  SoundSystem* soundSystem = nullptr;  // looked up in Init
-  Camera* camera = nullptr;            // looked up in Init (or on first use)
-  ObjectList removed;                  // owning: out of every list, not yet deleted
+  Graphics* graphics = nullptr;                // looked up at construction
+  Keyboard* keyboard = nullptr;                // looked up in Init
+  SoundSystem* soundSystem = nullptr;          // looked up in Init
+  Camera* camera = nullptr;                    // looked up in Init (or on first use)
+  ObjectList removed;                          // owning: out of every list, not yet deleted
   std::unordered_map<GameObject*, int> holds;  // hold counts of objects kept by pointer
   std::unordered_map<std::string, std::int32_t> collectibleTotals;
 };

@@ -56,13 +56,27 @@ std::string JsonWriter::Quote(const std::string& text) {
   out += '"';
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case 8: out += "\\b"; break;
-      case 9: out += "\\t"; break;
-      case 10: out += "\\n"; break;
-      case 12: out += "\\f"; break;
-      case 13: out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case 8:
+        out += "\\b";
+        break;
+      case 9:
+        out += "\\t";
+        break;
+      case 10:
+        out += "\\n";
+        break;
+      case 12:
+        out += "\\f";
+        break;
+      case 13:
+        out += "\\r";
+        break;
       default:
         if (c < 32) {
           out += "\\u00";
@@ -80,8 +94,10 @@ std::string JsonWriter::Quote(const std::string& text) {
 std::string JsonWriter::FormatFloat(float value, bool* wasFinite) {
   double wide = value;
   if (wasFinite) *wasFinite = std::isfinite(wide);
-  if (std::isnan(wide)) wide = 0.0;
-  else if (std::isinf(wide)) wide = wide > 0 ? FLT_MAX : -FLT_MAX;
+  if (std::isnan(wide))
+    wide = 0.0;
+  else if (std::isinf(wide))
+    wide = wide > 0 ? FLT_MAX : -FLT_MAX;
   char text[32];
   char* end = rapidjson::internal::dtoa(wide, text);
   return std::string(text, end);
@@ -168,8 +184,9 @@ bool JsonWriter::WriteToFile(const std::string& path) {
   std::string temporary = path + ".saving-XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
-    std::fprintf(stderr, "Could not save '%s': cannot create a file beside it (%s); the old file is unchanged\n", path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr,
+                 "Could not save '%s': cannot create a file beside it (%s); the old file is unchanged\n",
+                 path.c_str(), std::strerror(errno));
     return false;
   }
   const char* data = buffer.data();

@@ -28,7 +28,8 @@ TEST(AudioProgram, WithoutMasterBankItReportsAndExitsWithMinusOne) {
   const fs::path repoAssets = fs::path(Testing::RepoRoot()) / "Assets";
   fs::create_directories("Assets/Audio/Audio");
   for (const auto& entry : fs::directory_iterator(repoAssets))
-    if (entry.path().filename() != "Audio") fs::create_symlink(entry.path(), "Assets" / entry.path().filename());
+    if (entry.path().filename() != "Audio")
+      fs::create_symlink(entry.path(), "Assets" / entry.path().filename());
   for (const auto& entry : fs::directory_iterator(repoAssets / "Audio/Audio"))
     if (entry.path().filename() != "Master.bank")
       fs::create_symlink(entry.path(), "Assets/Audio/Audio" / entry.path().filename());
@@ -39,8 +40,10 @@ TEST(AudioProgram, WithoutMasterBankItReportsAndExitsWithMinusOne) {
   const std::string& out = child.Out();
   const std::string& err = child.Err();
   const std::string last = "The file 'DebugSystems.log' failed to open\n";
-  EXPECT_TRUE(out.size() >= last.size() && out.compare(out.size() - last.size(), last.size(), last) == 0) << out;
-  EXPECT_NE(err.find(std::string("FMOD: Unable to load bank: ") + Studio::ErrorString(Studio::ErrFileNotFound) + "\n"),
+  EXPECT_TRUE(out.size() >= last.size() && out.compare(out.size() - last.size(), last.size(), last) == 0)
+      << out;
+  EXPECT_NE(err.find(std::string("FMOD: Unable to load bank: ") +
+                     Studio::ErrorString(Studio::ErrFileNotFound) + "\n"),
             std::string::npos)
       << err;
   EXPECT_NE(err.find("Assets/Audio/Audio/Master.bank: no such file"), std::string::npos) << err;
@@ -51,7 +54,8 @@ TEST(AudioProgram, PlaysItsMusicIntoOpenALsWaveBackend) {
   Testing::ScopedWorkDir dir;
   const std::string wavePath = dir.Path() + "/heard.wav";
   dir.WriteFile("alsoft.conf", "[general]\ndrivers=wave\n[wave]\nfile=" + wavePath + "\n");
-  Testing::ProgramRun child(dir.Path(), {"ALSOFT_CONF=" + dir.Path() + "/alsoft.conf", "ALSOFT_DRIVERS=wave"});
+  Testing::ProgramRun child(dir.Path(),
+                            {"ALSOFT_CONF=" + dir.Path() + "/alsoft.conf", "ALSOFT_DRIVERS=wave"});
   Testing::X11Display display;
   ASSERT_TRUE(display.IsOpen());
   const unsigned long window = display.WaitForWindow(child.Pid(), "Tovelune", 30000);

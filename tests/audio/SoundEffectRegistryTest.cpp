@@ -56,7 +56,8 @@ TEST(SoundEffectRegistry, ReadsStringsAndArraysIntoTheirListsAndAppends) {
   EXPECT_EQ(registry.LandReactSounds, Lists{""});
   EXPECT_EQ(registry.CollectReactSounds, Lists{"event:/Playful"});
   EXPECT_NE(complaints.find("\"Death\" element 1 is not a string"), std::string::npos) << complaints;
-  EXPECT_NE(complaints.find("\"Idle\" is neither a string nor an array of strings"), std::string::npos) << complaints;
+  EXPECT_NE(complaints.find("\"Idle\" is neither a string nor an array of strings"), std::string::npos)
+      << complaints;
 
   testing::internal::CaptureStderr();
   registry.Read(document);

@@ -45,10 +45,11 @@ class SoundSystemTest : public ::testing::Test {
 TEST_F(SoundSystemTest, StartsWithTheThreeBanksTheBusesAndTheMusic) {
   EXPECT_EQ(sound->Banks.size(), 3u);
   for (const char* path : SoundSystem::BankPaths) EXPECT_EQ(sound->Banks.count(path), 1u) << path;
-  for (const char* path : {"event:/MusicController", "event:/MenuOpen", "event:/MenuClose", "event:/ButtonHover",
-                           "event:/ButtonPress"})
+  for (const char* path : {"event:/MusicController", "event:/MenuOpen", "event:/MenuClose",
+                           "event:/ButtonHover", "event:/ButtonPress"})
     EXPECT_EQ(sound->Events.count(path), 1u) << path;
-  for (const char* path : {"bus:/", "bus:/Menu", "bus:/Music", "bus:/SFX"}) EXPECT_EQ(sound->Buses.count(path), 1u) << path;
+  for (const char* path : {"bus:/", "bus:/Menu", "bus:/Music", "bus:/SFX"})
+    EXPECT_EQ(sound->Buses.count(path), 1u) << path;
   ASSERT_EQ(sound->Instances.size(), 1u);
   EXPECT_EQ(sound->Instances.count(1), 1u);  // the music, the first instance of the process
   EXPECT_EQ(SoundSystem::InstanceCounter(), 1);
@@ -75,7 +76,8 @@ TEST_F(SoundSystemTest, PlaysOfOnePathGetConsecutiveIdsAndGoAtTheFirstUpdateAfte
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 3);
   int stepsAlive[2] = {0, 0};
-  for (int step = 0; step < 200 && (sound->Instances.count(first) || sound->Instances.count(second)); ++step) {
+  for (int step = 0; step < 200 && (sound->Instances.count(first) || sound->Instances.count(second));
+       ++step) {
     const std::int32_t ids[2] = {first, second};
     bool stoppedBefore[2] = {};
     bool presentBefore[2] = {};
@@ -87,7 +89,8 @@ TEST_F(SoundSystemTest, PlaysOfOnePathGetConsecutiveIdsAndGoAtTheFirstUpdateAfte
     for (int i = 0; i < 2; ++i) {
       if (!presentBefore[i]) continue;
       // Gone exactly when the update began with it stopped: never earlier, never later.
-      EXPECT_EQ(sound->Instances.count(ids[i]) == 0, stoppedBefore[i]) << "instance " << ids[i] << " step " << step;
+      EXPECT_EQ(sound->Instances.count(ids[i]) == 0, stoppedBefore[i])
+          << "instance " << ids[i] << " step " << step;
       if (!stoppedBefore[i]) ++stepsAlive[i];
     }
   }
@@ -167,7 +170,8 @@ TEST_F(SoundSystemTest, MutingEveryBusSilencesAllAndUnmutingBringsItBack) {
 TEST_F(SoundSystemTest, ABankLoadedTwiceChangesNothingAndAPathInTwoBanksKeepsTheFirst) {
   Testing::ScopedWorkDir dir;
   Testing::WriteBytes("Banks/Loud.wav", Testing::MakeWav(Testing::Tone(4800, 48000, 500.0f, 0.5f), 1, 48000));
-  Testing::WriteBytes("Banks/Quiet.wav", Testing::MakeWav(Testing::Tone(4800, 48000, 500.0f, 0.0f), 1, 48000));
+  Testing::WriteBytes("Banks/Quiet.wav",
+                      Testing::MakeWav(Testing::Tone(4800, 48000, 500.0f, 0.0f), 1, 48000));
   dir.WriteFile("Banks/A.bank", R"({"Format": "Tovelune audio bank", "Version": 1, "Buses": ["bus:/SFX"],
     "Events": [{"Path": "event:/Twice", "File": "Loud.wav", "Bus": "bus:/SFX"}]})");
   dir.WriteFile("Banks/B.bank", R"({"Format": "Tovelune audio bank", "Version": 1, "Buses": ["bus:/Extra"],

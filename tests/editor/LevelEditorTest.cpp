@@ -15,7 +15,8 @@ namespace {
 // A window that counts how often the editor draws it.
 class CountingWindow : public IImGuiWindow {
  public:
-  CountingWindow(LevelEditor& editor, int& inits, int& draws) : IImGuiWindow(editor), inits(inits), draws(draws) {}
+  CountingWindow(LevelEditor& editor, int& inits, int& draws)
+      : IImGuiWindow(editor), inits(inits), draws(draws) {}
   void Init() override { ++inits; }
   void Draw() override {
     ImGui::Begin("Counting");

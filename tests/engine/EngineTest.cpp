@@ -17,7 +17,8 @@ TEST(Engine, ListsTheTwentySystemsInAscendingTypeOrder) {
   const auto& systems = harness.GetEngine().Systems();
   ASSERT_EQ(systems.size(), 20u);
   const std::int32_t expected[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21};
-  for (size_t i = 0; i < systems.size(); ++i) EXPECT_EQ(systems[i]->GetType(), expected[i]) << "position " << i;
+  for (size_t i = 0; i < systems.size(); ++i)
+    EXPECT_EQ(systems[i]->GetType(), expected[i]) << "position " << i;
 }
 
 TEST(Engine, GetSystemFindsEveryTypeAndNullForTheGaps) {

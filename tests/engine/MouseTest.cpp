@@ -29,10 +29,10 @@ TEST(Mouse, MapsTheCursorToItsOffsetFromTheViewCentreInWorldUnits) {
     int x, y;
   };
   const Case cases[] = {
-      {960, 540, 0, 0},          // centre
-      {1920, 0, 1406, 843},      // top right; the camera position is not added
-      {0, 1080, -1406, -843},    // bottom left
-      {1440, 810, 703, -421},    // truncated toward zero
+      {960, 540, 0, 0},        // centre
+      {1920, 0, 1406, 843},    // top right; the camera position is not added
+      {0, 1080, -1406, -843},  // bottom left
+      {1440, 810, 703, -421},  // truncated toward zero
   };
   for (const Case& c : cases) {
     harness.Input.SetCursor(c.cx, c.cy);

@@ -39,7 +39,7 @@ TEST(Transform, MatrixScalesRotatesThenTranslatesInColumnVectorForm) {
   transform.Scale = {2.0f, 1.0f};
   transform.Rotation = 90.0f;
   transform.Translation = {10.0f, 20.0f};
-  transform.UI_Offsets = {500.0f, 500.0f};  // never enters the matrix
+  transform.UI_Offsets = {500.0f, 500.0f};            // never enters the matrix
   const Mat4 m = transform.GetMatrix().Transposed();  // back to the row-vector rows
   const float expected[16] = {0, 2, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 20, 0, 1};
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(m.m[i], expected[i], 1e-6f) << "element " << i;
@@ -93,7 +93,8 @@ TEST(Transform, PlayerIsSavedAtItsStartAndNeverMirrored) {
   transform->Translation = {850.0f, -20.0f};
   transform->Scale = {-96.0f, 96.0f};
   EXPECT_EQ(Written(*transform),
-            "\n{\n\t\"Transform\"\n\t:{\"Translation\":[100.0,200.0],\"Scale\":[96.0,96.0]\n\t\t,\"Rotation\":0.0\n\t}\n}");
+            "\n{\n\t\"Transform\"\n\t:{\"Translation\":[100.0,200.0],\"Scale\":[96.0,96.0]\n\t\t,"
+            "\"Rotation\":0.0\n\t}\n}");
 }
 
 TEST(Transform, OtherObjectsAreSavedWhereTheyAre) {
@@ -105,9 +106,10 @@ TEST(Transform, OtherObjectsAreSavedWhereTheyAre) {
   transform->UI_Offsets = {10.0f, 0.0f};
   transform->Scale = {-2.0f, 1.0f};
   transform->Rotation = 0.1f;
-  EXPECT_EQ(Written(*transform),
-            "\n{\n\t\"Transform\"\n\t:{\"Translation\":[0.5,-3.0],\"UI_Offsets\":[10.0,0.0],\"Scale\":[-2.0,1.0]"
-            "\n\t\t,\"Rotation\":0.10000000149011612\n\t}\n}");
+  EXPECT_EQ(
+      Written(*transform),
+      "\n{\n\t\"Transform\"\n\t:{\"Translation\":[0.5,-3.0],\"UI_Offsets\":[10.0,0.0],\"Scale\":[-2.0,1.0]"
+      "\n\t\t,\"Rotation\":0.10000000149011612\n\t}\n}");
 }
 
 TEST(Transform, MovingPlatformsAreSavedAtTheirStart) {

@@ -29,12 +29,14 @@ TEST(AudioSound, ReadsEveryWavEncodingAsFloat) {
       SCOPED_TRACE(std::string(c.Name) + (channels == 2 ? " stereo" : " mono"));
       PcmSound sound;
       std::string error;
-      ASSERT_TRUE(Studio::ReadWavBytes(MakeWav(samples, channels, 22050, c.Format, c.Bits), sound, error)) << error;
+      ASSERT_TRUE(Studio::ReadWavBytes(MakeWav(samples, channels, 22050, c.Format, c.Bits), sound, error))
+          << error;
       EXPECT_EQ(sound.Channels, channels);
       EXPECT_EQ(sound.SampleRate, 22050);
       EXPECT_EQ(sound.Frames(), static_cast<std::int64_t>(samples.size()) / channels);
       ASSERT_EQ(sound.Samples.size(), samples.size());
-      for (size_t i = 0; i < samples.size(); ++i) EXPECT_NEAR(sound.Samples[i], samples[i], c.Tolerance + 1e-7f);
+      for (size_t i = 0; i < samples.size(); ++i)
+        EXPECT_NEAR(sound.Samples[i], samples[i], c.Tolerance + 1e-7f);
     }
   }
 }
@@ -94,7 +96,8 @@ TEST(AudioSound, StreamsTheMusicPieceByPieceAsDecodedWhole) {
   ASSERT_TRUE(stream.Open(path, error)) << error;
   std::vector<float> piece(1000);
   std::vector<float> joined;
-  while (const int got = stream.Read(piece.data(), 1000)) joined.insert(joined.end(), piece.begin(), piece.begin() + got);
+  while (const int got = stream.Read(piece.data(), 1000))
+    joined.insert(joined.end(), piece.begin(), piece.begin() + got);
   EXPECT_EQ(joined, whole.Samples);
   stream.Rewind();
   ASSERT_EQ(stream.Read(piece.data(), 1000), 1000);

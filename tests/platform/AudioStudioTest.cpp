@@ -35,7 +35,8 @@ class AudioStudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetInputSource(&clock);
-    Testing::WriteBytes("Sounds/Beep.wav", Testing::MakeWav(Testing::Tone(BeepFrames, Rate, 1000.0f), 1, Rate));
+    Testing::WriteBytes("Sounds/Beep.wav",
+                        Testing::MakeWav(Testing::Tone(BeepFrames, Rate, 1000.0f), 1, Rate));
     Testing::WriteBytes("Sounds/Hum.wav", Testing::MakeWav(Testing::Tone(Rate / 10, Rate, 200.0f), 1, Rate));
     dir.WriteFile("Test.bank", TestBank);
     OutputSettings settings{OutputMode::Capture, Rate};
@@ -110,7 +111,7 @@ TEST_F(AudioStudioTest, OneShotSoundsThenStopsOnTime) {
   EXPECT_EQ(State(beep), PlaybackState::Playing);
   const std::vector<float> end = Run(2);
   EXPECT_EQ(State(beep), PlaybackState::Stopped);
-  EXPECT_GT(Peak(end, 0, StepFrames * 2), 0.2f);  // the last 10 ms of the beep
+  EXPECT_GT(Peak(end, 0, StepFrames * 2), 0.2f);       // the last 10 ms of the beep
   EXPECT_LT(Peak(end, StepFrames * 2), SilenceLevel);  // and nothing after it
   EXPECT_LT(Peak(Run(5)), SilenceLevel);
 
@@ -189,10 +190,16 @@ TEST_F(AudioStudioTest, TheMasterBusSilencesEveryBusBelowIt) {
   Bus* master = GetBus("bus:/");
   for (const bool pause : {true, false}) {
     SCOPED_TRACE(pause ? "paused" : "muted");
-    if (pause) master->setPaused(true); else master->setMute(true);
+    if (pause)
+      master->setPaused(true);
+    else
+      master->setMute(true);
     Run(1);  // OpenAL fades a change of gain in over a few milliseconds, so no click is heard
     EXPECT_LT(Peak(Run(3)), SilenceLevel);
-    if (pause) master->setPaused(false); else master->setMute(false);
+    if (pause)
+      master->setPaused(false);
+    else
+      master->setMute(false);
     EXPECT_GT(Peak(Run(3)), 0.1f);
   }
   // A bus below a paused bus is held too, whatever its own state.
@@ -273,7 +280,8 @@ TEST_F(AudioStudioTest, PathsAreCutToTheBufferAndSaySo) {
 }
 
 TEST(AudioStudio, ErrorTextsCoverEveryResultAndNothingElse) {
-  for (int result = Ok; result <= ErrInternal; ++result) EXPECT_STRNE(ErrorString(result), "Unknown error.") << result;
+  for (int result = Ok; result <= ErrInternal; ++result)
+    EXPECT_STRNE(ErrorString(result), "Unknown error.") << result;
   EXPECT_STREQ(ErrorString(ErrFileNotFound), "The file was not found.");
   EXPECT_STREQ(ErrorString(ErrInternal + 1), "Unknown error.");
   EXPECT_STREQ(ErrorString(-1), "Unknown error.");
@@ -307,21 +315,24 @@ TEST(AudioStudio, BadBanksAreRefusedWithTheReason) {
       {"missing file", "", ErrFileNotFound, "Case.bank: no such file"},
       {"not JSON", "{oops", ErrBankFormat, "not JSON"},
       {"wrong format", R"({"Format": "SomethingElse", "Version": 1})", ErrBankFormat, "\"Format\" is not"},
-      {"wrong version", R"({"Format": "Tovelune audio bank", "Version": 2})", ErrBankFormat, "\"Version\" is not 1"},
+      {"wrong version", R"({"Format": "Tovelune audio bank", "Version": 2})", ErrBankFormat,
+       "\"Version\" is not 1"},
       {"unknown member", head + R"("Evnts": []})", ErrBankFormat, "unknown member \"Evnts\""},
       {"bus path", head + R"("Buses": ["Music"]})", ErrBankFormat, "bus 0 is not a bus path"},
-      {"event without path", head + R"("Events": [{"File": "Sounds/Beep.wav"}]})", ErrBankFormat, "event 0 has no \"Path\""},
+      {"event without path", head + R"("Events": [{"File": "Sounds/Beep.wav"}]})", ErrBankFormat,
+       "event 0 has no \"Path\""},
       {"event path", head + R"("Events": [{"Path": "Beep", "File": "Sounds/Beep.wav"}]})", ErrBankFormat,
        "does not start with \"event:/\""},
       {"loop not bool", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/Beep.wav", "Loop": 1}]})",
        ErrBankFormat, "\"Loop\" is not true or false"},
-      {"volume", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/Beep.wav", "Volume": 2}]})", ErrBankFormat,
-       "\"Volume\" is not a number from 0 to 1"},
+      {"volume", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/Beep.wav", "Volume": 2}]})",
+       ErrBankFormat, "\"Volume\" is not a number from 0 to 1"},
       {"repeated event",
-       head + R"("Events": [{"Path": "event:/A", "File": "Sounds/Beep.wav"}, {"Path": "event:/A", "File": "Sounds/Beep.wav"}]})",
+       head +
+           R"("Events": [{"Path": "event:/A", "File": "Sounds/Beep.wav"}, {"Path": "event:/A", "File": "Sounds/Beep.wav"}]})",
        ErrBankFormat, "event 1 repeats \"event:/A\""},
-      {"missing sound", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/None.wav"}]})", ErrFileNotFound,
-       "Sounds/None.wav does not exist"},
+      {"missing sound", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/None.wav"}]})",
+       ErrFileNotFound, "Sounds/None.wav does not exist"},
       {"bad sound", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/Bad.wav"}]})", ErrSoundFormat,
        "Sounds/Bad.wav: "},
   };
@@ -382,7 +393,8 @@ TEST(AudioStudio, WithoutASoundDeviceItPlaysIntoSilenceOnTheEngineClock) {
     instance->getPlaybackState(&state);
     // The resampler (44.1 to 48 kHz) may carry the last frames into the step after 100 ms.
     if (step != 10) {
-      EXPECT_EQ(state, step < 10 ? PlaybackState::Playing : PlaybackState::Stopped) << "after " << step * 10 << " ms";
+      EXPECT_EQ(state, step < 10 ? PlaybackState::Playing : PlaybackState::Stopped)
+          << "after " << step * 10 << " ms";
     }
   }
   std::vector<float> none;

@@ -15,8 +15,8 @@ namespace Nimb::Testing {
 
 // A RIFF WAVE file of the given encoding (format 1 = PCM, 3 = float) holding `samples`
 // (interleaved, in [-1, 1]).
-inline std::vector<std::uint8_t> MakeWav(const std::vector<float>& samples, int channels, int rate, int format = 1,
-                                         int bits = 16) {
+inline std::vector<std::uint8_t> MakeWav(const std::vector<float>& samples, int channels, int rate,
+                                         int format = 1, int bits = 16) {
   std::vector<std::uint8_t> data;
   auto put = [&data](std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) data.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
@@ -66,7 +66,8 @@ inline std::vector<std::uint8_t> MakeWav(const std::vector<float>& samples, int 
 inline std::vector<float> Tone(int frames, int rate, float hz = 440.0f, float amplitude = 0.5f) {
   std::vector<float> samples(static_cast<size_t>(frames));
   for (int i = 0; i < frames; ++i)
-    samples[static_cast<size_t>(i)] = amplitude * static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * i / rate));
+    samples[static_cast<size_t>(i)] =
+        amplitude * static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * i / rate));
   return samples;
 }
 

@@ -12,11 +12,12 @@
 namespace Nimb::Testing {
 
 const std::vector<Colour> FrameColours = {
-    {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}, {255, 128, 0},
-    {128, 0, 255}, {0, 0, 0},
+    {255, 0, 0},   {0, 255, 0},     {0, 0, 255},   {255, 255, 0}, {255, 0, 255},
+    {0, 255, 255}, {255, 255, 255}, {255, 128, 0}, {128, 0, 255}, {0, 0, 0},
 };
 
-void WritePicture(const std::string& path, int width, int height, const std::function<Colour(int, int)>& colourAt) {
+void WritePicture(const std::string& path, int width, int height,
+                  const std::function<Colour(int, int)>& colourAt) {
   std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
@@ -30,7 +31,8 @@ void WritePicture(const std::string& path, int width, int height, const std::fun
   ASSERT_NE(stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4), 0) << path;
 }
 
-void WriteSheet(const std::string& path, int cols, int rows, int frameSize, const std::vector<Colour>& frameColours) {
+void WriteSheet(const std::string& path, int cols, int rows, int frameSize,
+                const std::vector<Colour>& frameColours) {
   WritePicture(path, cols * frameSize, rows * frameSize, [&](int x, int y) {
     const size_t frame = static_cast<size_t>((y / frameSize) * cols + x / frameSize);
     return frame < frameColours.size() ? frameColours[frame] : Colour{};
@@ -52,12 +54,14 @@ void DrawingTest::TearDown() {
 void DrawingTest::WriteSharedResources(const std::vector<std::pair<std::string, std::string>>& entries) {
   std::string text = "{\n  \"SharedResources\": {\n";
   for (size_t i = 0; i < entries.size(); ++i)
-    text += "    \"" + entries[i].first + "\": " + entries[i].second + (i + 1 < entries.size() ? ",\n" : "\n");
+    text +=
+        "    \"" + entries[i].first + "\": " + entries[i].second + (i + 1 < entries.size() ? ",\n" : "\n");
   text += "  }\n}\n";
   dir->WriteFile("Data/Resources/SharedResources.json", text);
 }
 
-GameObject& DrawingTest::AddObject(const std::string& name, Vec2 translation, Vec2 scale, const std::string& source) {
+GameObject& DrawingTest::AddObject(const std::string& name, Vec2 translation, Vec2 scale,
+                                   const std::string& source) {
   auto object = std::make_unique<GameObject>();
   object->SetName(name);
   auto* transform = new Transform();

@@ -23,9 +23,11 @@ class Graphics;
 namespace Nimb::Testing {
 
 // Writes a PNG of width × height pixels whose colour at (x, y) is colourAt(x, y), alpha 255.
-void WritePicture(const std::string& path, int width, int height, const std::function<Colour(int, int)>& colourAt);
+void WritePicture(const std::string& path, int width, int height,
+                  const std::function<Colour(int, int)>& colourAt);
 // A sheet of cols × rows frames, each `frameSize` pixels square and filled with its own colour.
-void WriteSheet(const std::string& path, int cols, int rows, int frameSize, const std::vector<Colour>& frameColours);
+void WriteSheet(const std::string& path, int cols, int rows, int frameSize,
+                const std::vector<Colour>& frameColours);
 
 // Eight clearly different colours, for telling frames apart.
 extern const std::vector<Colour> FrameColours;
@@ -55,7 +57,7 @@ class DrawingTest : public ::testing::Test {
   std::function<void(Graphics&)> ExtraDraw;  // drawn after the objects, when set
 };
 
-#define EXPECT_COLOUR_NEAR(actual, expected)                                                        \
+#define EXPECT_COLOUR_NEAR(actual, expected)                                                         \
   EXPECT_LE(::Nimb::Testing::ColourDistance((actual), (expected)), ::Nimb::Testing::ColourTolerance) \
       << "got (" << (actual).R << ", " << (actual).G << ", " << (actual).B << ")"
 

@@ -88,7 +88,8 @@ TEST_F(Drawing, BlendsByAlphaAndHidesAlphaZero) {
   const Image frame = Frame();
   Testing::SaveScreenshot(frame, "Drawing.Alpha");
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_COLOUR_NEAR(At(frame, {-600.0f + 600.0f * i, 0.0f}), cases[i].expected) << "alpha " << cases[i].alpha;
+    EXPECT_COLOUR_NEAR(At(frame, {-600.0f + 600.0f * i, 0.0f}), cases[i].expected)
+        << "alpha " << cases[i].alpha;
 }
 
 TEST_F(Drawing, ShowsTheChosenFrameOfASheet) {
@@ -99,8 +100,9 @@ TEST_F(Drawing, ShowsTheChosenFrameOfASheet) {
   // Frame 5 of a 4 × 2 sheet is column 1, row 1; frame 9 lies past the last row and wraps to row 0.
   const Case cases[] = {{0, 0}, {5, 5}, {7, 7}, {9, 1}};
   for (size_t i = 0; i < std::size(cases); ++i)
-    AddObject("Box", {-900.0f + 600.0f * i, 0.0f}, {300.0f, 300.0f}, "Sheet").GetComponentAs<Sprite>()->FrameIndex =
-        cases[i].frame;
+    AddObject("Box", {-900.0f + 600.0f * i, 0.0f}, {300.0f, 300.0f}, "Sheet")
+        .GetComponentAs<Sprite>()
+        ->FrameIndex = cases[i].frame;
   const Image frame = Frame();
   Testing::SaveScreenshot(frame, "Drawing.SheetFrames");
   for (size_t i = 0; i < std::size(cases); ++i)
@@ -133,7 +135,8 @@ TEST_F(Drawing, DrawsOneIconPerHealthPoint) {
     if (c.health == 3) Testing::SaveScreenshot(frame, "Drawing.Health3");
     for (int i = 0; i < 4; ++i) {
       const Colour expected = i < c.icons ? FrameColours[static_cast<size_t>(i + 1)] : Teal;
-      EXPECT_COLOUR_NEAR(At(frame, {-600.0f + 200.0f * i, 0.0f}), expected) << "health " << c.health << " icon " << i;
+      EXPECT_COLOUR_NEAR(At(frame, {-600.0f + 200.0f * i, 0.0f}), expected)
+          << "health " << c.health << " icon " << i;
     }
   }
 }
@@ -187,7 +190,8 @@ TEST_F(Drawing, DebugDrawOutlinesTheOutlineRectangle) {
     int x = 0, y = 0;
     ToPixel(world, x, y);
     for (int d = -2; d <= 2; ++d)
-      if (Testing::ColourDistance(frame.At(vertical ? x + d : x, vertical ? y : y + d), Teal) > 40) return true;
+      if (Testing::ColourDistance(frame.At(vertical ? x + d : x, vertical ? y : y + d), Teal) > 40)
+        return true;
     return false;
   };
   const Image plain = Frame();
@@ -216,7 +220,8 @@ TEST_F(Drawing, PresentsTheWholePictureScaledIntoASmallerWindow) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     Frame();
     shot = Testing::CaptureWindow(Testing::OwnGameWindow());
-    if (Testing::ColourDistance(shot.At(240, 45), black) <= 3 && Testing::ColourDistance(shot.At(240, 225), red) <= 3)
+    if (Testing::ColourDistance(shot.At(240, 45), black) <= 3 &&
+        Testing::ColourDistance(shot.At(240, 225), red) <= 3)
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -285,7 +290,7 @@ TEST(SwapChain, FitsThePictureKeepingItsAspectRatio) {
   const Case cases[] = {
       {1920, 1080, {0, 0, 1920, 1080}},
       {1280, 720, {0, 0, 1280, 720}},
-      {960, 720, {0, 90, 960, 540}},      // bars above and below
+      {960, 720, {0, 90, 960, 540}},       // bars above and below
       {2560, 1080, {320, 0, 1920, 1080}},  // bars left and right
       {0, 0, {0, 0, 0, 0}},                // minimised
   };
@@ -343,7 +348,8 @@ TEST(Renderer, StopsWithTheReasonWhenAShaderProgramIsMissingOrBroken) {
     Testing::ScopedWorkDir dir;
     fs::remove(dir.Path() + "/src");  // the link to the repository's programs
     fs::create_directories(dir.Path() + "/src");
-    for (const char* name : {"Texturevs.glsl", "Textureps.glsl", "GenVertexShader.glsl", "GenPixelShader.glsl"})
+    for (const char* name :
+         {"Texturevs.glsl", "Textureps.glsl", "GenVertexShader.glsl", "GenPixelShader.glsl"})
       fs::copy_file(Testing::RepoRoot() + "/src/" + name, dir.Path() + "/src/" + name);
     if (c.text)
       dir.WriteFile(std::string("src/") + c.file, c.text);

@@ -121,7 +121,8 @@ TEST(ResourceFile, AMissingOrBrokenFileLoadsNothingAndSaysWhy) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(harness.Get<ResourceManager>()->GetSpriteSource("Cat"), nullptr);
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("shared resources ./Data/Resources/SharedResources.json"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("shared resources ./Data/Resources/SharedResources.json"), std::string::npos)
+        << errors;
     EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
   }
 }

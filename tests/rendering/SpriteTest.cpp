@@ -102,9 +102,11 @@ TEST(Sprite, ScrollsParallaxByCameraTimesStrengthModuloOneSheet) {
   struct Case {
     float cameraX, strength, offset;
   };
-  const Case cases[] = {{4000, 0.5f, 0.2f}, {24000, 0.5f, 0.2f}, {0, 0.5f, 0.0f}, {-4000, 0.5f, -0.2f}, {1000, 0.25f, 0.025f}};
+  const Case cases[] = {
+      {4000, 0.5f, 0.2f}, {24000, 0.5f, 0.2f}, {0, 0.5f, 0.0f}, {-4000, 0.5f, -0.2f}, {1000, 0.25f, 0.025f}};
   for (const Case& c : cases)
-    EXPECT_NEAR(Sprite::ParallaxOffset(c.cameraX, c.strength), c.offset, 1e-6f) << c.cameraX << " " << c.strength;
+    EXPECT_NEAR(Sprite::ParallaxOffset(c.cameraX, c.strength), c.offset, 1e-6f)
+        << c.cameraX << " " << c.strength;
 }
 
 TEST(Sprite, PlacesTheOutlineOfABoxCollider) {
@@ -119,8 +121,9 @@ TEST(Sprite, PlacesTheOutlineOfABoxCollider) {
 class HeadlessSprite : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.WriteFile("Data/Resources/SharedResources.json",
-                  R"({"SharedResources": {"Digits": {"SourceName": "Digits", "Cols": 10, "Texture": "x.png"}}})");
+    dir.WriteFile(
+        "Data/Resources/SharedResources.json",
+        R"({"SharedResources": {"Digits": {"SourceName": "Digits", "Cols": 10, "Texture": "x.png"}}})");
     harness.Init();
     object.SetName("Counter");
     transform = new Transform();

@@ -16,7 +16,8 @@ using Testing::SceneTest;
 
 // A file whose one entity is named after the file, so the reading order shows in the objects.
 std::string NamedScene(const std::string& scene, const std::string& entity, const std::string& extra = "") {
-  return "{\"Scene\":{\"SceneName\":\"" + scene + "\",\"Entities\":[{\"Name\":\"" + entity + "\"}]}" + extra + "}";
+  return "{\"Scene\":{\"SceneName\":\"" + scene + "\",\"Entities\":[{\"Name\":\"" + entity + "\"}]}" + extra +
+         "}";
 }
 
 TEST_F(SceneTest, StartUpReadsTheOverlaysAndMakesStartToBlackCurrent) {
@@ -39,15 +40,19 @@ TEST(Deserializer, TheShippedStartUpDataLoadsWithoutComplaint) {
 }
 
 TEST_F(SceneTest, ReadsQueuedFilesInSwapRemoveOrder) {
-  for (const char* name : {"A", "B", "C"}) dir.WriteFile(std::string("Data/") + name + ".json", NamedScene("Order", name));
+  for (const char* name : {"A", "B", "C"})
+    dir.WriteFile(std::string("Data/") + name + ".json", NamedScene("Order", name));
   Read({"Data/A.json", "Data/B.json", "Data/C.json"});
   EXPECT_EQ(Names(manager->Scenes["Order"]), (std::vector<std::string>{"A", "C", "B"}));
   EXPECT_TRUE(reader->PendingFiles.empty());
 }
 
 TEST_F(SceneTest, OldScenePathsAreReadInTheSameUpdateLastFirstAndAsWritten) {
-  dir.WriteFile("Data/Root.json", NamedScene("Order", "Root", ",\"OldScene\":[\"Data/X.json\",\"Data/Y.json\",\"Data/Z.json\"]"));
-  for (const char* name : {"X", "Y", "Z"}) dir.WriteFile(std::string("Data/") + name + ".json", NamedScene("Order", name));
+  dir.WriteFile(
+      "Data/Root.json",
+      NamedScene("Order", "Root", ",\"OldScene\":[\"Data/X.json\",\"Data/Y.json\",\"Data/Z.json\"]"));
+  for (const char* name : {"X", "Y", "Z"})
+    dir.WriteFile(std::string("Data/") + name + ".json", NamedScene("Order", name));
   // "Level_1" names a file called Level_1 in the working folder, not ./Data/Level_1.json.
   dir.WriteFile("Level_1", NamedScene("Order", "Plain"));
   dir.WriteFile("Data/Plain.json", "{\"OldScene\":[\"Level_1\"]}");
@@ -68,8 +73,11 @@ TEST_F(SceneTest, OnlyNamesWithoutOverlayBecomeCurrent) {
     const char* sceneName;
     bool becomesCurrent;
   };
-  const Case cases[] = {{"UI_Overlay", false}, {"MyOverlayed", false}, {"xOverlay", false},
-                        {"Level_1", true},     {"overlay", true}};
+  const Case cases[] = {{"UI_Overlay", false},
+                        {"MyOverlayed", false},
+                        {"xOverlay", false},
+                        {"Level_1", true},
+                        {"overlay", true}};
   for (const Case& c : cases) {
     manager->CurrentScene = "Before";
     dir.WriteFile("Data/S.json", NamedScene(c.sceneName, "Thing"));
@@ -105,8 +113,9 @@ TEST_F(SceneTest, ASceneWithoutEntitiesBecomesCurrentEmpty) {
 TEST_F(SceneTest, SceneStepsRunInTheirOwnOrderWhateverTheKeyOrder) {
   // Keys reversed: the objects still come before the scene becomes current, and the audio and
   // total are applied too.
-  dir.WriteFile("Data/S.json",
-                R"({"Scene":{"Entities":[{"Name":"A","Weight":2},{"Name":"B","Weight":1}],"SceneName":"Level_7",
+  dir.WriteFile(
+      "Data/S.json",
+      R"({"Scene":{"Entities":[{"Name":"A","Weight":2},{"Name":"B","Weight":1}],"SceneName":"Level_7",
                     "MaxCollectibles":3,"AudioEnd":["e","f"],"AudioStart":["s","t"]}})");
   Read({"Data/S.json"});
   EXPECT_EQ(manager->CurrentScene, "Level_7");
@@ -155,8 +164,10 @@ TEST_F(SceneTest, OldSceneListsThatQueueEachOtherStopWithAMessage) {
 TEST_F(SceneTest, FilesNestedTooDeeplyOrNotFilesAtAllAreReportedNotFollowed) {
   // A hundred thousand open brackets would exhaust the stack of a recursive parser.
   dir.WriteFile("Data/Deep.json", "{\"Scene\":" + std::string(100000, '['));
-  dir.WriteFile("Data/Archetypes/Deep.json", "{\"GameObject\":{\"Transform\":" + std::string(300000, '[') + "}}");
-  dir.WriteFile("Data/UsesDeep.json", R"({"Scene":{"SceneName":"Level_5","Entities":[{"Archetype":"Deep"}]}})");
+  dir.WriteFile("Data/Archetypes/Deep.json",
+                "{\"GameObject\":{\"Transform\":" + std::string(300000, '[') + "}}");
+  dir.WriteFile("Data/UsesDeep.json",
+                R"({"Scene":{"SceneName":"Level_5","Entities":[{"Archetype":"Deep"}]}})");
   std::filesystem::create_directories("Data/Folder.json");
   testing::internal::CaptureStderr();
   Read({"Data/Deep.json"});
@@ -164,7 +175,8 @@ TEST_F(SceneTest, FilesNestedTooDeeplyOrNotFilesAtAllAreReportedNotFollowed) {
   Read({"Data/Folder.json"});
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("scene Data/Deep.json: not valid JSON"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("archetype ./Data/Archetypes/Deep.json: not valid JSON"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("archetype ./Data/Archetypes/Deep.json: not valid JSON"), std::string::npos)
+      << errors;
   EXPECT_NE(errors.find("scene Data/Folder.json: cannot be opened"), std::string::npos) << errors;
   EXPECT_EQ(manager->Scenes["Level_5"].size(), 1u);  // built from its own keys
 }
@@ -184,7 +196,7 @@ TEST_F(SceneTest, AnEmptySceneNameMakesNoObjects) {
 // loads what is good, and prints nothing on standard output.
 struct MalformedCase {
   const char* label;
-  const char* text;              // the file Data/Bad.json; null: the file is missing
+  const char* text;                 // the file Data/Bad.json; null: the file is missing
   std::vector<const char*> errors;  // fragments of standard error
   std::vector<const char*> loaded;  // names of the objects of "Level_5" afterwards
 };
@@ -199,10 +211,14 @@ TEST_F(SceneTest, MalformedFilesLoadWhatIsGoodAndReportTheRest) {
        R"({"Scene":{"SceneName":"Level_5","Entities":[5,{"Name":"Good"}]}})",
        {"scene Data/Bad.json: entity 0: is not an object; skipped"},
        {"Good"}},
-      {"Entities not an array", R"({"Scene":{"SceneName":"Level_5","Entities":{"Name":"A"}}})",
-       {"\"Entities\" is not an array"}, {}},
-      {"SceneName not a string", R"({"Scene":{"SceneName":5,"Entities":[{"Name":"A"}]}})",
-       {"\"SceneName\" is not a string"}, {}},
+      {"Entities not an array",
+       R"({"Scene":{"SceneName":"Level_5","Entities":{"Name":"A"}}})",
+       {"\"Entities\" is not an array"},
+       {}},
+      {"SceneName not a string",
+       R"({"Scene":{"SceneName":5,"Entities":[{"Name":"A"}]}})",
+       {"\"SceneName\" is not a string"},
+       {}},
       {"OldScene element not a string",
        R"({"OldScene":[7,"Data/Good.json"],"Scene":{"SceneName":"Level_5"}})",
        {"\"OldScene\" element 0 is not a string"},
@@ -229,7 +245,8 @@ TEST_F(SceneTest, MalformedFilesLoadWhatIsGoodAndReportTheRest) {
     Read({"Data/Bad.json"});
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.label;
-    for (const char* fragment : c.errors) EXPECT_NE(errors.find(fragment), std::string::npos) << c.label << "\n" << errors;
+    for (const char* fragment : c.errors)
+      EXPECT_NE(errors.find(fragment), std::string::npos) << c.label << "\n" << errors;
     std::vector<std::string> expected(c.loaded.begin(), c.loaded.end());
     EXPECT_EQ(Names(manager->Scenes["Level_5"]), expected) << c.label;
   }
@@ -254,8 +271,10 @@ TEST_F(SceneTest, BadAudioKeepsThePreviousScenesAudioAndSaysWhy) {
   };
   const Case cases[] = {
       {R"({"Scene":{"AudioStart":["event:/New","n"]}})", "\"AudioStart\" without \"AudioEnd\""},
-      {R"({"Scene":{"AudioStart":["event:/New"],"AudioEnd":["a","b"]}})", "\"AudioStart\" is not an array of two strings"},
-      {R"({"Scene":{"AudioStart":["event:/New","n"],"AudioEnd":["a",3]}})", "\"AudioEnd\" is not an array of two strings"},
+      {R"({"Scene":{"AudioStart":["event:/New"],"AudioEnd":["a","b"]}})",
+       "\"AudioStart\" is not an array of two strings"},
+      {R"({"Scene":{"AudioStart":["event:/New","n"],"AudioEnd":["a",3]}})",
+       "\"AudioEnd\" is not an array of two strings"},
       {R"({"Scene":{"AudioEnd":["a","b"]}})", "\"AudioEnd\" without \"AudioStart\""},
       {R"({"Scene":{"MaxCollectibles":"ten"}})", "\"MaxCollectibles\" is not a 32-bit integer"},
       {R"({"Scene":{"MaxCollectibles":2.5}})", "\"MaxCollectibles\" is not a 32-bit integer"},

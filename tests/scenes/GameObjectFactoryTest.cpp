@@ -36,7 +36,8 @@ class FactoryTest : public Testing::SceneTest {
 
 TEST_F(FactoryTest, AnArchetypeEntityGetsThePrototypesComponentsWithItsOwnKeysOnTop) {
   WritePlatform();
-  GameObject* object = Build(R"({"Archetype":"Platform","Name":"Ledge","Transform":{"Translation":[10,20]}})");
+  GameObject* object =
+      Build(R"({"Archetype":"Platform","Name":"Ledge","Transform":{"Translation":[10,20]}})");
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(object->Name, "Ledge");
   EXPECT_EQ(object->ArchetypeName, "Platform");
@@ -143,19 +144,22 @@ TEST_F(FactoryTest, BrokenArchetypesAreReportedOnceAndTheEntityStillLoads) {
       {"Ghost", nullptr, "archetype ./Data/Archetypes/Ghost.json: cannot be opened; no prototype made"},
       {"Garbled", "{\"GameObject\":", "archetype ./Data/Archetypes/Garbled.json: not valid JSON"},
       {"Second", R"({"Other":{},"GameObject":{"Name":"Second"}})", "the first member is not \"GameObject\""},
-      {"Foo", R"({"GameObject":{"Name":"Bar","Archetype":"Foo"}})", "\"Name\" is 'Bar', not the archetype's name 'Foo'"},
+      {"Foo", R"({"GameObject":{"Name":"Bar","Archetype":"Foo"}})",
+       "\"Name\" is 'Bar', not the archetype's name 'Foo'"},
       {"Nameless", R"({"GameObject":{"Archetype":"Nameless"}})", "\"Name\" is 'Jon Doe'"},
       {"Scalar", R"({"GameObject":3})", "\"GameObject\" is not an object"},
   };
   for (const Case& c : cases) {
     if (c.file) dir.WriteFile(std::string("Data/Archetypes/") + c.name + ".json", c.file);
-    const std::string entity = std::string(R"({"Archetype":")") + c.name + R"(","Transform":{"Translation":[5,6]}})";
+    const std::string entity =
+        std::string(R"({"Archetype":")") + c.name + R"(","Transform":{"Translation":[5,6]}})";
     testing::internal::CaptureStderr();
     GameObject* first = Build(entity);
     GameObject* second = Build(entity);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find(c.error), std::string::npos) << c.name << "\n" << errors;
-    EXPECT_EQ(errors.find(c.error), errors.rfind(c.error)) << c.name << ": reported more than once\n" << errors;
+    EXPECT_EQ(errors.find(c.error), errors.rfind(c.error)) << c.name << ": reported more than once\n"
+                                                           << errors;
     EXPECT_TRUE(manager->Archetypes.empty()) << c.name;
     for (GameObject* object : {first, second}) {
       EXPECT_EQ(object->Name, c.name);
@@ -188,7 +192,8 @@ TEST_F(FactoryTest, EnsureArchetypeLoadsOnlyWhatIsMissingAndLoadArchetypeSkipsVf
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   testing::internal::CaptureStderr();
   factory->EnsureArchetype("vfx");  // no reserved-name check here
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Archetypes/vfx.json: cannot be opened"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Archetypes/vfx.json: cannot be opened"),
+            std::string::npos);
   EXPECT_EQ(manager->Archetypes.size(), 1u);
 }
 
@@ -196,9 +201,11 @@ TEST_F(FactoryTest, OverridesOfComponentsTheArchetypeLacksAreReported) {
   GameObject* bare = manager->NewArchetype();
   bare->SetName("Bare");
   testing::internal::CaptureStderr();
-  GameObject* object = Build(R"({"Archetype":"Bare","Name":"B","Transform":{"Translation":[1,1]},"Sprite":{}})");
+  GameObject* object =
+      Build(R"({"Archetype":"Bare","Name":"B","Transform":{"Translation":[1,1]},"Sprite":{}})");
   const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_NE(errors.find("\"Transform\": the archetype gives the object no such component to change"), std::string::npos)
+  EXPECT_NE(errors.find("\"Transform\": the archetype gives the object no such component to change"),
+            std::string::npos)
       << errors;
   EXPECT_NE(errors.find("\"Sprite\": the archetype gives the object no such component"), std::string::npos);
   EXPECT_TRUE(object->Components.empty());
@@ -212,8 +219,8 @@ TEST(ComponentKeys, EveryKeyHasItsPlaceInBothReadingOrders) {
   for (const char* key : OverrideReadOrder) EXPECT_TRUE(inFull(key)) << key;
   // The override reader handles every key but "Health".
   for (const char* key : FullReadOrder) {
-    const bool inOverride =
-        std::find(std::begin(OverrideReadOrder), std::end(OverrideReadOrder), std::string(key)) != std::end(OverrideReadOrder);
+    const bool inOverride = std::find(std::begin(OverrideReadOrder), std::end(OverrideReadOrder),
+                                      std::string(key)) != std::end(OverrideReadOrder);
     EXPECT_EQ(inOverride, std::string(key) != "Health") << key;
     if (const ComponentKey* entry = FindComponentKey(key)) {
       EXPECT_STREQ(entry->Key, key);
@@ -274,7 +281,8 @@ TEST_F(FactoryTest, SoundListsComeFromTheEntityAndAddToTheArchetypes) {
   WritePlatform();
   GameObject* ledge = Build(R"({"Archetype":"Platform","SoundEffect":{"Idle":"event:/Hum"}})");
   ASSERT_NE(ledge->GetComponentAs<SoundEffectRegistry>(), nullptr);
-  EXPECT_EQ(ledge->GetComponentAs<SoundEffectRegistry>()->IdleSounds, (std::vector<std::string>{"event:/Hum"}));
+  EXPECT_EQ(ledge->GetComponentAs<SoundEffectRegistry>()->IdleSounds,
+            (std::vector<std::string>{"event:/Hum"}));
 }
 
 }  // namespace
@@ -287,13 +295,15 @@ namespace {
 
 TEST_F(FactoryTest, AnimationsAreReadInFullAndOverriddenOrAddedOnArchetypes) {
   WritePlatform();
-  GameObject* full = Build(R"({"Name":"Torch","Animation":{"FrameCount":4,"FrameDuration":0.2,"IsLooping":true}})");
+  GameObject* full =
+      Build(R"({"Name":"Torch","Animation":{"FrameCount":4,"FrameDuration":0.2,"IsLooping":true}})");
   auto* anim = full->GetComponentAs<Anim>();
   ASSERT_NE(anim, nullptr);
   EXPECT_EQ(anim->FrameCount, 4);
   EXPECT_TRUE(anim->IsLooping);
 
-  WriteArchetype("Flag", R"({"Name":"Flag","Archetype":"Flag","Animation":{"FrameCount":3,"FrameDuration":0.5}})");
+  WriteArchetype("Flag",
+                 R"({"Name":"Flag","Archetype":"Flag","Animation":{"FrameCount":3,"FrameDuration":0.5}})");
   GameObject* flag = Build(R"({"Archetype":"Flag","Animation":{"FrameCount":6}})");
   ASSERT_NE(flag->GetComponentAs<Anim>(), nullptr);
   EXPECT_EQ(flag->GetComponentAs<Anim>()->FrameCount, 6);

@@ -30,7 +30,8 @@ class ManagerTest : public Testing::SceneTest {
   // One probed object in each overlay, named after its list, and one in the current scene.
   void FillEveryList() {
     AddProbed(manager->CurrentScene, "Scene");
-    for (const char* list : {"UI_Overlay", "PauseMenu_Overlay", "Quitting_Overlay", "Options_Overlay", "HowToPlay_Overlay"})
+    for (const char* list :
+         {"UI_Overlay", "PauseMenu_Overlay", "Quitting_Overlay", "Options_Overlay", "HowToPlay_Overlay"})
       AddProbed(list, list);
   }
 
@@ -60,15 +61,19 @@ TEST(GameObjectManagerInit, QueuesTheOverlaysThenTheSceneManagerQueuesStartToBla
   auto* manager = harness.Get<GameObjectManager>();
   EXPECT_TRUE(manager->Fullscreen);
   EXPECT_FALSE(manager->Paused);
-  EXPECT_EQ(harness.Get<Deserializer>()->PendingFiles,
-            (Strings{"./Data/UI.json", "./Data/PauseMenu.json", "./Data/Transition.json", "./Data/Quitting.json",
-                     "./Data/Options.json", "./Data/HowToPlay.json", "./Data/StartToBlack.json"}));
+  EXPECT_EQ(
+      harness.Get<Deserializer>()->PendingFiles,
+      (Strings{"./Data/UI.json", "./Data/PauseMenu.json", "./Data/Transition.json", "./Data/Quitting.json",
+               "./Data/Options.json", "./Data/HowToPlay.json", "./Data/StartToBlack.json"}));
 }
 
 TEST_F(ManagerTest, TheCurrentSceneIsSortedByWeightAfterItsFirstUpdateButOverlaysKeepFileOrder) {
-  const char* entities = R"([{"Name":"Three","Weight":3},{"Name":"One","Weight":1},{"Name":"Two","Weight":2}])";
-  dir.WriteFile("Data/Level_2.json", std::string(R"({"Scene":{"SceneName":"Level_2","Entities":)") + entities + "}}");
-  dir.WriteFile("Data/Hud.json", std::string(R"({"Scene":{"SceneName":"UI_Overlay","Entities":)") + entities + "}}");
+  const char* entities =
+      R"([{"Name":"Three","Weight":3},{"Name":"One","Weight":1},{"Name":"Two","Weight":2}])";
+  dir.WriteFile("Data/Level_2.json",
+                std::string(R"({"Scene":{"SceneName":"Level_2","Entities":)") + entities + "}}");
+  dir.WriteFile("Data/Hud.json",
+                std::string(R"({"Scene":{"SceneName":"UI_Overlay","Entities":)") + entities + "}}");
   // The HUD file first: objects created after Level_2 became current would sort it at once.
   reader->PendingFiles.push_back("Data/Hud.json");
   manager->LoadScene("Level_2");
@@ -147,9 +152,12 @@ TEST_F(ManagerTest, WhatIsDrawnFollowsTheSceneAndTheFlags) {
       {"Level_1", {.transition = true}, {"Scene", "Fade"}},
       {"Level_1", {.paused = true, .transition = true}, {"Scene", "Fade"}},
       {"Level_1", {.quitting = true, .transition = true}, {"Scene", "Fade", "Quitting_Overlay"}},
-      {"Level_1", {.options = true, .howToPlay = true}, {"Scene", "UI_Overlay", "Options_Overlay", "HowToPlay_Overlay"}},
+      {"Level_1",
+       {.options = true, .howToPlay = true},
+       {"Scene", "UI_Overlay", "Options_Overlay", "HowToPlay_Overlay"}},
   };
-  for (const char* list : {"UI_Overlay", "PauseMenu_Overlay", "Quitting_Overlay", "Options_Overlay", "HowToPlay_Overlay"})
+  for (const char* list :
+       {"UI_Overlay", "PauseMenu_Overlay", "Quitting_Overlay", "Options_Overlay", "HowToPlay_Overlay"})
     AddProbed(list, list);
   for (const Case& c : cases) {
     manager->CurrentScene = c.scene;
@@ -321,9 +329,8 @@ TEST_F(ManagerTest, TransitionReachedComparesEveryFadePicturesOpacity) {
 
 TEST_F(ManagerTest, AnOpaqueFadeSwapsTheScenesAndSendsTheEndAudio) {
   Strings sent;
-  EventManager::Instance().Subscribe(SoundEventType, [&sent](IEvent& event) {
-    sent.push_back(static_cast<SoundEvent&>(event).EventPath);
-  });
+  EventManager::Instance().Subscribe(
+      SoundEventType, [&sent](IEvent& event) { sent.push_back(static_cast<SoundEvent&>(event).EventPath); });
   manager->UnloadScene("Transition_Overlay");
   manager->CreateObject("Transition_Overlay")->AddComponent(new Sprite());
   AddProbed("Level_1", "Rock");
@@ -365,10 +372,17 @@ TEST(GameObjectManagerStatic, LoadingPictureFollowsTheDestination) {
     const char* next;
     const char* picture;
   };
-  const Case cases[] = {{"MainMenu", "BlackScreen"}, {"FmodLogo", "BlackScreen"}, {"VarholtLogo", "BlackScreen"},
-                        {"NimbLogo", "BlackScreen"}, {"Credits", "BlackScreen"},  {"Lose_Scene", "BlackScreen"},
-                        {"Win_Scene", "BlackScreen"}, {"Level_1", "Level1Loading"}, {"Level_2", "Level2Loading"},
-                        {"Level_3", ""},             {"StartToBlack", ""}};
+  const Case cases[] = {{"MainMenu", "BlackScreen"},
+                        {"FmodLogo", "BlackScreen"},
+                        {"VarholtLogo", "BlackScreen"},
+                        {"NimbLogo", "BlackScreen"},
+                        {"Credits", "BlackScreen"},
+                        {"Lose_Scene", "BlackScreen"},
+                        {"Win_Scene", "BlackScreen"},
+                        {"Level_1", "Level1Loading"},
+                        {"Level_2", "Level2Loading"},
+                        {"Level_3", ""},
+                        {"StartToBlack", ""}};
   for (const Case& c : cases) EXPECT_EQ(GameObjectManager::LoadingPicture(c.next), c.picture) << c.next;
 }
 

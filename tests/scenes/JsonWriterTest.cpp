@@ -40,7 +40,8 @@ TEST(JsonWriter, WritesTheSavedOverlayExampleByteForByte) {
   w.EndObject();
   const std::string expected =
       "\n{\n\t\"Scene\"\n\t:{\n\t\t\"SceneName\":\"UI_Overlay\"\n\t\t,\"Entities\"\n\t\t:[\n\t\t\t{"
-      "\n\t\t\t\t\"Transform\"\n\t\t\t\t:{\"Translation\":[0.0,1.0],\"UI_Offsets\":[0.0,0.0],\"Scale\":[1.0,1.0]"
+      "\n\t\t\t\t\"Transform\"\n\t\t\t\t:{\"Translation\":[0.0,1.0],\"UI_Offsets\":[0.0,0.0],\"Scale\":[1.0,"
+      "1.0]"
       "\n\t\t\t\t\t,\"Rotation\":0.0\n\t\t\t\t}\n\t\t\t\t,\"Weight\":1.0\n\t\t\t\t,\"Parallax Strength\":1.0"
       "\n\t\t\t\t,\"Name\":\"UI_Object\"\n\t\t\t\t,\"Archetype\":\"UI_Object\"\n\t\t\t}\n\t\t]\n\t}\n}";
   EXPECT_EQ(w.Text(), expected);
@@ -69,9 +70,15 @@ TEST(JsonWriter, FormatsFloatsAsRapidJsonWritesDoubles) {
     float value;
     const char* text;
   };
-  const Case cases[] = {{0.1f, "0.10000000149011612"}, {1.0f, "1.0"}, {250.0f, "250.0"}, {0.0f, "0.0"},
-                        {-0.0f, "-0.0"},  {-2.5f, "-2.5"},  {1e-7f, "1.0000000116860974e-7"},
-                        {1e21f, "1.0000000200408774e21"}, {123456.0f, "123456.0"}};
+  const Case cases[] = {{0.1f, "0.10000000149011612"},
+                        {1.0f, "1.0"},
+                        {250.0f, "250.0"},
+                        {0.0f, "0.0"},
+                        {-0.0f, "-0.0"},
+                        {-2.5f, "-2.5"},
+                        {1e-7f, "1.0000000116860974e-7"},
+                        {1e21f, "1.0000000200408774e21"},
+                        {123456.0f, "123456.0"}};
   for (const Case& c : cases) EXPECT_EQ(JsonWriter::FormatFloat(c.value), c.text) << c.value;
 }
 
@@ -130,7 +137,8 @@ TEST(JsonWriter, AFailedWriteLeavesTheOldFileAndSaysWhy) {
   dir.WriteFile("Data/Level.json", "old content");
   JsonWriter w;
   w.StartObject();
-  for (int i = 0; i < 20; ++i) w.WriteString("Key" + std::to_string(i), "a value long enough to pass the limit");
+  for (int i = 0; i < 20; ++i)
+    w.WriteString("Key" + std::to_string(i), "a value long enough to pass the limit");
   w.EndObject();
   bool written = true;
   std::string errors;

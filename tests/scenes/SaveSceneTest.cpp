@@ -47,9 +47,11 @@ class SaveTest : public Testing::SceneTest {
   }
 
   void WriteLevel(const std::string& extraSceneKeys) {
-    dir.WriteFile("Data/Archetypes/Platform.json",
-                  R"({"GameObject":{"Name":"Platform","Archetype":"Platform","Transform":{"Scale":[300,40]}}})");
-    dir.WriteFile("Data/Level_1.json", R"({"Scene":{"SceneName":"Level_1",)" + extraSceneKeys + R"("Entities":[
+    dir.WriteFile(
+        "Data/Archetypes/Platform.json",
+        R"({"GameObject":{"Name":"Platform","Archetype":"Platform","Transform":{"Scale":[300,40]}}})");
+    dir.WriteFile("Data/Level_1.json",
+                  R"({"Scene":{"SceneName":"Level_1",)" + extraSceneKeys + R"("Entities":[
         {"Archetype":"Platform","Name":"Ledge","Weight":3,"Transform":{"Translation":[100,-20]}},
         {"Name":"Say \"meow\"\there","Weight":0.1,"Parallax Strength":0.5,"Transform":{"Translation":[1.5,2]}},
         {"Archetype":"Platform","Weight":2},
@@ -72,15 +74,18 @@ TEST_F(SaveTest, SavingTheHudWritesTheExampleTextByteForByte) {
   transform->Translation = Vec2(0.0f, 1.0f);
   object->AddComponent(transform);
   ASSERT_TRUE(manager->SaveScene("UI_Overlay"));
-  EXPECT_EQ(Testing::ReadFileText("Data/UI.json"),
-            "\n{\n\t\"Scene\"\n\t:{\n\t\t\"SceneName\":\"UI_Overlay\"\n\t\t,\"Entities\"\n\t\t:[\n\t\t\t{"
-            "\n\t\t\t\t\"Transform\"\n\t\t\t\t:{\"Translation\":[0.0,1.0],\"UI_Offsets\":[0.0,0.0],\"Scale\":[1.0,1.0]"
-            "\n\t\t\t\t\t,\"Rotation\":0.0\n\t\t\t\t}\n\t\t\t\t,\"Weight\":1.0\n\t\t\t\t,\"Parallax Strength\":1.0"
-            "\n\t\t\t\t,\"Name\":\"UI_Object\"\n\t\t\t\t,\"Archetype\":\"UI_Object\"\n\t\t\t}\n\t\t]\n\t}\n}");
+  EXPECT_EQ(
+      Testing::ReadFileText("Data/UI.json"),
+      "\n{\n\t\"Scene\"\n\t:{\n\t\t\"SceneName\":\"UI_Overlay\"\n\t\t,\"Entities\"\n\t\t:[\n\t\t\t{"
+      "\n\t\t\t\t\"Transform\"\n\t\t\t\t:{\"Translation\":[0.0,1.0],\"UI_Offsets\":[0.0,0.0],\"Scale\":[1.0,"
+      "1.0]"
+      "\n\t\t\t\t\t,\"Rotation\":0.0\n\t\t\t\t}\n\t\t\t\t,\"Weight\":1.0\n\t\t\t\t,\"Parallax Strength\":1.0"
+      "\n\t\t\t\t,\"Name\":\"UI_Object\"\n\t\t\t\t,\"Archetype\":\"UI_Object\"\n\t\t\t}\n\t\t]\n\t}\n}");
 }
 
 TEST_F(SaveTest, ASavedLevelReadsBackAsTheSameObjectsInTheSameOrder) {
-  WriteLevel(R"("AudioStart":["event:/Level1","start"],"AudioEnd":["event:/Level1End","end"],"MaxCollectibles":10,)");
+  WriteLevel(
+      R"("AudioStart":["event:/Level1","start"],"AudioEnd":["event:/Level1End","end"],"MaxCollectibles":10,)");
   LoadLevel();
   const auto before = Summarise("Level_1");
   ASSERT_EQ(before.size(), 4u);

@@ -44,7 +44,8 @@ class Probe : public IComponent {
 // A behaviour of a chosen kind that logs OnUpdate separately from its state-machine update.
 class ProbeBehavior : public Behavior {
  public:
-  ProbeBehavior(std::int32_t kind, std::string tag, ProbeLog* log) : kind(kind), tag(std::move(tag)), log(log) {}
+  ProbeBehavior(std::int32_t kind, std::string tag, ProbeLog* log)
+      : kind(kind), tag(std::move(tag)), log(log) {}
   void OnUpdate(float) override { log->events.push_back(tag + ":OnUpdate"); }
   IComponent* Clone() override { return new ProbeBehavior(kind, tag, log); }
   void Write(JsonWriter&) override {}

@@ -81,7 +81,8 @@ unsigned long X11Display::WaitForWindow(int pid, const std::string& title, int t
   do {
     for (Window w : Matching(AsDisplay(display), pid, title)) {
       XWindowAttributes attributes{};
-      if (XGetWindowAttributes(AsDisplay(display), w, &attributes) && attributes.map_state == IsViewable) return w;
+      if (XGetWindowAttributes(AsDisplay(display), w, &attributes) && attributes.map_state == IsViewable)
+        return w;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   } while (std::chrono::steady_clock::now() < deadline);
