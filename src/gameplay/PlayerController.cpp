@@ -1,0 +1,317 @@
+#include "gameplay/PlayerController.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <imgui.h>
+
+#include "audio/SoundEffectRegistry.h"
+#include "engine/DataReport.h"
+#include "engine/JsonRead.h"
+#include "engine/Keyboard.h"
+#include "gameplay/Physics.h"
+#include "objects/ComponentRegistry.h"
+#include "objects/EventManager.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "rendering/Anim.h"
+#include "scenes/JsonWriter.h"
+
+namespace Nimb {
+
+NIMB_REGISTER_COMPONENT(PlayerController, "PlayerController")
+
+namespace {
+constexpr int KeyA = 65;
+constexpr int KeyD = 68;
+constexpr int KeyS = 83;
+constexpr int KeyW = 87;
+constexpr int KeySpace = 32;
+constexpr int KeyF8 = 297;
+
+constexpr float FrameTime = 0.2f;           // seconds per frame of every cat animation
+constexpr float RespawnDistance = 100.0f;   // world units from the last ground
+constexpr float HurtHopSpeed = 15.0f;       // vertical velocity given by a hit
+constexpr int IdlePoseChoices = 10;         // rand() modulo this picks the idle pose
+
+constexpr float SpeedStep = 1.0f;
+constexpr float JumpStep = 0.2f;
+constexpr float GravityStep = 0.1f;
+constexpr float MaxVelocityStep = 50.0f;
+constexpr float InspectorItemWidth = 300.0f;
+constexpr float InspectorColumnWidth = 150.0f;
+
+enum MissingBits : unsigned {
+  NoPhysics = 1u << 0,
+  NoTransform = 1u << 1,
+  NoSounds = 1u << 2,
+  NoJumpSounds = 1u << 3,
+  NoLandSounds = 1u << 4,
+  NoSpeed = 1u << 5,
+};
+
+struct Animation {
+  std::int32_t First;
+  std::int32_t Count;
+  bool Looping;
+};
+
+// The animation each state starts (state 0 picks one of two at random).
+constexpr Animation StateAnimations[] = {
+    {0, 9, true},     // idle
+    {37, 13, true},   // idle, second pose
+    {9, 9, true},     // running
+    {15, 6, false},   // in the air
+    {21, 3, false},   // hurt
+    {24, 4, false},   // landing
+    {28, 4, false},   // dying
+    {32, 4, false},   // respawning
+};
+
+// A two-column row of step buttons for one field.
+void StepButtons(const char* plus, const char* minus, float& field, float step) {
+  ImGui::Columns(2, nullptr, false);
+  ImGui::SetColumnWidth(0, InspectorColumnWidth);
+  ImGui::SetColumnWidth(1, InspectorColumnWidth);
+  if (ImGui::Button(plus)) field += step;
+  ImGui::NextColumn();
+  if (ImGui::Button(minus)) field -= step;
+  ImGui::Columns(1);
+}
+
+// A sound event drawn at random from the list, or null for an empty list.
+std::unique_ptr<SoundEvent> MakeSound(const std::vector<std::string>& paths, const char* label) {
+  if (paths.empty()) return nullptr;
+  auto sound = std::make_unique<SoundEvent>(paths[static_cast<std::size_t>(std::rand()) % paths.size()], label);
+  EventManager::Instance().Post(*sound);
+  return sound;
+}
+
+void Play(const std::unique_ptr<SoundEvent>& sound) {
+  if (sound) EventManager::Instance().Dispatch(*sound);
+}
+}  // namespace
+
+PlayerController::PlayerController() : Behavior("Player Controller") {}
+
+void PlayerController::ReportMissing(unsigned bit, const char* what) {
+  if (reported & bit) return;
+  reported |= bit;
+  const std::string who = Owner ? "object '" + Owner->Name + "'" : std::string("a player controller");
+  DataError(who + ": " + what);
+}
+
+void PlayerController::PrepareSounds() {
+  soundsPrepared = true;
+  SoundRegistry = Owner ? Owner->GetComponentAs<SoundEffectRegistry>() : nullptr;
+  if (!SoundRegistry) {
+    ReportMissing(NoSounds, "has no \"SoundEffect\"; the cat jumps and lands without sound");
+    return;
+  }
+  JumpSound = MakeSound(SoundRegistry->JumpSounds, "Cat_jump");
+  if (!JumpSound) ReportMissing(NoJumpSounds, "its \"SoundEffect\" lists no \"Jump\" sound; jumps are silent");
+  LandSound = MakeSound(SoundRegistry->LandSounds, "Cat_land");
+  if (!LandSound) ReportMissing(NoLandSounds, "its \"SoundEffect\" lists no \"Land\" sound; landings are silent");
+}
+
+void PlayerController::OnInit() {
+  if (!soundsPrepared) PrepareSounds();
+  if (!Owner || CurrState < Idle || CurrState > Respawning) return;
+
+  Animation animation = StateAnimations[CurrState];
+  if (CurrState == Idle && std::rand() % IdlePoseChoices % 2 == 0) animation = StateAnimations[IdleSecondPose];
+  StartAnimation(*Owner, animation.First, animation.Count, animation.Looping, FrameTime);
+
+  switch (CurrState) {
+    case InTheAir:
+      Play(JumpSound);
+      break;
+    case Hurt:
+      if (auto* physics = Owner->GetComponentAs<Physics>()) physics->Velocity = {0.0f, HurtHopSpeed};
+      break;
+    case Dying:
+      PlaceAtLastGround();
+      break;
+    case Respawning:
+      PlaceAtLastGround();
+      IsHurt = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void PlayerController::PlaceAtLastGround() {
+  auto* transform = Owner->GetComponentAs<Transform>();
+  if (!transform) return;
+  const auto* physics = Owner->GetComponentAs<Physics>();
+  // Without Physics the cat cannot have moved since its last step; its position stands in.
+  const float previousX = physics ? physics->PrevTranslation.x : transform->Translation.x;
+  LastGroundedPosition.x += previousX > LastGroundedPosition.x ? -RespawnDistance : RespawnDistance;
+  transform->Translation = LastGroundedPosition;
+  transform->IsDirty = true;
+}
+
+void PlayerController::StopFalling() {
+  auto* physics = Owner ? Owner->GetComponentAs<Physics>() : nullptr;
+  if (!physics) return;
+  physics->Acceleration = {0.0f, 0.0f};
+  physics->Velocity.y = 0.0f;
+}
+
+void PlayerController::OnUpdate(float) {
+  if (Keyboard::IsKeyTriggered(KeyF8)) FreeMove = !FreeMove;
+  if (!Owner) return;
+  auto* transform = Owner->GetComponentAs<Transform>();
+  auto* physics = Owner->GetComponentAs<Physics>();
+  if (!transform) ReportMissing(NoTransform, "the player has no \"Transform\"; the cat cannot move");
+  if (!physics) ReportMissing(NoPhysics, "the player has no \"Physics\"; the cat cannot move");
+  if (!transform || !physics) return;
+
+  if (OnPlatform) LastGroundedPosition = transform->Translation;
+  const Vec2 pv = physics->Velocity;
+  Vec2 v = pv;
+
+  if (!IsHurt && CurrState != Dying && CurrState != Respawning) {
+    const bool aHeld = Keyboard::IsKeyDown(KeyA);
+    const bool dHeld = Keyboard::IsKeyDown(KeyD);
+    const bool aPressed = Keyboard::IsKeyTriggered(KeyA);
+    const bool dPressed = Keyboard::IsKeyTriggered(KeyD);
+    const float speed = FreeMove ? JumpForce : MoveSpeed;
+    if (aHeld) v.x = -speed;
+    if (dHeld) v.x = speed;
+    if (aHeld && dHeld) v.x = 0.0f;
+    if (Keyboard::IsKeyReleased(KeyA) || Keyboard::IsKeyReleased(KeyD)) v.x = 0.0f;
+
+    // Facing: a positive x scale looks right.
+    const float sx = transform->Scale.x;
+    const bool faceRight = (dPressed && sx < 0.0f) || (!dPressed && sx < 0.0f && pv.x > 0.0f && dHeld);
+    const bool faceLeft = !faceRight && ((aPressed && sx > 0.0f) || (!aPressed && sx > 0.0f && pv.x < 0.0f && aHeld));
+    if (faceRight || faceLeft) {
+      transform->Scale.x = -transform->Scale.x;
+      transform->IsDirty = true;
+    }
+
+    const bool upHeld = Keyboard::IsKeyDown(KeyW) || Keyboard::IsKeyDown(KeySpace);
+    if (!FreeMove) {
+      if (upHeld && OnPlatform) v.y = JumpForce;
+    } else if (upHeld) {
+      v.y = JumpForce;
+      OnPlatform = false;
+    } else if (Keyboard::IsKeyDown(KeyS)) {
+      v.y = -JumpForce;
+      OnPlatform = false;
+    } else {
+      v.y = 0.0f;
+    }
+
+    if (pv.y != 0.0f) {
+      OnPlatform = false;
+      NextState = InTheAir;
+    }
+    if (pv.x != 0.0f && OnPlatform && (aHeld || dHeld)) {
+      if (CurrState == InTheAir) Play(LandSound);
+      NextState = Running;
+    } else if (pv.y == 0.0f && OnPlatform) {
+      if (CurrState == InTheAir) Play(LandSound);
+      NextState = CurrState == Idle ? Idle : Landing;
+    }
+  }
+
+  if (!FreeMove) {
+    if (GravityActive)
+      physics->Acceleration = {0.0f, -GravityForce};
+    else
+      StopFalling();
+  }
+
+  if (MaxVelocity > 0.0f) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    if (length >= MaxVelocity) v = v * (MaxVelocity / length);
+  } else {
+    // No speed is allowed at all; scaling by MaxVelocity / length would reverse or undefine it.
+    ReportMissing(NoSpeed, "\"MaxVelocity\" is 0 or below; the cat cannot move");
+    v = {0.0f, 0.0f};
+  }
+
+  // A cat without Anim skips its animations: each one counts as finished at once.
+  const auto* anim = Owner->GetComponentAs<Anim>();
+  const bool done = !anim || anim->IsDone;
+  switch (CurrState) {
+    case Landing:
+      if (done) NextState = Idle;
+      break;
+    case Hurt:
+      if (done) NextState = Respawning;
+      break;
+    case Respawning:
+      if (done) NextState = Landing;
+      v = {0.0f, 0.0f};
+      break;
+    case Dying:
+      if (done) ChangeScene("Lose_Scene");
+      v = {0.0f, 0.0f};
+      break;
+    default:
+      break;
+  }
+  physics->Velocity = v;
+}
+
+void PlayerController::Read(const rapidjson::Value& value) {
+  ReadFloatMember(value, "MoveSpeed", MoveSpeed);
+  ReadFloatMember(value, "JumpForce", JumpForce);
+  ReadFloatMember(value, "GravityForce", GravityForce);
+  ReadBoolMember(value, "IsGrounded", OnPlatform);
+  ReadFloatMember(value, "MaxVelocity", MaxVelocity);
+  ReadIntMember(value, "CurrState", CurrState);
+  ReadIntMember(value, "NextState", NextState);
+}
+
+IComponent* PlayerController::Clone() {
+  auto* copy = new PlayerController();
+  copy->MoveSpeed = MoveSpeed;
+  copy->JumpForce = JumpForce;
+  copy->GravityForce = GravityForce;
+  copy->GravityActive = GravityActive;
+  copy->OnPlatform = OnPlatform;
+  copy->FreeMove = FreeMove;
+  copy->MaxVelocity = MaxVelocity;
+  return copy;
+}
+
+void PlayerController::Write(JsonWriter& writer) {
+  writer.WriteKey("PlayerController");
+  writer.StartObject();
+  writer.WriteFloat("MoveSpeed", MoveSpeed);
+  writer.WriteFloat("JumpForce", JumpForce);
+  writer.WriteFloat("GravityForce", GravityForce);
+  writer.WriteBool("GravityActive", GravityActive);
+  writer.WriteBool("OnPlatform", OnPlatform);
+  writer.WriteFloat("MaxVelocity", MaxVelocity);
+  writer.WriteInt("CurrState", CurrState);
+  writer.WriteInt("NextState", NextState);
+  writer.EndObject();
+}
+
+bool PlayerController::CanAttach(GameObject& archetype) { return IComponent::CanAttach(archetype); }
+
+void PlayerController::Inspect() {
+  ImGui::SetNextItemWidth(InspectorItemWidth);
+  ImGui::InputFloat("Move Speed", &MoveSpeed, 0.0f, 0.0f, "%.3f");
+  StepButtons("+Speed", "-Speed", MoveSpeed, SpeedStep);
+  ImGui::SetNextItemWidth(InspectorItemWidth);
+  ImGui::InputFloat("Jump Force", &JumpForce, 0.0f, 0.0f, "%.3f");
+  StepButtons("+Jump", "-Jump", JumpForce, JumpStep);
+  ImGui::SetNextItemWidth(InspectorItemWidth);
+  ImGui::InputFloat("Gravity Force", &GravityForce, 0.0f, 0.0f, "%.3f");
+  StepButtons("+Gravity", "-Gravity", GravityForce, GravityStep);
+  ImGui::SetNextItemWidth(InspectorItemWidth);
+  ImGui::InputFloat("Max Velocity", &MaxVelocity, 0.0f, 0.0f, "%.3f");
+  StepButtons("+MaxVel", "-MaxVel", MaxVelocity, MaxVelocityStep);
+  ImGui::Checkbox("Gravity Active", &GravityActive);
+  ImGui::Checkbox("Is Grounded", &OnPlatform);
+}
+
+}  // namespace Nimb
