@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/PlatformSettings.h"
+#include "rendering/Graphics.h"
 
 namespace Nimb::Testing {
 
@@ -31,6 +32,8 @@ EngineHarness::~EngineHarness() {
 
 void EngineHarness::Init() {
   Engine::Instance().Init();
+  // Tests look at what was presented; the window's buffer is undefined once swapped.
+  if (Graphics* graphics = Engine::Instance().Get<Graphics>()) graphics->KeepPresentedFrames(true);
   initialised = true;
 }
 
