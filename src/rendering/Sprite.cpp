@@ -16,7 +16,7 @@
 #include "rendering/QuadMeshCache.h"
 #include "rendering/ResourceManager.h"
 #include "rendering/SpriteSource.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {

@@ -13,7 +13,7 @@
 #include "objects/GameObject.h"
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {
