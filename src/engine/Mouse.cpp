@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "gameplay/Camera.h"
+#include "platform/DesignResolution.h"
 #include "platform/InputSource.h"
 
 namespace Nimb {
@@ -21,8 +22,8 @@ void Mouse::Update(float) {
   const auto cy = static_cast<std::int32_t>(cursorY);
 
   // Always against the design resolution, whatever size the window really has.
-  const float nx = 2.0f * static_cast<float>(cx) / 1920.0f - 1.0f;
-  const float ny = 1.0f - 2.0f * static_cast<float>(cy) / 1080.0f;
+  const float nx = 2.0f * static_cast<float>(cx) / static_cast<float>(DesignWidth) - 1.0f;
+  const float ny = 1.0f - 2.0f * static_cast<float>(cy) / static_cast<float>(DesignHeight);
 
   const Mat4 inverse = camera ? camera->ViewMatrix.Inverted() : Mat4::Identity();
   // Row vector (nx, ny, 0, 0) times the inverse: the translation row does not contribute.
