@@ -36,13 +36,22 @@ bool QueryHeld(int bit, int key) {
 }  // namespace
 
 int KeyIndex(int key) {
-  if (key == 32) return 0;
-  if (key == 39) return 1;
-  if (key >= 44 && key <= 61) return key - 42;
-  if (key >= 65 && key <= 93) return key - 45;
-  if (key == 96) return 49;
-  if (key >= 256 && key <= 269) return key - 206;
-  if (key >= 290 && key <= 314) return key - 226;
+  // Runs of GLFW key codes and the bit of each run's first key; the bits follow one another.
+  struct KeyRun {
+    int First, Last, FirstBit;
+  };
+  static constexpr KeyRun Runs[] = {
+      {Keys::Space, Keys::Space, 0},
+      {Keys::Apostrophe, Keys::Apostrophe, 1},
+      {Keys::Comma, Keys::Equal, 2},      // punctuation, digits and the unassigned codes between
+      {Keys::A, Keys::RightBracket, 20},  // letters, brackets and backslash
+      {Keys::GraveAccent, Keys::GraveAccent, 49},
+      {Keys::Escape, Keys::End, 50},  // escape, enter, tab, ..., the arrows, page up and down, home, end
+      {Keys::F1, Keys::F25, 64},
+  };
+  static_assert(Runs[6].FirstBit + (Keys::F25 - Keys::F1) < KeyBitCount);
+  for (const KeyRun& run : Runs)
+    if (key >= run.First && key <= run.Last) return run.FirstBit + (key - run.First);
   return -1;
 }
 

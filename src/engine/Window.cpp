@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "platform/GlfwInputSource.h"
+#include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
 
 namespace Nimb {
@@ -66,11 +67,7 @@ void Window::Init() {
     std::fprintf(stderr, "Tovelune: GLFW could not be initialised (is a display available?)\n");
     std::exit(1);
   }
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  RequestGpuContext();
   glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
   windowHandle = glfwCreateWindow(Width, Height, "Tovelune", nullptr, nullptr);
   if (!windowHandle) {
@@ -120,7 +117,7 @@ void Window::EnterFullscreen() {
       kept = monitors[i];
     }
   }
-  glfwSetWindowMonitor(windowHandle, kept, 0, 0, 1920, 1080, refreshRate);
+  glfwSetWindowMonitor(windowHandle, kept, 0, 0, DesignWidth, DesignHeight, refreshRate);
   glfwSetWindowAspectRatio(windowHandle, 16, 9);
 }
 
@@ -141,7 +138,7 @@ void Window::OnCloseButton() {
 }
 
 void Window::OnFramebufferSize(int, int) {
-  if (windowHandle) glfwSetWindowAspectRatio(windowHandle, 1920, 1080);
+  if (windowHandle) glfwSetWindowAspectRatio(windowHandle, DesignWidth, DesignHeight);
 }
 
 void Window::OnIconify(bool minimized) {

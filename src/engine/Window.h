@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/ISystem.h"
+#include "platform/DesignResolution.h"
 
 struct GLFWwindow;
 
@@ -14,7 +15,8 @@ class Window : public ISystem {
  public:
   static constexpr SystemType Type = WindowType;
 
-  Window(std::int32_t width = 1920, std::int32_t height = 1080) : Width(width), Height(height) {}
+  Window(std::int32_t width = DesignWidth, std::int32_t height = DesignHeight)
+      : Width(width), Height(height) {}
 
   // Opens the window and makes it full-screen. Exits the process with status 1 and a message
   // on standard error when GLFW or the window cannot start. Headless: opens nothing.

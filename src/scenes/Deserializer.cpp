@@ -14,7 +14,7 @@
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {

@@ -29,10 +29,7 @@ EngineHarness::~EngineHarness() {
   GetPlatformSettings().Headless = false;
 }
 
-void EngineHarness::Init() {
-  Engine::Instance().Init();
-  initialised = true;
-}
+void EngineHarness::Init() { Engine::Instance().Init(); }
 
 void EngineHarness::Step(int n) {
   for (int i = 0; i < n; ++i) {
