@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DesignResolution.h"
+
 struct GLFWwindow;
 
 namespace Nimb {
@@ -154,7 +156,6 @@ inline constexpr std::uint32_t GpuAppendAligned = 0xffffffffu;
 
 struct GpuInputElementDesc {
   std::string SemanticName;  // the vertex program's input of that name receives the element
-  std::uint32_t SemanticIndex = 0;
   GpuFormat Format = GpuFormat::R32G32B32A32Float;
   std::uint32_t InputSlot = 0;
   std::uint32_t AlignedByteOffset = GpuAppendAligned;
@@ -250,12 +251,8 @@ struct GpuRasterizerDesc {
   GpuFillMode FillMode = GpuFillMode::Solid;
   GpuCullMode CullMode = GpuCullMode::None;
   bool FrontCounterClockwise = false;
-  std::int32_t DepthBias = 0;
-  float DepthBiasClamp = 0.0f;
-  float SlopeScaledDepthBias = 0.0f;
   bool DepthClipEnable = false;
   bool ScissorEnable = false;
-  bool MultisampleEnable = false;
   bool AntialiasedLineEnable = false;
 };
 
@@ -403,8 +400,8 @@ class GpuContext {
 };
 
 struct GpuSwapChainDesc {
-  std::uint32_t Width = 1920;  // back-buffer size in pixels, fixed for the whole run
-  std::uint32_t Height = 1080;
+  std::uint32_t Width = DesignWidth;  // back-buffer size in pixels, fixed for the whole run
+  std::uint32_t Height = DesignHeight;
   GpuFormat Format = GpuFormat::R8G8B8A8Unorm;
 };
 

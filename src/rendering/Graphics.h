@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ISystem.h"
+#include "platform/DesignResolution.h"
 #include "platform/Gpu.h"
 
 namespace Nimb {
@@ -70,8 +71,8 @@ class Graphics : public ISystem {
   bool DebugDraw = false;  // the editor's "Debug Draw" checkbox
   std::uint32_t DeviceFlags = 0;
 
-  static constexpr std::uint32_t BackBufferWidth = 1920;   // pixels
-  static constexpr std::uint32_t BackBufferHeight = 1080;  // pixels
+  static constexpr std::uint32_t BackBufferWidth = DesignWidth;    // pixels
+  static constexpr std::uint32_t BackBufferHeight = DesignHeight;  // pixels
   static constexpr float ClearColour[4] = {0.0f, 0.5f, 0.5f, 1.0f};
 
  private:

@@ -34,7 +34,6 @@ void EngineHarness::Init() {
   Engine::Instance().Init();
   // Tests look at what was presented; the window's buffer is undefined once swapped.
   if (Graphics* graphics = Engine::Instance().Get<Graphics>()) graphics->KeepPresentedFrames(true);
-  initialised = true;
 }
 
 void EngineHarness::Step(int n) {
