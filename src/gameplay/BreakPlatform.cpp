@@ -8,7 +8,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/GameObject.h"
 #include "rendering/Anim.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace Nimb {
 

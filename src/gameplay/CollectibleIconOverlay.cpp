@@ -5,7 +5,7 @@
 #include "objects/GameObject.h"
 #include "rendering/Anim.h"
 #include "rendering/Sprite.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {

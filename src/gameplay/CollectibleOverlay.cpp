@@ -6,7 +6,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {

@@ -13,7 +13,7 @@
 #include "gameplay/Physics.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/RectCollider.h"
-#include "gameplay/Timer.h"
+#include "objects/Timer.h"
 #include "gameplay/WinBlock.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"

@@ -12,7 +12,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {
@@ -20,7 +20,6 @@ namespace Nimb {
 NIMB_REGISTER_COMPONENT(HealthComponent, "HealthComponent")
 
 namespace {
-constexpr int KeyF9 = 298;
 constexpr int InputStep = 1;
 constexpr int InputFastStep = 100;
 constexpr float InspectorItemWidth = 300.0f;
@@ -29,7 +28,7 @@ constexpr float InspectorItemWidth = 300.0f;
 HealthComponent::HealthComponent() : IComponent("Health"), Hud(Engine::Instance().Get<UISystem>()) {}
 
 void HealthComponent::Update(float) {
-  if (Keyboard::IsKeyTriggered(KeyF9)) Invulnerable = !Invulnerable;
+  if (Keyboard::IsKeyTriggered(Keys::F9)) Invulnerable = !Invulnerable;
   if (Hud) Hud->ShownHealth = CurrentHealth;
 }
 

@@ -9,7 +9,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace Nimb {
 

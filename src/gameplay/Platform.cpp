@@ -2,7 +2,7 @@
 
 #include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace Nimb {
 

@@ -16,20 +16,14 @@
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Anim.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
+#include "scenes/ChangeScene.h"
 
 namespace Nimb {
 
 NIMB_REGISTER_COMPONENT(PlayerController, "PlayerController")
 
 namespace {
-constexpr int KeyA = 65;
-constexpr int KeyD = 68;
-constexpr int KeyS = 83;
-constexpr int KeyW = 87;
-constexpr int KeySpace = 32;
-constexpr int KeyF8 = 297;
-
 constexpr float FrameTime = 0.2f;           // seconds per frame of every cat animation
 constexpr float RespawnDistance = 100.0f;   // world units from the last ground
 constexpr float HurtHopSpeed = 15.0f;       // vertical velocity given by a hit
@@ -161,7 +155,7 @@ void PlayerController::StopFalling() {
 }
 
 void PlayerController::OnUpdate(float) {
-  if (Keyboard::IsKeyTriggered(KeyF8)) FreeMove = !FreeMove;
+  if (Keyboard::IsKeyTriggered(Keys::F8)) FreeMove = !FreeMove;
   if (!Owner) return;
   auto* transform = Owner->GetComponentAs<Transform>();
   auto* physics = Owner->GetComponentAs<Physics>();
@@ -174,15 +168,15 @@ void PlayerController::OnUpdate(float) {
   Vec2 v = pv;
 
   if (!IsHurt && CurrState != Dying && CurrState != Respawning) {
-    const bool aHeld = Keyboard::IsKeyDown(KeyA);
-    const bool dHeld = Keyboard::IsKeyDown(KeyD);
-    const bool aPressed = Keyboard::IsKeyTriggered(KeyA);
-    const bool dPressed = Keyboard::IsKeyTriggered(KeyD);
+    const bool aHeld = Keyboard::IsKeyDown(Keys::A);
+    const bool dHeld = Keyboard::IsKeyDown(Keys::D);
+    const bool aPressed = Keyboard::IsKeyTriggered(Keys::A);
+    const bool dPressed = Keyboard::IsKeyTriggered(Keys::D);
     const float speed = FreeMove ? JumpForce : MoveSpeed;
     if (aHeld) v.x = -speed;
     if (dHeld) v.x = speed;
     if (aHeld && dHeld) v.x = 0.0f;
-    if (Keyboard::IsKeyReleased(KeyA) || Keyboard::IsKeyReleased(KeyD)) v.x = 0.0f;
+    if (Keyboard::IsKeyReleased(Keys::A) || Keyboard::IsKeyReleased(Keys::D)) v.x = 0.0f;
 
     // Facing: a positive x scale looks right.
     const float sx = transform->Scale.x;
@@ -193,13 +187,13 @@ void PlayerController::OnUpdate(float) {
       transform->IsDirty = true;
     }
 
-    const bool upHeld = Keyboard::IsKeyDown(KeyW) || Keyboard::IsKeyDown(KeySpace);
+    const bool upHeld = Keyboard::IsKeyDown(Keys::W) || Keyboard::IsKeyDown(Keys::Space);
     if (!FreeMove) {
       if (upHeld && OnPlatform) v.y = JumpForce;
     } else if (upHeld) {
       v.y = JumpForce;
       OnPlatform = false;
-    } else if (Keyboard::IsKeyDown(KeyS)) {
+    } else if (Keyboard::IsKeyDown(Keys::S)) {
       v.y = -JumpForce;
       OnPlatform = false;
     } else {

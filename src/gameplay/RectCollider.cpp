@@ -4,7 +4,7 @@
 
 #include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace Nimb {
 

@@ -5,10 +5,11 @@
 
 #include "engine/DataReport.h"
 #include "engine/JsonRead.h"
-#include "gameplay/Timer.h"
+#include "objects/Timer.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/GameObject.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
+#include "scenes/ChangeScene.h"
 
 namespace Nimb {
 

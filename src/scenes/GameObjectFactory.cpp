@@ -13,6 +13,19 @@
 #include "objects/GameObject.h"
 #include "audio/SoundEffectRegistry.h"
 #include "objects/Transform.h"
+#include "gameplay/BreakPlatform.h"
+#include "gameplay/Collectible.h"
+#include "gameplay/CollectibleIconOverlay.h"
+#include "gameplay/CollectibleOverlay.h"
+#include "gameplay/HealthComponent.h"
+#include "gameplay/LoseBlock.h"
+#include "gameplay/MovingPlatform.h"
+#include "gameplay/Physics.h"
+#include "gameplay/Platform.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/RectCollider.h"
+#include "objects/Timer.h"
+#include "gameplay/WinBlock.h"
 #include "rendering/Anim.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameObjectManager.h"
@@ -32,27 +45,53 @@ IComponent* FindKind(GameObject& object) {
   return object.GetComponent(C::Kind);
 }
 
+// The object's behaviour, only when it is of the class's behaviour kind.
+template <class B>
+IComponent* FindBehavior(GameObject& object) {
+  Behavior* behavior = GetBehavior(object);
+  return behavior && behavior->GetBehaviorType() == B::BehaviorId ? behavior : nullptr;
+}
+
+// Timers read from files start from the factory's default duration.
+IComponent* MakeTimer() { return new Timer(Timer::FactoryDuration); }
+
 // The component keys this build can read. A new component arrives as one entry here; its key
 // already has its place in both reading orders. The rules of the keys still to come (a behaviour's
 // key finds the object's behaviour only when it is of that behaviour's kind):
-//   "Physics"                CreateReadAttach  ExistingOrCreateAttachRead
 //   "Button"                 CreateReadAttach  ExistingOrCreateReadAttach  (behaviour)
-//   "Timer"                  CreateReadAttach  ExistingOrCreateReadAttach  (created with the value 1.0)
-//   "RectCollider"           CreateAttachRead  ExistingOrCreateReadAttach
-//   "Health"                 CreateAttachRead  NotHandled
-//   "CollectibleOverlay"     CreateAttach      AddIfMissing                (behaviour)
-//   "PlayerController"       CreateAttachRead  ExistingReads               (behaviour)
-//   "WinBlock"               CreateAttachRead  ExistingReads               (behaviour)
-//   "LoseBlock", "Platform", "MovingPlatform", "Collectible", "BreakPlatform"
-//                            CreateReadAttach  ExistingReads               (behaviour)
-//   "CollectibleIconOverlay" CreateAttach      AddIfMissing                (behaviour)
+// A scene entry's "Health" changes the archetype's: saved levels keep their health settings.
 const ComponentKey ComponentKeys[] = {
     {"Transform", FullRead::Always, OverrideRead::ExistingReads, &Make<Transform>, &FindKind<Transform>},
+    {"Physics", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<Physics>,
+     &FindKind<Physics>},
+    {"Timer", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &MakeTimer, &FindKind<Timer>},
+    {"RectCollider", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateReadAttach, &Make<RectCollider>,
+     &FindKind<RectCollider>},
+    {"Health", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateAttachRead, &Make<HealthComponent>,
+     &FindKind<HealthComponent>},
     {"Sprite", FullRead::Always, OverrideRead::ExistingReads, &Make<Sprite>, &FindKind<Sprite>},
     {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<Anim>,
      &FindKind<Anim>},
+    {"CollectibleOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing, &Make<CollectibleOverlay>,
+     &FindBehavior<CollectibleOverlay>},
     {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
      &Make<SoundEffectRegistry>, &FindKind<SoundEffectRegistry>},
+    {"PlayerController", FullRead::CreateAttachRead, OverrideRead::ExistingReads, &Make<PlayerController>,
+     &FindBehavior<PlayerController>},
+    {"WinBlock", FullRead::CreateAttachRead, OverrideRead::ExistingReads, &Make<WinBlock>,
+     &FindBehavior<WinBlock>},
+    {"LoseBlock", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Make<LoseBlock>,
+     &FindBehavior<LoseBlock>},
+    {"Platform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Make<Platform>,
+     &FindBehavior<Platform>},
+    {"MovingPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Make<MovingPlatform>,
+     &FindBehavior<MovingPlatform>},
+    {"Collectible", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Make<Collectible>,
+     &FindBehavior<Collectible>},
+    {"CollectibleIconOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing, &Make<CollectibleIconOverlay>,
+     &FindBehavior<CollectibleIconOverlay>},
+    {"BreakPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Make<BreakPlatform>,
+     &FindBehavior<BreakPlatform>},
 };
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {

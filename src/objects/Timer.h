@@ -10,6 +10,8 @@ namespace Nimb {
 class Timer : public IComponent {
  public:
   static constexpr ComponentType Kind = TimerKind;
+  // The duration of a timer read from a file before its "duration" applies.
+  static constexpr float FactoryDuration = 1.0f;
 
   explicit Timer(float duration) : TimeLeft(duration), Duration(duration) {}
 

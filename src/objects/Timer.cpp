@@ -1,4 +1,4 @@
-#include "gameplay/Timer.h"
+#include "objects/Timer.h"
 
 #include "engine/JsonRead.h"
 
