@@ -8,6 +8,7 @@
 namespace Nimb {
 
 class GameObject;
+class Graphics;
 class JsonWriter;
 
 // The number of a component kind, returned by IComponent::GetType.
@@ -44,6 +45,8 @@ class IComponent {
   virtual ~IComponent() = default;
   // Editor widgets (Dear ImGui), drawn inside the component's tree node.
   virtual void Inspect() {}
+  // Draws what the component shows of its object; only the sprite draws anything.
+  virtual void Draw(Graphics& graphics) { (void)graphics; }
 
   GameObject* Owner = nullptr;  // non-owning; null until attached
   std::string Name = "Comp";    // the label the editor lists the component under

@@ -9,7 +9,7 @@
 #include "gameplay/Camera.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/GameObject.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace Nimb {
 
