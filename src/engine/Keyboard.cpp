@@ -3,11 +3,11 @@
 #include <GLFW/glfw3.h>
 
 #include <bitset>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "platform/InputSource.h"
-#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
@@ -15,12 +15,14 @@ namespace {
 
 std::bitset<KeyBitCount> current;
 std::bitset<KeyBitCount> previous;
+std::function<void()> escapeHook;
 
 void KeyCallback(GLFWwindow*, int key, int, int action, int) { Keyboard::OnKey(key, action); }
 
 void ResetKeyState() {
   current.reset();
   previous.reset();
+  escapeHook = nullptr;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetKeyState), true);
 
@@ -85,7 +87,9 @@ bool Keyboard::IsKeyReleased(int key) {
 
 void Keyboard::OnKey(int key, int action) {
   if (key != GLFW_KEY_ESCAPE || action != GLFW_PRESS) return;
-  if (auto* manager = Engine::Instance().Get<GameObjectManager>()) manager->SetPaused(!manager->Paused);
+  if (escapeHook) escapeHook();
 }
+
+void Keyboard::SetEscapeHook(std::function<void()> hook) { escapeHook = std::move(hook); }
 
 }  // namespace Nimb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/ISystem.h"
 
@@ -63,8 +64,12 @@ class Keyboard : public ISystem {
   // Seen held in the previous step and up now.
   static bool IsKeyReleased(int key);
 
-  // The key handler: escape's first press toggles the pause menu; everything else is ignored.
+  // The key handler: escape's first press (not its repeats or release) runs the escape hook;
+  // everything else is ignored.
   static void OnKey(int key, int action);
+  // What escape does (the pause menu's toggle), installed by the game in its Init (process-wide;
+  // a process reset removes it).
+  static void SetEscapeHook(std::function<void()> hook);
 };
 
 }  // namespace Nimb

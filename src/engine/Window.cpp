@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-#include "audio/SoundSystem.h"
 #include "engine/Engine.h"
 #include "platform/GlfwInputSource.h"
 #include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
-#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
@@ -20,6 +19,8 @@ namespace {
 bool closeRequested = false;
 bool headlessCloseFlag = false;
 GLFWwindow* windowHandle = nullptr;
+std::function<bool()> closeHook;
+std::function<void(bool)> minimizeHook;
 
 void CloseCallback(GLFWwindow*) { Window::OnCloseButton(); }
 void FramebufferSizeCallback(GLFWwindow*, int width, int height) { Window::OnFramebufferSize(width, height); }
@@ -31,6 +32,8 @@ void ErrorCallback(int code, const char* description) {
 void ResetWindowState() {
   closeRequested = false;
   headlessCloseFlag = false;
+  closeHook = nullptr;
+  minimizeHook = nullptr;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
 
@@ -124,13 +127,13 @@ void Window::EnterWindowed() {
   glfwSetWindowSize(windowHandle, Width, Height);
 }
 
+void Window::SetCloseHook(std::function<bool()> hook) { closeHook = std::move(hook); }
+
+void Window::SetMinimizeHook(std::function<void(bool)> hook) { minimizeHook = std::move(hook); }
+
 void Window::OnCloseButton() {
   if (!windowHandle) headlessCloseFlag = true;  // GLFW sets its own flag before calling us
-  auto* manager = Engine::Instance().Get<GameObjectManager>();
-  if (manager && manager->Paused) {
-    manager->SetQuitting(true);
-    return;
-  }
+  if (closeHook && closeHook()) return;
   RequestClose();
 }
 
@@ -139,7 +142,7 @@ void Window::OnFramebufferSize(int, int) {
 }
 
 void Window::OnIconify(bool minimized) {
-  if (auto* sound = Engine::Instance().Get<SoundSystem>()) sound->OnMinimizeChanged(minimized);
+  if (minimizeHook) minimizeHook(minimized);
 }
 
 }  // namespace Nimb

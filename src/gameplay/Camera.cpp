@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
+#include "engine/Mouse.h"
 #include "platform/InputSource.h"
 #include "rendering/ShaderConstants.h"
 #include "scenes/GameObjectManager.h"
@@ -23,8 +24,13 @@ bool Held(int key) {
 
 }  // namespace
 
+void Camera::Init() {
+  Engine& engine = Engine::Instance();
+  ObjectManager = engine.Get<GameObjectManager>();
+  if (auto* mouse = engine.Get<Mouse>()) mouse->View = &ViewMatrix;
+}
+
 void Camera::Update(float dt) {
-  ObjectManager = Engine::Instance().Get<GameObjectManager>();
   LastDt = dt;
 
   if (FollowPlayer) {
@@ -57,7 +63,6 @@ void Camera::Draw() { GetShaderConstants().CameraMatrix = ViewMatrix; }
 
 void Camera::Follow(Vec2 target) {
   if (!FollowPlayer) return;
-  if (!ObjectManager) ObjectManager = Engine::Instance().Get<GameObjectManager>();
   const bool firstLevel = ObjectManager && ObjectManager->CurrentScene == "Level_1";
   RightBound = firstLevel ? Level1RightBound : DefaultRightBound;
   Position = Position + (target - Position) * FollowFactor;

@@ -9,6 +9,7 @@ namespace Nimb {
 
 class FieldTable;
 class GameObject;
+class Graphics;
 class JsonWriter;
 
 // The number of a component kind, returned by IComponent::GetType.
@@ -50,6 +51,8 @@ class IComponent {
   // The table stating the component's fields once (FieldTable.h), or null for a component that
   // has none. Read, Write, Clone and the editor panel walk it.
   virtual const FieldTable* Fields() { return nullptr; }
+  // Draws what the component shows of its object; only the sprite draws anything.
+  virtual void Draw(Graphics& graphics) { (void)graphics; }
 
   GameObject* Owner = nullptr;  // non-owning; null until attached
   std::string Name = "Comp";    // the label the editor lists the component under
