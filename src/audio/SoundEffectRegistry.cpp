@@ -7,7 +7,7 @@
 
 #include "engine/DataReport.h"
 #include "objects/ComponentRegistry.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace Nimb {
 

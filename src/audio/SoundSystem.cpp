@@ -4,8 +4,10 @@
 
 #include "engine/DebugSystem.h"
 #include "engine/Engine.h"
+#include "engine/Window.h"
 #include "objects/EventManager.h"
 #include "platform/AudioStudio.h"
+#include "scenes/GameNames.h"
 
 namespace Nimb {
 
@@ -13,9 +15,6 @@ namespace {
 
 constexpr int EventPathBytes = 256;
 constexpr int BusPathBytes = 512;
-
-// The buses a minimise or restore flips, in this order.
-constexpr const char* MinimizeBuses[] = {"bus:/", "bus:/Menu", "bus:/Music", "bus:/SFX"};
 
 std::int32_t instanceCounter = 0;
 
@@ -60,6 +59,7 @@ void SoundSystem::Init() {
   PlayEvent("event:/MusicController");
   EventManager::Instance().Subscribe(SoundEventType,
                                      EventManager::createEventCallback(this, &SoundSystem::OnSoundEvent));
+  Window::SetMinimizeHook([this](bool minimized) { OnMinimizeChanged(minimized); });
 }
 
 void SoundSystem::Update(float) {
@@ -143,7 +143,7 @@ void SoundSystem::SetBusPaused(const std::string& path, bool paused) {
 void SoundSystem::OnSoundEvent(SoundEvent event) { PlayEvent(event.EventPath); }
 
 void SoundSystem::OnMinimizeChanged(bool) {
-  for (const char* path : MinimizeBuses) SetBusPaused(path, !IsBusPaused(path));
+  for (const char* path : Names::MinimizeBuses) SetBusPaused(path, !IsBusPaused(path));
 }
 
 }  // namespace Nimb

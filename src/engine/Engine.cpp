@@ -35,14 +35,7 @@ std::unique_ptr<Engine>& EngineHolder() {
   return holder;
 }
 
-std::vector<void (*)()>& ResetHooks() {
-  static std::vector<void (*)()> hooks;
-  return hooks;
-}
-
 }  // namespace
-
-void AddProcessResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
 
 Engine& Engine::Instance() {
   static std::once_flag once;
@@ -75,7 +68,7 @@ void Engine::ConstructSystems() {
   systems.push_back(new Time());
   systems.push_back(new CollisionSystem());
   systems.push_back(new Graphics());
-  systems.push_back(new Window(1920, 1080));
+  systems.push_back(new Window(DesignWidth, DesignHeight));
   systems.push_back(new UISystem());
   systems.push_back(new FunctionMap());
   systems.push_back(new Keyboard(*this));
@@ -130,7 +123,7 @@ ISystem* Engine::GetSystem(std::int32_t type) const {
 void Engine::Reset() {
   Engine& engine = Instance();
   engine.Shutdown();
-  for (auto hook : ResetHooks()) hook();
+  RunProcessResetHooks();
   engine.ConstructSystems();
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ISystem.h"
+#include "engine/ProcessReset.h"
 
 namespace Nimb {
 
@@ -57,9 +58,5 @@ class Engine {
   std::vector<ISystem*> systems;  // owning, sorted by GetType() once construction is complete
   Time* time = nullptr;           // non-owning, set by Init
 };
-
-// Modules with process-wide state (input bits, window flags, event handlers, counters) register
-// a function that puts it back to its start-up value; Engine::Reset runs them all.
-void AddProcessResetHook(void (*hook)());
 
 }  // namespace Nimb

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-#include "audio/SoundSystem.h"
 #include "engine/Engine.h"
 #include "platform/GlfwInputSource.h"
+#include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
-#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
@@ -19,6 +19,8 @@ namespace {
 bool closeRequested = false;
 bool headlessCloseFlag = false;
 GLFWwindow* windowHandle = nullptr;
+std::function<bool()> closeHook;
+std::function<void(bool)> minimizeHook;
 
 void CloseCallback(GLFWwindow*) { Window::OnCloseButton(); }
 void FramebufferSizeCallback(GLFWwindow*, int width, int height) { Window::OnFramebufferSize(width, height); }
@@ -30,6 +32,8 @@ void ErrorCallback(int code, const char* description) {
 void ResetWindowState() {
   closeRequested = false;
   headlessCloseFlag = false;
+  closeHook = nullptr;
+  minimizeHook = nullptr;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
 
@@ -63,11 +67,7 @@ void Window::Init() {
     std::fprintf(stderr, "Tovelune: GLFW could not be initialised (is a display available?)\n");
     std::exit(1);
   }
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  RequestGpuContext();
   glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
   windowHandle = glfwCreateWindow(Width, Height, "Tovelune", nullptr, nullptr);
   if (!windowHandle) {
@@ -117,7 +117,7 @@ void Window::EnterFullscreen() {
       kept = monitors[i];
     }
   }
-  glfwSetWindowMonitor(windowHandle, kept, 0, 0, 1920, 1080, refreshRate);
+  glfwSetWindowMonitor(windowHandle, kept, 0, 0, DesignWidth, DesignHeight, refreshRate);
   glfwSetWindowAspectRatio(windowHandle, 16, 9);
 }
 
@@ -127,22 +127,22 @@ void Window::EnterWindowed() {
   glfwSetWindowSize(windowHandle, Width, Height);
 }
 
+void Window::SetCloseHook(std::function<bool()> hook) { closeHook = std::move(hook); }
+
+void Window::SetMinimizeHook(std::function<void(bool)> hook) { minimizeHook = std::move(hook); }
+
 void Window::OnCloseButton() {
   if (!windowHandle) headlessCloseFlag = true;  // GLFW sets its own flag before calling us
-  auto* manager = Engine::Instance().Get<GameObjectManager>();
-  if (manager && manager->Paused) {
-    manager->SetQuitting(true);
-    return;
-  }
+  if (closeHook && closeHook()) return;
   RequestClose();
 }
 
 void Window::OnFramebufferSize(int, int) {
-  if (windowHandle) glfwSetWindowAspectRatio(windowHandle, 1920, 1080);
+  if (windowHandle) glfwSetWindowAspectRatio(windowHandle, DesignWidth, DesignHeight);
 }
 
 void Window::OnIconify(bool minimized) {
-  if (auto* sound = Engine::Instance().Get<SoundSystem>()) sound->OnMinimizeChanged(minimized);
+  if (minimizeHook) minimizeHook(minimized);
 }
 
 }  // namespace Nimb

@@ -11,7 +11,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace Nimb {
 

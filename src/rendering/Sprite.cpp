@@ -16,7 +16,7 @@
 #include "rendering/QuadMeshCache.h"
 #include "rendering/ResourceManager.h"
 #include "rendering/SpriteSource.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {
@@ -38,7 +38,8 @@ void ShiftRight(Mat4& matrix, float distance) {
 Sprite::Sprite()
     : IComponent("Sprite"),
       CameraSystem(Engine::Instance().Get<Camera>()),
-      Resources(Engine::Instance().Get<ResourceManager>()) {}
+      Resources(Engine::Instance().Get<ResourceManager>()),
+      Hud(Engine::Instance().Get<UISystem>()) {}
 
 void Sprite::Update(float dt) { TimeStep = dt; }
 
@@ -107,9 +108,8 @@ void Sprite::Draw(Graphics& graphics) {
   }
 
   if (Owner->Name == "HealthDisplay") {
-    const UISystem* ui = Engine::Instance().Get<UISystem>();
     // A negative health shows no icons (read as unsigned it would ask for four billion draws).
-    const std::int32_t health = ui ? ui->ShownHealth : 0;
+    const std::int32_t health = Hud ? Hud->ShownHealth : 0;
     for (std::int32_t i = 1; i <= health; ++i) {
       record.frameIndex = static_cast<std::uint32_t>(i);
       source->ApplyFrame(record);

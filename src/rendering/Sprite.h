@@ -12,6 +12,7 @@ namespace Nimb {
 class Camera;
 class Graphics;
 class ResourceManager;
+class UISystem;
 
 // Makes an object visible: one frame of a named sprite source at the object's Transform, with an
 // opacity. With Text set it draws one sheet frame per character instead ("0" is frame 0); on the
@@ -36,7 +37,7 @@ class Sprite : public IComponent {
 
   // Draws the owning object: one DrawSprite per frame, character or health icon. Draws nothing
   // without a Transform or when the source name resolves to nothing.
-  void Draw(Graphics& graphics);
+  void Draw(Graphics& graphics) override;
 
   void SetSpriteSource(const std::string& name) { SpriteSource = name; }
   void SetText(const std::string& text) { Text = text; }
@@ -54,6 +55,7 @@ class Sprite : public IComponent {
 
   Camera* CameraSystem = nullptr;        // not owned; looked up at construction
   ResourceManager* Resources = nullptr;  // not owned; looked up at construction
+  UISystem* Hud = nullptr;               // not owned; looked up at construction; the health shown
   std::uint32_t FrameIndex = 0;          // frame of the sheet to show
   std::int32_t MeshKind = 0;             // the unit quad
   std::string Text;                      // when not empty, drawn instead of one frame

@@ -10,7 +10,6 @@
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
 #include "engine/JsonRead.h"
-#include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "audio/SoundEffectRegistry.h"
 #include "objects/Transform.h"
@@ -33,26 +32,20 @@ IComponent* FindKind(GameObject& object) {
   return object.GetComponent(C::Kind);
 }
 
-// The object's behaviour, only when it is of the given kind.
-template <BehaviorType B>
-[[maybe_unused]] IComponent* FindBehavior(GameObject& object) {
-  Behavior* behavior = GetBehavior(object);
-  return behavior && behavior->GetBehaviorType() == B ? behavior : nullptr;
-}
-
 // The component keys this build can read. A new component arrives as one entry here; its key
-// already has its place in both reading orders. The rules of the keys still to come:
+// already has its place in both reading orders. The rules of the keys still to come (a behaviour's
+// key finds the object's behaviour only when it is of that behaviour's kind):
 //   "Physics"                CreateReadAttach  ExistingOrCreateAttachRead
-//   "Button"                 CreateReadAttach  ExistingOrCreateReadAttach  (FindBehavior<ButtonBehavior>)
+//   "Button"                 CreateReadAttach  ExistingOrCreateReadAttach  (behaviour)
 //   "Timer"                  CreateReadAttach  ExistingOrCreateReadAttach  (created with the value 1.0)
 //   "RectCollider"           CreateAttachRead  ExistingOrCreateReadAttach
 //   "Health"                 CreateAttachRead  NotHandled
-//   "CollectibleOverlay"     CreateAttach      AddIfMissing                (FindBehavior<...>)
-//   "PlayerController"       CreateAttachRead  ExistingReads               (FindBehavior<...>)
-//   "WinBlock"               CreateAttachRead  ExistingReads               (FindBehavior<...>)
+//   "CollectibleOverlay"     CreateAttach      AddIfMissing                (behaviour)
+//   "PlayerController"       CreateAttachRead  ExistingReads               (behaviour)
+//   "WinBlock"               CreateAttachRead  ExistingReads               (behaviour)
 //   "LoseBlock", "Platform", "MovingPlatform", "Collectible", "BreakPlatform"
-//                            CreateReadAttach  ExistingReads               (FindBehavior<...>)
-//   "CollectibleIconOverlay" CreateAttach      AddIfMissing                (FindBehavior<...>)
+//                            CreateReadAttach  ExistingReads               (behaviour)
+//   "CollectibleIconOverlay" CreateAttach      AddIfMissing                (behaviour)
 const ComponentKey ComponentKeys[] = {
     {"Transform", FullRead::Always, OverrideRead::ExistingReads, &Make<Transform>, &FindKind<Transform>},
     {"Sprite", FullRead::Always, OverrideRead::ExistingReads, &Make<Sprite>, &FindKind<Sprite>},

@@ -1,4 +1,4 @@
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>

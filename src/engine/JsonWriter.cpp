@@ -1,4 +1,4 @@
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

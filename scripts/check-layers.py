@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Fails when a source folder under src/ includes a header of a higher folder.
+
+Layers, lowest first (a file may include its own folder and any lower layer):
+
+  platform < engine < objects < scenes < audio < rendering < gameplay < ui < editor
+
+audio, rendering and gameplay are the three subsystems the scenes run; among them the order is
+what the design needs: sounds know nothing of pictures, pictures nothing of play, and gameplay
+uses both (the player's sprite and animation, effects, sound events). src/main.cpp, the program
+entry, may include anything. Only src/platform includes OpenGL or OpenAL headers.
+
+Every include that breaks the order by design is listed in ALLOWED with its reason; nothing else
+may. Run from anywhere: scripts/check-layers.py (exit status 1 and one line per fault when the
+layering is broken).
+"""
+
+import fnmatch
+import pathlib
+import re
+import sys
+
+LAYERS = {
+    "platform": 0,
+    "engine": 1,
+    "objects": 2,
+    "scenes": 3,
+    "audio": 4,
+    "rendering": 5,
+    "gameplay": 6,
+    "ui": 7,
+    "editor": 8,
+}
+
+# (including file, included header, reason). Patterns are fnmatch globs on paths below src/.
+ALLOWED = [
+    ("engine/Engine.cpp", "*", "the engine constructs every system"),
+    ("scenes/GameObjectManager.cpp", "rendering/*", "the object manager draws the scenes and fades"),
+    ("scenes/GameObjectManager.cpp", "audio/*", "scene changes send their start and end audio"),
+    ("scenes/GameObjectManager.cpp", "gameplay/Camera.h", "overlays are pinned to the camera"),
+    ("scenes/GameFlow.cpp", "rendering/*", "the game flow fades pictures and shows the splash screens"),
+    ("scenes/GameFlow.cpp", "audio/*", "pausing and scene changes flip the buses and play menu sounds"),
+    ("scenes/GameFlow.cpp", "gameplay/Camera.h", "menus and credits move with the camera"),
+    ("scenes/GameObjectFactory.cpp", "audio/*", "the factory's key table names each component class"),
+    ("scenes/GameObjectFactory.cpp", "rendering/*", "the factory's key table names each component class"),
+    ("scenes/GameObjectFactory.cpp", "gameplay/*", "the factory's key table names each component class"),
+    ("scenes/GameObjectFactory.cpp", "ui/*", "the factory's key table names each component class"),
+    ("scenes/Deserializer.cpp", "ui/UISystem.h", "a scene file sets the HUD's collectible total"),
+    ("rendering/Sprite.cpp", "ui/UISystem.h", "the health display draws the HUD's health number"),
+    ("rendering/Sprite.cpp", "gameplay/Camera.h", "the parallax scroll follows the camera"),
+]
+
+GPU_AND_AUDIO_HEADERS = re.compile(r"^\s*#\s*include\s*<(epoxy/|GL/|AL/)")
+LOCAL_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def layer_of(relative):
+    parts = pathlib.PurePosixPath(relative).parts
+    return LAYERS.get(parts[0]) if len(parts) > 1 else None
+
+
+def allowed(source, header):
+    return any(fnmatch.fnmatch(source, s) and fnmatch.fnmatch(header, h) for s, h, _ in ALLOWED)
+
+
+def main():
+    src = pathlib.Path(__file__).resolve().parent.parent / "src"
+    faults = []
+    used = set()
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        source = path.relative_to(src).as_posix()
+        source_layer = layer_of(source)
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            if GPU_AND_AUDIO_HEADERS.match(line) and not source.startswith("platform/"):
+                faults.append(f"src/{source}:{number}: OpenGL and OpenAL headers belong in src/platform")
+            match = LOCAL_INCLUDE.match(line)
+            if not match or source_layer is None:
+                continue
+            header = match.group(1)
+            header_layer = layer_of(header)
+            if header_layer is None or header_layer <= source_layer:
+                continue
+            for rule in ALLOWED:
+                if fnmatch.fnmatch(source, rule[0]) and fnmatch.fnmatch(header, rule[1]):
+                    used.add(rule)
+                    break
+            else:
+                faults.append(f"src/{source}:{number}: includes \"{header}\" of a higher layer")
+    for rule in ALLOWED:
+        if rule not in used and (src / rule[0]).exists() and "*" not in rule[1]:
+            faults.append(f"scripts/check-layers.py: the exception {rule[0]} -> {rule[1]} is no longer needed")
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    if faults:
+        print("Layering broken: see CONVENTIONS.md (Layers) and scripts/check-layers.py", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
