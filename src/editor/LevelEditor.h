@@ -5,6 +5,8 @@
 
 #include "editor/IImGuiWindow.h"
 #include "engine/ISystem.h"
+#include "engine/Math.h"
+#include "platform/Gpu.h"
 
 namespace Nimb {
 
@@ -36,6 +38,11 @@ class LevelEditor : public ISystem {
   const std::vector<std::unique_ptr<IImGuiWindow>>& Windows() const { return windows; }
 
   Engine& GetEngine() { return engine; }
+
+  // A framebuffer pixel (from the top left) as a point of the 1920 × 1080 picture, which lies at
+  // `placement` (from the bottom left) in a framebuffer `framebufferHeight` pixels tall: how the
+  // pointer reaches the overlay through the letterbox.
+  static Vec2 PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, int framebufferHeight);
 
   bool Visible = false;  // nothing in the game sets it
 

@@ -1,12 +1,13 @@
 #include "platform/Gpu.h"
 
+#include "platform/RegularFile.h"
+
 #include <epoxy/gl.h>
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace Nimb {
 
@@ -135,6 +136,38 @@ GLuint CompileStage(GLenum stage, const GpuShaderCode& code, std::string& errors
   return shader;
 }
 
+// The viewport (in the target's pixels, y down) as an OpenGL viewport of the framebuffer drawn
+// into (y up), scaled into the target's placement there.
+GpuRect PlaceViewport(const GpuRenderTargetView& target, const GpuViewport& viewport) {
+  const GpuRect placement = target.Placement();
+  const double scaleX = static_cast<double>(placement.Width) / target.Width();
+  const double scaleY = static_cast<double>(placement.Height) / target.Height();
+  const double bottom = target.Height() - viewport.TopLeftY - viewport.Height;
+  GpuRect rect;
+  rect.X = placement.X + static_cast<int>(std::lround(viewport.TopLeftX * scaleX));
+  rect.Y = placement.Y + static_cast<int>(std::lround(bottom * scaleY));
+  rect.Width = static_cast<int>(std::lround(viewport.Width * scaleX));
+  rect.Height = static_cast<int>(std::lround(viewport.Height * scaleY));
+  return rect;
+}
+
+// The pixels of a rectangle of a framebuffer as RGBA bytes, top row first.
+std::vector<std::uint8_t> ReadTopDown(GLuint framebuffer, const GpuRect& rect) {
+  if (rect.Width <= 0 || rect.Height <= 0) return {};
+  std::vector<std::uint8_t> bottomUp(static_cast<size_t>(rect.Width) * rect.Height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(rect.X, rect.Y, rect.Width, rect.Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  std::vector<std::uint8_t> topDown(bottomUp.size());
+  const size_t row = static_cast<size_t>(rect.Width) * 4;
+  for (int y = 0; y < rect.Height; ++y)
+    std::memcpy(topDown.data() + static_cast<size_t>(y) * row,
+                bottomUp.data() + static_cast<size_t>(rect.Height - 1 - y) * row, row);
+  return topDown;
+}
+
 }  // namespace
 
 // ---- resources ------------------------------------------------------------------------------
@@ -149,6 +182,19 @@ GpuTexture2D::~GpuTexture2D() {
 
 GpuRenderTargetView::~GpuRenderTargetView() {
   if (framebuffer && CanTalkToGl()) glDeleteFramebuffers(1, &framebuffer);
+}
+
+GpuRect GpuRenderTargetView::Placement() const {
+  if (texture->windowBuffer) return texture->placement;
+  return {0, 0, static_cast<int>(Width()), static_cast<int>(Height())};
+}
+
+int GpuRenderTargetView::FramebufferWidth() const {
+  return texture->windowBuffer ? texture->framebufferWidth : static_cast<int>(Width());
+}
+
+int GpuRenderTargetView::FramebufferHeight() const {
+  return texture->windowBuffer ? texture->framebufferHeight : static_cast<int>(Height());
 }
 
 GpuVertexShader::~GpuVertexShader() {
@@ -237,6 +283,10 @@ std::shared_ptr<GpuRenderTargetView> GpuDevice::CreateRenderTargetView(
     std::shared_ptr<GpuTexture2D> texture) {
   if (!texture) return nullptr;
   auto view = std::make_shared<GpuRenderTargetView>();
+  if (texture->windowBuffer) {  // the window's own framebuffer, 0
+    view->texture = std::move(texture);
+    return view;
+  }
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glGenFramebuffers(1, &view->framebuffer);
@@ -382,11 +432,48 @@ GpuContext::~GpuContext() {
 }
 
 void GpuContext::ClearRenderTargetView(GpuRenderTargetView& view, const float rgba[4]) {
+  GpuTexture2D& texture = *view.texture;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view.framebuffer);
-  glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (!texture.windowBuffer) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else {
+    int width = 0, height = 0;
+    if (device.Window()) glfwGetFramebufferSize(device.Window(), &width, &height);
+    texture.framebufferWidth = width;
+    texture.framebufferHeight = height;
+    const GpuRect rect = GpuSwapChain::FitRect(width, height, static_cast<int>(texture.desc.Width),
+                                               static_cast<int>(texture.desc.Height));
+    texture.placement = rect;
+    if (rect.Width == width && rect.Height == height) {
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+      glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+      // Only the bars are cleared black and only the picture in its colour: no pixel is filled
+      // twice.
+      glEnable(GL_SCISSOR_TEST);
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      const GpuRect bars[2] = {
+          rect.X > 0 ? GpuRect{0, 0, rect.X, height} : GpuRect{0, 0, width, rect.Y},
+          rect.X > 0 ? GpuRect{rect.X + rect.Width, 0, width - rect.X - rect.Width, height}
+                     : GpuRect{0, rect.Y + rect.Height, width, height - rect.Y - rect.Height},
+      };
+      for (const GpuRect& bar : bars) {
+        if (bar.Width <= 0 || bar.Height <= 0) continue;
+        glScissor(bar.X, bar.Y, bar.Width, bar.Height);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      if (rect.Width > 0 && rect.Height > 0) {
+        glScissor(rect.X, rect.Y, rect.Width, rect.Height);
+        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target ? target->framebuffer : 0);
 }
 
@@ -481,9 +568,8 @@ void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex,
   // Every draw applies the whole recorded state: other users of the OpenGL context (the editor
   // overlay, texture uploads) may have changed any of it since the last draw.
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);
-  glViewport(static_cast<GLint>(viewport.TopLeftX),
-             static_cast<GLint>(target->Height() - viewport.TopLeftY - viewport.Height),
-             static_cast<GLsizei>(viewport.Width), static_cast<GLsizei>(viewport.Height));
+  const GpuRect placed = PlaceViewport(*target, viewport);
+  glViewport(placed.X, placed.Y, placed.Width, placed.Height);
   glDepthRange(viewport.MinDepth, viewport.MaxDepth);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -562,45 +648,42 @@ void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex,
 }
 
 std::vector<std::uint8_t> GpuContext::ReadPixels(GpuRenderTargetView& view) {
-  const int width = static_cast<int>(view.Width());
-  const int height = static_cast<int>(view.Height());
-  std::vector<std::uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, view.framebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  std::vector<std::uint8_t> topDown(bottomUp.size());
-  const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(topDown.data() + static_cast<size_t>(y) * row,
-                bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row);
-  return topDown;
+  return ReadTopDown(view.framebuffer, view.Placement());
 }
 
 // ---- swap chain -----------------------------------------------------------------------------
 
 GpuSwapChain::GpuSwapChain(GpuDevice& device, const GpuSwapChainDesc& desc) : device(device) {
-  GpuTexture2DDesc textureDesc;
-  textureDesc.Width = desc.Width;
-  textureDesc.Height = desc.Height;
-  textureDesc.Format = desc.Format;
-  textureDesc.BindFlags = GpuBindRenderTarget;
-  backBuffer = device.CreateTexture2D(textureDesc, nullptr);
-  glGenFramebuffers(1, &readFramebuffer);
-  if (backBuffer) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backBuffer->id, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  }
-}
-
-GpuSwapChain::~GpuSwapChain() {
-  if (readFramebuffer && CanTalkToGl()) glDeleteFramebuffers(1, &readFramebuffer);
+  if (desc.Width == 0 || desc.Height == 0 || desc.Format != GpuFormat::R8G8B8A8Unorm) return;
+  backBuffer = std::make_shared<GpuTexture2D>();
+  backBuffer->desc.Width = desc.Width;
+  backBuffer->desc.Height = desc.Height;
+  backBuffer->desc.Format = desc.Format;
+  backBuffer->desc.BindFlags = GpuBindRenderTarget;
+  backBuffer->windowBuffer = true;
+  // Until the first clear fits it to the window, the picture fills a framebuffer of its own size.
+  backBuffer->placement = {0, 0, static_cast<int>(desc.Width), static_cast<int>(desc.Height)};
+  backBuffer->framebufferWidth = static_cast<int>(desc.Width);
+  backBuffer->framebufferHeight = static_cast<int>(desc.Height);
 }
 
 std::shared_ptr<GpuTexture2D> GpuSwapChain::GetBuffer(std::uint32_t index) {
   return index == 0 ? backBuffer : nullptr;
+}
+
+void GpuSwapChain::KeepPresentedPictures(bool keep) {
+  keepPresented = keep;
+  if (!keep) {
+    lastPresented.clear();
+    lastPresented.shrink_to_fit();
+    lastPresentedWidth = lastPresentedHeight = 0;
+  }
+}
+
+const std::vector<std::uint8_t>& GpuSwapChain::LastPresented(int& width, int& height) const {
+  width = lastPresentedWidth;
+  height = lastPresentedHeight;
+  return lastPresented;
 }
 
 GpuSwapChain::Rect GpuSwapChain::FitRect(int framebufferWidth, int framebufferHeight, int pictureWidth,
@@ -629,28 +712,14 @@ void GpuSwapChain::Present(std::uint32_t syncInterval, std::uint32_t) {
     swapInterval = static_cast<int>(syncInterval);
     glfwSwapInterval(swapInterval);
   }
-  int width = 0, height = 0;
-  glfwGetFramebufferSize(window, &width, &height);
-  const int pictureWidth = static_cast<int>(backBuffer->desc.Width);
-  const int pictureHeight = static_cast<int>(backBuffer->desc.Height);
-  const Rect rect = FitRect(width, height, pictureWidth, pictureHeight);
-
-  GLint previousDraw = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousDraw);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (rect.Width > 0 && rect.Height > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
-    const bool sameSize = rect.Width == pictureWidth && rect.Height == pictureHeight;
-    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, rect.X, rect.Y, rect.X + rect.Width,
-                      rect.Y + rect.Height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (keepPresented) {
+    // What the window is about to show; its buffer is undefined once swapped.
+    const GpuRect rect = backBuffer->placement;
+    lastPresented = ReadTopDown(0, rect);
+    lastPresentedWidth = lastPresented.empty() ? 0 : rect.Width;
+    lastPresentedHeight = lastPresented.empty() ? 0 : rect.Height;
   }
   glfwSwapBuffers(window);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
 }
 
 // ---- creation -------------------------------------------------------------------------------
@@ -684,15 +753,13 @@ bool GpuCreateDeviceAndSwapChain(GLFWwindow* window, const GpuSwapChainDesc& des
 void GpuAbandonObjects() { abandoned = true; }
 
 bool GpuCompileFromFile(const std::string& path, GpuShaderCode& code, std::string& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors = path + ": cannot be read";
+  std::string text, whyNot;
+  if (!ReadRegularFile(path, text, whyNot)) {
+    errors = path + ": cannot be read (" + whyNot + ")";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   code.Path = path;
-  code.Text = text.str();
+  code.Text = std::move(text);
   if (code.Text.find_first_not_of(" \t\r\n") == std::string::npos) {
     errors = path + ": the file is empty";
     return false;

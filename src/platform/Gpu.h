@@ -41,6 +41,11 @@ struct GpuBufferDesc {
   bool CpuWrite = false;        // may be mapped for writing (dynamic buffers)
 };
 
+// A rectangle of framebuffer pixels, from the bottom left.
+struct GpuRect {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
 struct GpuTexture2DDesc {
   std::uint32_t Width = 0;   // pixels
   std::uint32_t Height = 0;  // pixels
@@ -71,8 +76,16 @@ class GpuTexture2D {
   friend class GpuDevice;
   friend class GpuContext;
   friend class GpuSwapChain;
+  friend class GpuRenderTargetView;
   unsigned int id = 0;
   GpuTexture2DDesc desc;
+  // The window's buffer (the swap chain's back buffer) has no texture of its own: it is the
+  // window's framebuffer, where the picture of the described size takes `placement` (letterboxed
+  // to keep its aspect ratio) of a framebuffer `framebufferWidth` × `framebufferHeight` pixels.
+  bool windowBuffer = false;
+  GpuRect placement;
+  int framebufferWidth = 0;
+  int framebufferHeight = 0;
 };
 
 // A texture as the pixel stage reads it.
@@ -86,12 +99,21 @@ class GpuShaderResourceView {
   std::shared_ptr<GpuTexture2D> texture;
 };
 
-// A texture as a drawing target.
+// A texture, or the window's buffer, as a drawing target. Viewports, clears and read-backs are
+// in the target's own pixels (Width × Height); on the window's buffer they land in the
+// letterboxed rectangle the picture takes in the window (Placement), scaled to fit.
 class GpuRenderTargetView {
  public:
   ~GpuRenderTargetView();
   std::uint32_t Width() const { return texture->Desc().Width; }
   std::uint32_t Height() const { return texture->Desc().Height; }
+  // Where the picture lies in the framebuffer drawn into: the whole texture for a texture
+  // target; for the window's buffer, the rectangle fitted into the window when the frame was
+  // last cleared.
+  GpuRect Placement() const;
+  // The size of the framebuffer drawn into, in pixels.
+  int FramebufferWidth() const;
+  int FramebufferHeight() const;
 
  private:
   friend class GpuDevice;
@@ -308,6 +330,9 @@ class GpuContext {
   GpuContext(const GpuContext&) = delete;
   GpuContext& operator=(const GpuContext&) = delete;
 
+  // Fills the target with the colour. On the window's buffer this starts a frame: the picture's
+  // place in the window is fitted to the window's size at this moment, the bars around it are
+  // cleared black.
   void ClearRenderTargetView(GpuRenderTargetView& target, const float rgba[4]);
   // One colour target (or none); there is no depth-stencil view in this layer.
   void OMSetRenderTargets(std::shared_ptr<GpuRenderTargetView> target);
@@ -337,7 +362,8 @@ class GpuContext {
   // vertex or index buffer, target) is missing.
   void DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex);
 
-  // The target's pixels as RGBA bytes, top row first.
+  // The pixels of the target's picture (its Placement, at the size it has there) as RGBA bytes,
+  // top row first.
   std::vector<std::uint8_t> ReadPixels(GpuRenderTargetView& target);
 
  private:
@@ -379,13 +405,13 @@ struct GpuSwapChainDesc {
   GpuFormat Format = GpuFormat::R8G8B8A8Unorm;
 };
 
-// The window's presentation. The back buffer is a texture of the described size; Present scales
-// it to fit the window's framebuffer, keeping its aspect ratio (black bars fill the rest), and
-// swaps the window's buffers. The back buffer keeps its content after Present.
+// The window's presentation. The back buffer is the window's own framebuffer, drawn into
+// directly: a picture of the described size, letterboxed into whatever size the window has
+// (black bars fill the rest; see GpuRenderTargetView). Present swaps the window's buffers, after
+// which the back buffer's content is undefined: every frame starts with a clear.
 class GpuSwapChain {
  public:
   GpuSwapChain(GpuDevice& device, const GpuSwapChainDesc& desc);
-  ~GpuSwapChain();
   GpuSwapChain(const GpuSwapChain&) = delete;
   GpuSwapChain& operator=(const GpuSwapChain&) = delete;
 
@@ -393,18 +419,25 @@ class GpuSwapChain {
   // syncInterval 0 shows the frame at once; 1 waits for the display's vertical blank.
   void Present(std::uint32_t syncInterval, std::uint32_t flags);
 
-  // Where Present puts the picture inside a framebuffer of that size: x, y (from the bottom
-  // left), width, height in pixels.
-  struct Rect {
-    int X = 0, Y = 0, Width = 0, Height = 0;
-  };
+  // While set, Present first copies the picture it shows (see LastPresented). Costs a read-back
+  // of the whole picture per frame; off by default.
+  void KeepPresentedPictures(bool keep);
+  // The picture of the last Present while keeping: RGBA, top row first, width × height pixels
+  // (the letterboxed rectangle at its size in the window). Empty before that.
+  const std::vector<std::uint8_t>& LastPresented(int& width, int& height) const;
+
+  using Rect = GpuRect;
+  // Where the picture goes inside a framebuffer of that size, keeping its aspect ratio.
   static Rect FitRect(int framebufferWidth, int framebufferHeight, int pictureWidth, int pictureHeight);
 
  private:
   GpuDevice& device;
   std::shared_ptr<GpuTexture2D> backBuffer;
-  unsigned int readFramebuffer = 0;
   int swapInterval = -1;
+  bool keepPresented = false;
+  std::vector<std::uint8_t> lastPresented;
+  int lastPresentedWidth = 0;
+  int lastPresentedHeight = 0;
 };
 
 // Creates the device, the immediate context and the swap chain on the window's OpenGL context,

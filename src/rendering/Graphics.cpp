@@ -187,7 +187,6 @@ void Graphics::Init() {
 
 void Graphics::Update(float) {
   if (!context) return;
-  context->ClearRenderTargetView(*backBufferView, ClearColour);
   context->VSSetConstantBuffers(0, constantBuffer);
   context->RSSetState(rasterizerState);
 }
@@ -195,6 +194,7 @@ void Graphics::Update(float) {
 void Graphics::Draw() {
   if (!context) return;
   context->OMSetRenderTargets(backBufferView);
+  context->ClearRenderTargetView(*backBufferView, ClearColour);
 }
 
 void Graphics::BindProgram(const ShaderProgram& program) {
@@ -249,9 +249,14 @@ void Graphics::DrawOutline(SpriteDrawData& data) {
   context->DrawIndexed(8, 0, 0);
 }
 
-std::vector<std::uint8_t> Graphics::ReadBackBuffer() {
-  if (!context) return {};
-  return context->ReadPixels(*backBufferView);
+void Graphics::KeepPresentedFrames(bool keep) {
+  if (swapChain) swapChain->KeepPresentedPictures(keep);
+}
+
+std::vector<std::uint8_t> Graphics::ReadPresentedFrame(int& width, int& height) const {
+  width = height = 0;
+  if (!swapChain) return {};
+  return swapChain->LastPresented(width, height);
 }
 
 }  // namespace Nimb

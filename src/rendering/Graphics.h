@@ -34,8 +34,9 @@ class ShaderProgram {
 
 // The renderer: owns the GPU device, the immediate context, the swap chain and its back buffer,
 // compiles the two shader programs and draws one unit quad per DrawSprite call. The back buffer is
-// 1920 × 1080 for the whole run; the editor host presents it (scaled to fit the window).
-// Headless runs create nothing and draw nothing.
+// the window's framebuffer, drawn into directly: a 1920 × 1080 picture for the whole run,
+// letterboxed into the window's size; the editor host presents it. Headless runs create nothing
+// and draw nothing.
 class Graphics : public ISystem {
  public:
   static constexpr SystemType Type = GraphicsType;
@@ -46,9 +47,11 @@ class Graphics : public ISystem {
   // Creates device, swap chain, states, buffers and the two programs. A program that is missing
   // or does not compile ends the process with status 1 and the reason on standard error.
   void Init() override;
-  // Clears the back buffer to the teal ClearColour and rebinds the per-frame state.
+  // Rebinds the per-frame state.
   void Update(float dt) override;
-  // Binds the back buffer as the only target.
+  // Binds the back buffer as the only target and clears it to the teal ClearColour (the bars
+  // around a letterboxed picture black). The window's buffer keeps nothing from one present to
+  // the next, so every frame is cleared here, also one that follows no update step.
   void Draw() override;
   std::int32_t GetType() override { return Type; }
 
@@ -57,8 +60,13 @@ class Graphics : public ISystem {
   // The four edges of the record's outline matrix, in the generic program's colours.
   void DrawOutline(SpriteDrawData& data);
 
-  // The back buffer's pixels, RGBA, top row first (1920 × 1080 × 4 bytes); empty when headless.
-  std::vector<std::uint8_t> ReadBackBuffer();
+  // From now on every present keeps a copy of the picture it shows (for tests; it costs a
+  // read-back per frame). Off by default.
+  void KeepPresentedFrames(bool keep);
+  // The last presented picture while keeping: RGBA, top row first, width × height pixels (1920 ×
+  // 1080 in a window of that size; the letterboxed area at its size in the window otherwise).
+  // Empty when headless or not keeping.
+  std::vector<std::uint8_t> ReadPresentedFrame(int& width, int& height) const;
 
   bool DebugDraw = false;  // the editor's "Debug Draw" checkbox
   std::uint32_t DeviceFlags = 0;

@@ -77,6 +77,10 @@ GameObject& DrawingTest::AddObject(const std::string& name, Vec2 translation, Ve
 
 Image DrawingTest::Frame() {
   harness->Step();
+  return DrawPass();
+}
+
+Image DrawingTest::DrawPass() {
   Engine& engine = harness->GetEngine();
   Graphics& graphics = *engine.Get<Graphics>();
   // The engine's draw pass, with the fixture's objects where the object manager draws a scene.

@@ -62,6 +62,21 @@ TEST_F(Drawing, ClearsToTealWhereNothingIsDrawn) {
     EXPECT_COLOUR_NEAR(frame.At(x, y), Teal) << x << "," << y;
 }
 
+// The window's buffer is undefined after a present: a pass that follows no update step (the very
+// first one among them) shows a cleared frame, and half-transparent sprites do not pile up.
+TEST_F(Drawing, ClearsEveryPresentedFrameAlsoWithoutAnUpdateStep) {
+  AddObject("Box", {0.0f, 0.0f}, {200.0f, 200.0f}, "Red").GetComponentAs<Sprite>()->SetAlpha(0.5f);
+  const Image first = DrawPass();
+  EXPECT_COLOUR_NEAR(first.At(10, 10), Teal);
+  EXPECT_COLOUR_NEAR(At(first, {0.0f, 0.0f}), Teal);  // the sprite's source loads in its first step
+  Frame();
+  for (int pass = 0; pass < 3; ++pass) {
+    const Image frame = DrawPass();
+    EXPECT_COLOUR_NEAR(frame.At(10, 10), Teal) << "pass " << pass;
+    EXPECT_COLOUR_NEAR(At(frame, {0.0f, 0.0f}), (Colour{128, 64, 64})) << "pass " << pass;
+  }
+}
+
 TEST_F(Drawing, DrawsATexturedQuadWhereTheCameraAndObjectMatricesPutIt) {
   TheCamera().Position = {300.0f, -40.0f};
   AddObject("Box", {700.0f, 200.0f}, {400.0f, 200.0f}, "Red");  // spans x 500..900, y 100..300
@@ -235,8 +250,12 @@ TEST_F(Drawing, PresentsTheWholePictureScaledIntoASmallerWindow) {
   EXPECT_COLOUR_NEAR(shot.At(490, 375), Teal);
   EXPECT_COLOUR_NEAR(shot.At(955, 625), Teal);
   EXPECT_COLOUR_NEAR(shot.At(480, 675), black);
-  // The back buffer itself keeps the design size.
-  EXPECT_EQ(Testing::CapturePresentedFrame().Width, 1920);
+  // The picture went straight into the window: what was presented is the 960 × 540 area.
+  const Image presented = Testing::CapturePresentedFrame();
+  ASSERT_EQ(presented.Width, 960);
+  ASSERT_EQ(presented.Height, 540);
+  EXPECT_COLOUR_NEAR(presented.At(240, 5), red);
+  EXPECT_COLOUR_NEAR(presented.At(955, 535), Teal);
 }
 
 TEST(Renderer, DrawsTheShippedInterfaceSheets) {
@@ -321,7 +340,9 @@ TEST(Renderer, HeadlessRunsCreateNoDeviceButKeepTheConstants) {
   EXPECT_EQ(constants.DrawParams[2], 0.5f);
   EXPECT_EQ(constants.ObjectMatrix, Mat4::Identity());
   harness.StepAndDraw(2);
-  EXPECT_TRUE(graphics->ReadBackBuffer().empty());
+  int width = -1, height = -1;
+  EXPECT_TRUE(graphics->ReadPresentedFrame(width, height).empty());
+  EXPECT_EQ(width, 0);
 }
 
 // A game that cannot build its shader programs stops with the reason instead of showing a black

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/PlatformSettings.h"
+#include "rendering/Graphics.h"
 
 namespace Nimb::Testing {
 
@@ -29,7 +30,11 @@ EngineHarness::~EngineHarness() {
   GetPlatformSettings().Headless = false;
 }
 
-void EngineHarness::Init() { Engine::Instance().Init(); }
+void EngineHarness::Init() {
+  Engine::Instance().Init();
+  // Tests look at what was presented; the window's buffer is undefined once swapped.
+  if (Graphics* graphics = Engine::Instance().Get<Graphics>()) graphics->KeepPresentedFrames(true);
+}
 
 void EngineHarness::Step(int n) {
   for (int i = 0; i < n; ++i) {
