@@ -44,8 +44,6 @@ ALLOWED = [
     ("scenes/Deserializer.cpp", "ui/UISystem.h", "a scene file sets the HUD's collectible total"),
     ("rendering/Sprite.cpp", "ui/UISystem.h", "the health display draws the HUD's health number"),
     ("rendering/Sprite.cpp", "gameplay/Camera.h", "the parallax scroll follows the camera"),
-    # Temporary: the unused camera pointer is on its way out of Transform.
-    ("objects/Transform.cpp", "gameplay/Camera.h", "(temporary) an unused camera pointer"),
 ]
 
 GPU_AND_AUDIO_HEADERS = re.compile(r"^\s*#\s*include\s*<(epoxy/|GL/|AL/)")
