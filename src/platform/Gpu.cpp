@@ -1,13 +1,13 @@
 #include "platform/Gpu.h"
 
+#include "platform/RegularFile.h"
+
 #include <epoxy/gl.h>
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace Nimb {
 
@@ -840,15 +840,13 @@ bool GpuCreateDeviceAndSwapChain(GLFWwindow* window, const GpuSwapChainDesc& des
 void GpuAbandonObjects() { abandoned = true; }
 
 bool GpuCompileFromFile(const std::string& path, GpuShaderCode& code, std::string& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors = path + ": cannot be read";
+  std::string text, whyNot;
+  if (!ReadRegularFile(path, text, whyNot)) {
+    errors = path + ": cannot be read (" + whyNot + ")";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   code.Path = path;
-  code.Text = text.str();
+  code.Text = std::move(text);
   if (code.Text.find_first_not_of(" \t\r\n") == std::string::npos) {
     errors = path + ": the file is empty";
     return false;
