@@ -5,7 +5,7 @@
 #include <bitset>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "engine/Window.h"
 #include "platform/InputSource.h"
 

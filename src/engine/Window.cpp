@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "platform/GlfwInputSource.h"
 #include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
