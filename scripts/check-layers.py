@@ -35,16 +35,12 @@ LAYERS = {
 # (including file, included header, reason). Patterns are fnmatch globs on paths below src/.
 ALLOWED = [
     ("engine/Engine.cpp", "*", "the engine constructs every system"),
-    ("scenes/GameObjectManager.cpp", "rendering/*", "the object manager draws the scenes and fades"),
-    ("scenes/GameObjectManager.cpp", "audio/*", "scene changes send their start and end audio"),
+    ("scenes/GameObjectManager.cpp", "rendering/Graphics.h", "the object manager draws the scenes, HUD, fade and menus"),
+    ("scenes/GameObjectManager.cpp", "rendering/ResourceManager.h", "start-up preloads the win effect's picture"),
     ("scenes/GameObjectManager.cpp", "gameplay/Camera.h", "overlays are pinned to the camera"),
-    ("scenes/GameFlow.cpp", "rendering/*", "the game flow fades pictures and shows the splash screens"),
-    ("scenes/GameFlow.cpp", "audio/*", "pausing and scene changes flip the buses and play menu sounds"),
-    ("scenes/GameFlow.cpp", "gameplay/Camera.h", "menus and credits move with the camera"),
-    ("scenes/GameObjectFactory.cpp", "audio/*", "the factory's key table names each component class"),
-    ("scenes/GameObjectFactory.cpp", "rendering/*", "the factory's key table names each component class"),
-    ("scenes/GameObjectFactory.cpp", "gameplay/*", "the factory's key table names each component class"),
-    ("scenes/GameObjectFactory.cpp", "ui/*", "the factory's key table names each component class"),
+    ("scenes/GameFlow.cpp", "rendering/Sprite.h", "fades and loading pictures are the fade overlay's sprite"),
+    ("scenes/GameFlow.cpp", "audio/SoundSystem.h", "pausing flips the music bus and plays the menu sounds"),
+    ("scenes/GameFlow.cpp", "audio/SoundEvent.h", "scene changes send their start and end audio"),
     ("scenes/Deserializer.cpp", "ui/UISystem.h", "a scene file sets the HUD's collectible total"),
     ("rendering/Sprite.cpp", "ui/UISystem.h", "the health display draws the HUD's health number"),
     ("rendering/Sprite.cpp", "gameplay/Camera.h", "the parallax scroll follows the camera"),
@@ -88,9 +84,11 @@ def main():
                     break
             else:
                 faults.append(f"src/{source}:{number}: includes \"{header}\" of a higher layer")
+    # A stale exception is only reported: the change that makes it stale may land from anywhere.
     for rule in ALLOWED:
-        if rule not in used and (src / rule[0]).exists() and "*" not in rule[1]:
-            faults.append(f"scripts/check-layers.py: the exception {rule[0]} -> {rule[1]} is no longer needed")
+        if rule not in used and "*" not in rule[0] + rule[1]:
+            print(f"scripts/check-layers.py: note: the exception {rule[0]} -> {rule[1]} is no longer needed",
+                  file=sys.stderr)
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:

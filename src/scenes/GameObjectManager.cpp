@@ -249,7 +249,10 @@ void GameObjectManager::ReleaseRemovedObjects() {
   removed.resize(kept);
 }
 
-Deserializer* GameObjectManager::Reader() { return engine.Get<Deserializer>(); }
+Deserializer* GameObjectManager::Reader() {
+  if (!sceneReader) sceneReader = engine.Get<Deserializer>();
+  return sceneReader;
+}
 
 void GameObjectManager::MarkFinishedSparkle(GameObject& object) {
   const auto* timer = object.GetComponentAs<Timer>();
