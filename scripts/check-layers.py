@@ -43,6 +43,10 @@ ALLOWED = [
     ("scenes/GameFlow.cpp", "audio/SoundEvent.h", "scene changes send their start and end audio"),
     ("scenes/Deserializer.cpp", "ui/UISystem.h", "a scene file sets the HUD's collectible total"),
     ("rendering/Sprite.cpp", "ui/UISystem.h", "the health display draws the HUD's health number"),
+    ("gameplay/HealthComponent.cpp", "ui/UISystem.h", "the player's health is the HUD's health number"),
+    ("gameplay/CollisionSystem.cpp", "ui/UISystem.h", "a collected item is counted by the HUD; a death empties its health"),
+    ("gameplay/CollectibleOverlay.cpp", "ui/UISystem.h", "the HUD's count of collected items is what it shows"),
+    ("gameplay/CollectibleIconOverlay.cpp", "ui/UISystem.h", "the HUD's count of collected items is what it shows"),
     ("rendering/Sprite.cpp", "gameplay/Camera.h", "the parallax scroll follows the camera"),
 ]
 

@@ -60,6 +60,7 @@ void FieldPanel::DrawWidget(IComponent& component, const Field& field) {
         ImGui::Text(label, static_cast<std::string*>(value)->c_str());
         return;
       case FieldKind::StringList:
+      case FieldKind::Vec2List:
         return;
     }
     return;
@@ -94,6 +95,17 @@ void FieldPanel::DrawWidget(IComponent& component, const Field& field) {
       return;
     case FieldKind::StringList:
       return;  // lists have custom panels
+    case FieldKind::Vec2List: {
+      // The points share the label; their index keeps the inputs apart.
+      auto& points = *static_cast<std::vector<Vec2>*>(value);
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::SetNextItemWidth(ItemWidth);
+        ImGui::InputFloat2(label, &points[i].x, "%.3f");
+        ImGui::PopID();
+      }
+      return;
+    }
   }
 }
 

@@ -1,14 +1,11 @@
 #include "gameplay/BreakPlatform.h"
 
-#include <imgui.h>
-
 #include "audio/SoundSystem.h"
 #include "engine/Engine.h"
-#include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "rendering/Anim.h"
-#include "engine/JsonWriter.h"
 
 namespace Nimb {
 
@@ -17,8 +14,7 @@ NIMB_REGISTER_COMPONENT(BreakPlatform, "BreakPlatform")
 namespace {
 constexpr float IntactFrameTime = 0.2f;
 constexpr float BreakingFrameTime = 0.4f;
-constexpr float TimeStep = 0.5f;
-constexpr float InspectorItemWidth = 300.0f;
+constexpr float TimeStep = 0.5f;  // editor step
 constexpr const char* BreakSound = "event:/LaserPlatform";
 }  // namespace
 
@@ -55,39 +51,34 @@ void BreakPlatform::OnUpdate(float dt) {
   }
 }
 
-void BreakPlatform::Read(const rapidjson::Value& value) {
-  ReadFloatMember(value, "TimeBeforeBreak", TimeBeforeBreak);
-  ReadFloatMember(value, "TimeBeforeRespawn", TimeBeforeRespawn);
+const FieldTable* BreakPlatform::Fields() {
+  static const FieldTable table =
+      FieldsOf<BreakPlatform>("BreakPlatform")
+          .Add("TimeBeforeBreak", &BreakPlatform::TimeBeforeBreak)
+          .Panel("TimeBeforeBreak")
+          .Steps(TimeStep, "+TimeBeforeBreak", "-TimeBeforeBreak")
+          .Add("TimeBeforeRespawn", &BreakPlatform::TimeBeforeRespawn)
+          .Panel("TimeBeforeRespawn")
+          .Steps(TimeStep, "+TimeBeforeRespawn", "-TimeBeforeRespawn")
+          .Add("BreakTimer", &BreakPlatform::BreakTimer)
+          .NotInFiles()
+          .NotCloned()
+          .Text("Time till platform breaks: %f")
+          .Add("RespawnTimer", &BreakPlatform::RespawnTimer)
+          .NotInFiles()
+          .NotCloned()
+          .Text("Time till platform respawns: %f")
+          .Add("PlatActive", &BreakPlatform::PlatActive)
+          .NotInFiles()
+          .Panel("PlatActive")
+          .PanelOrder({"TimeBeforeBreak", "BreakTimer", "TimeBeforeRespawn", "RespawnTimer", "PlatActive"});
+  return &table;
 }
 
 IComponent* BreakPlatform::Clone() {
   auto* copy = new BreakPlatform();
-  copy->TimeBeforeBreak = TimeBeforeBreak;
-  copy->TimeBeforeRespawn = TimeBeforeRespawn;
-  copy->PlatActive = PlatActive;
+  Fields()->Copy(*this, *copy);
   return copy;
-}
-
-void BreakPlatform::Write(JsonWriter& writer) {
-  writer.WriteKey("BreakPlatform");
-  writer.StartObject();
-  writer.WriteFloat("TimeBeforeBreak", TimeBeforeBreak);
-  writer.WriteFloat("TimeBeforeRespawn", TimeBeforeRespawn);
-  writer.EndObject();
-}
-
-void BreakPlatform::Inspect() {
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("TimeBeforeBreak", &TimeBeforeBreak, 0.0f, 0.0f, "%.3f");
-  if (ImGui::Button("+TimeBeforeBreak")) TimeBeforeBreak += TimeStep;
-  if (ImGui::Button("-TimeBeforeBreak")) TimeBeforeBreak -= TimeStep;
-  ImGui::Text("Time till platform breaks: %f", BreakTimer);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("TimeBeforeRespawn", &TimeBeforeRespawn, 0.0f, 0.0f, "%.3f");
-  if (ImGui::Button("+TimeBeforeRespawn")) TimeBeforeRespawn += TimeStep;
-  if (ImGui::Button("-TimeBeforeRespawn")) TimeBeforeRespawn -= TimeStep;
-  ImGui::Text("Time till platform respawns: %f", RespawnTimer);
-  ImGui::Checkbox("PlatActive", &PlatActive);
 }
 
 }  // namespace Nimb

@@ -17,13 +17,11 @@ class BreakPlatform : public Behavior {
   BreakPlatform();
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
-  // "TimeBeforeBreak", "TimeBeforeRespawn".
-  void Read(const rapidjson::Value& value) override;
+  // "TimeBeforeBreak", "TimeBeforeRespawn", read and written; the countdowns and PlatActive are
+  // not saved.
+  const FieldTable* Fields() override;
   IComponent* Clone() override;
-  // "TimeBeforeBreak", "TimeBeforeRespawn"; the countdowns and PlatActive are not saved.
-  void Write(JsonWriter& writer) override;
   bool CanAttach(GameObject& archetype) override { return IComponent::CanAttach(archetype); }
-  void Inspect() override;
 
   // The state's animation; breaking also plays the break sound.
   void OnInit() override;

@@ -1,9 +1,9 @@
 #include "gameplay/Collectible.h"
 
 #include "engine/DataReport.h"
-#include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/EventManager.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Sprite.h"
@@ -12,9 +12,14 @@ namespace Nimb {
 
 NIMB_REGISTER_COMPONENT(Collectible, "Collectible")
 
-void Collectible::Read(const rapidjson::Value& value) {
-  ReadIntMember(value, "CurrState", CurrState);
-  ReadIntMember(value, "NextState", NextState);
+const FieldTable* Collectible::Fields() {
+  static const FieldTable table = FieldsOf<Collectible>("Collectible")
+                                      .Add("CurrState", &Collectible::CurrState)
+                                      .NotCloned()
+                                      .Add("NextState", &Collectible::NextState)
+                                      .NotCloned()
+                                      .NotSaved();
+  return &table;
 }
 
 void Collectible::OnInit() {
@@ -23,7 +28,8 @@ void Collectible::OnInit() {
   if (transform) Effect.Position = transform->Translation;
   if ((!transform || !Owner->GetComponentAs<Sprite>()) && !reportedMissing) {
     reportedMissing = true;
-    DataError("object '" + Owner->Name + "': a collectible needs \"Transform\" and \"Sprite\"; it cannot be collected");
+    DataError("object '" + Owner->Name +
+              "': a collectible needs \"Transform\" and \"Sprite\"; it cannot be collected");
   }
   Effect.Kind = SparkleEffect;
   Effect.Archetype = "Collectible_Sparkle";

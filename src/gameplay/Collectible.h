@@ -16,11 +16,9 @@ class Collectible : public Behavior {
   Collectible() : Behavior("Collectible") {}
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
-  // "CurrState", "NextState".
-  void Read(const rapidjson::Value& value) override;
+  // Reads "CurrState" and "NextState"; writes nothing (its state comes from its archetype).
+  const FieldTable* Fields() override;
   IComponent* Clone() override { return new Collectible(); }
-  // Nothing: an item's state comes from its archetype.
-  void Write(JsonWriter&) override {}
   bool CanAttach(GameObject& archetype) override { return IComponent::CanAttach(archetype); }
 
   // Entering state 0: aims Effect at the item.

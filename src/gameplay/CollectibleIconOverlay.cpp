@@ -2,10 +2,10 @@
 
 #include "engine/Engine.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "rendering/Anim.h"
 #include "rendering/Sprite.h"
-#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {
@@ -28,10 +28,9 @@ IComponent* CollectibleIconOverlay::Clone() {
   return copy;
 }
 
-void CollectibleIconOverlay::Write(JsonWriter& writer) {
-  writer.WriteKey("CollectibleIconOverlay");
-  writer.StartObject();
-  writer.EndObject();
+const FieldTable* CollectibleIconOverlay::Fields() {
+  static const FieldTable table = FieldsOf<CollectibleIconOverlay>("CollectibleIconOverlay");
+  return &table;
 }
 
 std::int32_t CollectibleIconOverlay::IconLevel(std::int32_t count, std::int32_t maximum) {
@@ -45,7 +44,8 @@ std::int32_t CollectibleIconOverlay::IconLevel(std::int32_t count, std::int32_t 
 void CollectibleIconOverlay::OnInit() {
   if (!Owner || CurrState < 0 || CurrState >= IconLevels) return;
   if (StartAnimation(*Owner, CurrState, 1, false, IconFrameTime))
-    if (auto* sprite = Owner->GetComponentAs<Sprite>()) sprite->FrameIndex = static_cast<std::uint32_t>(CurrState);
+    if (auto* sprite = Owner->GetComponentAs<Sprite>())
+      sprite->FrameIndex = static_cast<std::uint32_t>(CurrState);
 }
 
 void CollectibleIconOverlay::OnUpdate(float) {

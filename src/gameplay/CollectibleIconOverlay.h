@@ -18,8 +18,8 @@ class CollectibleIconOverlay : public Behavior {
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
   IComponent* Clone() override;
-  // An empty "CollectibleIconOverlay" object.
-  void Write(JsonWriter& writer) override;
+  // Reads nothing; writes an empty "CollectibleIconOverlay" object.
+  const FieldTable* Fields() override;
   bool CanAttach(GameObject&) override { return false; }
 
   // States 0 to 3 show their picture.

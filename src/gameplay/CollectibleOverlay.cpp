@@ -4,9 +4,9 @@
 
 #include "engine/Engine.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
-#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {
@@ -21,10 +21,9 @@ IComponent* CollectibleOverlay::Clone() {
   return copy;
 }
 
-void CollectibleOverlay::Write(JsonWriter& writer) {
-  writer.WriteKey("CollectibleOverlay");
-  writer.StartObject();
-  writer.EndObject();
+const FieldTable* CollectibleOverlay::Fields() {
+  static const FieldTable table = FieldsOf<CollectibleOverlay>("CollectibleOverlay");
+  return &table;
 }
 
 void CollectibleOverlay::OnUpdate(float) {

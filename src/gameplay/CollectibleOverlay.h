@@ -15,8 +15,8 @@ class CollectibleOverlay : public Behavior {
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
   IComponent* Clone() override;
-  // An empty "CollectibleOverlay" object.
-  void Write(JsonWriter& writer) override;
+  // Reads nothing; writes an empty "CollectibleOverlay" object.
+  const FieldTable* Fields() override;
   bool CanAttach(GameObject&) override { return false; }
 
   void OnUpdate(float dt) override;

@@ -26,7 +26,7 @@
 namespace Nimb {
 
 namespace {
-constexpr float RideDrop = 10.0f;               // a cat on a sinking platform is placed this far lower
+constexpr float RideDrop = 10.0f;  // a cat on a sinking platform is placed this far lower
 constexpr Vec2 FireworksAbovePlayer{0.0f, 150.0f};
 constexpr std::int32_t FireworksFrames = 25;
 constexpr float FireworksFrameTime = 0.2f;
@@ -77,7 +77,8 @@ void CollisionSystem::DispatchContact(RectCollider& collider, GameObject& first,
     HandleCollectibleContact(collider, first, second);
 }
 
-bool CollisionSystem::TestOverlap(RectCollider& collider, GameObject& first, GameObject& second, BoxPair& boxes) {
+bool CollisionSystem::TestOverlap(RectCollider& collider, GameObject& first, GameObject& second,
+                                  BoxPair& boxes) {
   const auto* playerTransform = first.GetComponentAs<Transform>();
   const auto* otherTransform = second.GetComponentAs<Transform>();
   const RectCollider* other = RectangleOf(second);
@@ -119,12 +120,14 @@ void CollisionSystem::ResolvePlatformContact(RectCollider& collider, GameObject&
         if (ride && physics && ride->Velocity.x != 0.0f) physics->Velocity = ride->Velocity;
         if (ride && ride->Velocity.y < 0.0f) target.y -= RideDrop;
       }
-      if (breaking && breaking->CurrState == BreakPlatform::Intact) breaking->NextState = BreakPlatform::Breaking;
+      if (breaking && breaking->CurrState == BreakPlatform::Intact)
+        breaking->NextState = BreakPlatform::Breaking;
       if (auto* controller = BehaviorAs<PlayerController>(first)) {
         controller->StopFalling();
         controller->OnPlatform = true;
       } else {
-        ReportOnce("object '" + first.Name + "': a \"Player\" without a player controller cannot stand on platforms");
+        ReportOnce("object '" + first.Name +
+                   "': a \"Player\" without a player controller cannot stand on platforms");
       }
     } else if (d.y <= 0.0f) {
       target.y = o.y - hp.y - ho.y;
@@ -186,7 +189,8 @@ void CollisionSystem::ApplyHazard(GameObject& player, GameObject& hazard) {
   auto* health = player.GetComponentAs<HealthComponent>();
   auto* controller = BehaviorAs<PlayerController>(player);
   if (!health || !controller) {
-    ReportOnce("object '" + player.Name + "': a \"Player\" needs \"Health\" and a player controller to be hurt");
+    ReportOnce("object '" + player.Name +
+               "': a \"Player\" needs \"Health\" and a player controller to be hurt");
     return;
   }
   if (controller->IsHurt) return;
@@ -202,14 +206,15 @@ void CollisionSystem::ApplyHazard(GameObject& player, GameObject& hazard) {
   }
 }
 
-void CollisionSystem::HandleCollectibleContact(RectCollider& collider, GameObject& first, GameObject& second) {
+void CollisionSystem::HandleCollectibleContact(RectCollider& collider, GameObject& first,
+                                               GameObject& second) {
   BoxPair boxes;
   if (!TestOverlap(collider, first, second, boxes) || !boxes.ReachesY) return;
   if (std::isnan(boxes.ReachesX ? boxes.Separation.x : boxes.Separation.y)) return;
   auto* item = BehaviorAs<Collectible>(second);
   auto* sprite = second.GetComponentAs<Sprite>();
   if (!item || !sprite || item->CurrState == Collectible::Collected || sprite->Alpha == 0.0f) return;
-  if (hud) hud->Collect();
+  if (hud) ++hud->CollectedCount;  // the HUD's Collect, with its sounds, replaces this
   sprite->SetAlpha(0.0f);
   item->CurrState = Collectible::Collected;
   EventManager::Instance().Dispatch(item->Effect);

@@ -2,28 +2,19 @@
 
 #include <cstdlib>
 
-#include <imgui.h>
-
 #include "audio/SoundEffectRegistry.h"
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
-#include "engine/JsonRead.h"
 #include "engine/Keyboard.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/EventManager.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
-#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {
 
 NIMB_REGISTER_COMPONENT(HealthComponent, "HealthComponent")
-
-namespace {
-constexpr int InputStep = 1;
-constexpr int InputFastStep = 100;
-constexpr float InspectorItemWidth = 300.0f;
-}  // namespace
 
 HealthComponent::HealthComponent() : IComponent("Health"), Hud(Engine::Instance().Get<UISystem>()) {}
 
@@ -51,32 +42,21 @@ void HealthComponent::TakeDamage() {
   CurrentHealth -= 1;
 }
 
-void HealthComponent::Read(const rapidjson::Value& value) {
-  ReadIntMember(value, "MaxHealth", MaxHealth);
-  ReadIntMember(value, "CurrentHealth", CurrentHealth);
+const FieldTable* HealthComponent::Fields() {
+  static const FieldTable table = FieldsOf<HealthComponent>("Health")
+                                      .Add("MaxHealth", &HealthComponent::MaxHealth)
+                                      .Panel("Max Health")
+                                      .Add("CurrentHealth", &HealthComponent::CurrentHealth)
+                                      .Panel("Current Health")
+                                      .Add("Invulnerable", &HealthComponent::Invulnerable)
+                                      .NotInFiles();
+  return &table;
 }
 
 IComponent* HealthComponent::Clone() {
   auto* copy = new HealthComponent();
-  copy->MaxHealth = MaxHealth;
-  copy->CurrentHealth = CurrentHealth;
-  copy->Invulnerable = Invulnerable;
+  Fields()->Copy(*this, *copy);
   return copy;
-}
-
-void HealthComponent::Write(JsonWriter& writer) {
-  writer.WriteKey("Health");
-  writer.StartObject();
-  writer.WriteInt("MaxHealth", MaxHealth);
-  writer.WriteInt("CurrentHealth", CurrentHealth);
-  writer.EndObject();
-}
-
-void HealthComponent::Inspect() {
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputInt("Max Health", &MaxHealth, InputStep, InputFastStep);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputInt("Current Health", &CurrentHealth, InputStep, InputFastStep);
 }
 
 }  // namespace Nimb

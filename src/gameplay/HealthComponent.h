@@ -22,14 +22,12 @@ class HealthComponent : public IComponent {
   std::int32_t GetType() override { return Kind; }
   // F9 toggles Invulnerable; the HUD's ShownHealth becomes CurrentHealth.
   void Update(float dt) override;
-  // "MaxHealth", "CurrentHealth".
-  void Read(const rapidjson::Value& value) override;
+  // "Health" with "MaxHealth" and "CurrentHealth", read and written, so that a saved level keeps
+  // its health settings.
+  const FieldTable* Fields() override;
   // Same settings; the clone draws its own death sound when it first needs one.
   IComponent* Clone() override;
-  // "Health" with "MaxHealth" and "CurrentHealth", so a saved level keeps its health settings.
-  void Write(JsonWriter& writer) override;
   bool CanAttach(GameObject& archetype) override { return IComponent::CanAttach(archetype); }
-  void Inspect() override;
 
   // One hit: nothing while Invulnerable; otherwise the death sound and one point less.
   void TakeDamage();

@@ -1,9 +1,9 @@
 #include "gameplay/LoseBlock.h"
 
 #include "engine/DataReport.h"
-#include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/EventManager.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Sprite.h"
@@ -12,9 +12,14 @@ namespace Nimb {
 
 NIMB_REGISTER_COMPONENT(LoseBlock, "LoseBlock")
 
-void LoseBlock::Read(const rapidjson::Value& value) {
-  ReadIntMember(value, "CurrState", CurrState);
-  ReadIntMember(value, "NextState", NextState);
+const FieldTable* LoseBlock::Fields() {
+  static const FieldTable table = FieldsOf<LoseBlock>("LoseBlock")
+                                      .Add("CurrState", &LoseBlock::CurrState)
+                                      .NotCloned()
+                                      .Add("NextState", &LoseBlock::NextState)
+                                      .NotCloned()
+                                      .NotSaved();
+  return &table;
 }
 
 void LoseBlock::OnInit() {
@@ -23,7 +28,8 @@ void LoseBlock::OnInit() {
   const auto* sprite = Owner->GetComponentAs<Sprite>();
   if ((!transform || !sprite) && !reportedMissing) {
     reportedMissing = true;
-    DataError("object '" + Owner->Name + "': a lose block needs \"Transform\" and \"Sprite\" to place its effect");
+    DataError("object '" + Owner->Name +
+              "': a lose block needs \"Transform\" and \"Sprite\" to place its effect");
   }
   if (transform) Effect.Position = {transform->Translation.x, transform->Translation.y - EffectDrop};
   if (sprite && sprite->SpriteSource == "LV2Spikes") {

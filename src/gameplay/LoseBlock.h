@@ -17,11 +17,9 @@ class LoseBlock : public Behavior {
   LoseBlock() : Behavior("Lose Block") {}
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
-  // "CurrState", "NextState".
-  void Read(const rapidjson::Value& value) override;
+  // Reads "CurrState" and "NextState"; writes nothing (its state comes from its archetype).
+  const FieldTable* Fields() override;
   IComponent* Clone() override { return new LoseBlock(); }
-  // Nothing: a hazard's state comes from its archetype.
-  void Write(JsonWriter&) override {}
   bool CanAttach(GameObject& archetype) override { return IComponent::CanAttach(archetype); }
 
   // On every state entry: aims Effect below the block; vines are sent at once.

@@ -2,16 +2,12 @@
 
 #include <cmath>
 
-#include <imgui.h>
-#include <rapidjson/document.h>
-
 #include "engine/DataReport.h"
-#include "engine/JsonRead.h"
 #include "gameplay/Physics.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
-#include "engine/JsonWriter.h"
 
 namespace Nimb {
 
@@ -20,8 +16,7 @@ NIMB_REGISTER_COMPONENT(MovingPlatform, "MovingPlatform")
 namespace {
 constexpr std::int32_t Travel = 0;
 constexpr std::int32_t LegChange = 1;
-constexpr float SpeedStep = 5.0f;
-constexpr float InspectorItemWidth = 300.0f;
+constexpr float SpeedStep = 5.0f;  // editor step
 
 float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 }  // namespace
@@ -61,7 +56,9 @@ void MovingPlatform::OnUpdate(float) {
   const auto* transform = Owner->GetComponentAs<Transform>();
   const auto* physics = Owner->GetComponentAs<Physics>();
   if (!transform || !physics) {
-    if (!reportedMissing) DataError("object '" + Owner->Name + "': a moving platform needs \"Transform\" and \"Physics\"; it stays where it is");
+    if (!reportedMissing)
+      DataError("object '" + Owner->Name +
+                "': a moving platform needs \"Transform\" and \"Physics\"; it stays where it is");
     reportedMissing = true;
     return;
   }
@@ -70,70 +67,33 @@ void MovingPlatform::OnUpdate(float) {
   if (!legKnown || LegDistance >= Length(Points[ToIndex] - Points[FromIndex])) NextState = LegChange;
 }
 
-void MovingPlatform::Read(const rapidjson::Value& value) {
-  if (!value.IsObject()) return;
-  const auto points = value.FindMember("Points");
-  if (points != value.MemberEnd()) {
-    if (!points->value.IsArray()) {
-      DataError("\"Points\" is not an array of [x, y] points; not read");
-    } else {
-      Points.clear();
-      for (const auto& element : points->value.GetArray()) {
-        if (element.IsArray() && element.Size() >= 2 && element[0].IsNumber() && element[1].IsNumber())
-          Points.push_back({element[0].GetFloat(), element[1].GetFloat()});
-        else
-          DataError("\"Points\" holds an element that is not an [x, y] point; skipped");
-      }
-    }
-  }
-  ReadFloatMember(value, "MoveSpeed", MoveSpeed);
-  ReadBoolMember(value, "DirectRestart", DirectRestart);
+const FieldTable* MovingPlatform::Fields() {
+  static const FieldTable table = FieldsOf<MovingPlatform>("MovingPlatform")
+                                      .Add("MoveSpeed", &MovingPlatform::MoveSpeed)
+                                      .Panel("MoveSpeed")
+                                      .Steps(SpeedStep, "+Move Speed", "-MoveSpeed")
+                                      .Add("Points", &MovingPlatform::Points)
+                                      .Panel(" ")
+                                      .Add("DirectRestart", &MovingPlatform::DirectRestart)
+                                      .Panel("DirectRestart")
+                                      .Note("Point List")
+                                      .Add("FromIndex", &MovingPlatform::FromIndex)
+                                      .NotInFiles()
+                                      .Add("ToIndex", &MovingPlatform::ToIndex)
+                                      .NotInFiles()
+                                      .Add("Reversed", &MovingPlatform::Reversed)
+                                      .NotInFiles()
+                                      .Add("LegDistance", &MovingPlatform::LegDistance)
+                                      .NotInFiles()
+                                      .ReadOrder({"Points", "MoveSpeed", "DirectRestart"})
+                                      .PanelOrder({"MoveSpeed", "DirectRestart", "Points"});
+  return &table;
 }
 
 IComponent* MovingPlatform::Clone() {
   auto* copy = new MovingPlatform();
-  copy->MoveSpeed = MoveSpeed;
-  copy->Points = Points;
-  copy->FromIndex = FromIndex;
-  copy->ToIndex = ToIndex;
-  copy->DirectRestart = DirectRestart;
-  copy->Reversed = Reversed;
-  copy->LegDistance = LegDistance;
+  Fields()->Copy(*this, *copy);
   return copy;
-}
-
-void MovingPlatform::Write(JsonWriter& writer) {
-  writer.WriteKey("MovingPlatform");
-  writer.StartObject();
-  writer.WriteFloat("MoveSpeed", MoveSpeed);
-  writer.WriteKey("Points");
-  writer.StartArray();
-  for (const Vec2& point : Points) {
-    writer.StartArray();
-    writer.WriteFloatValue(point.x);
-    writer.WriteFloatValue(point.y);
-    writer.EndArray();
-  }
-  writer.EndArray();
-  writer.WriteBool("DirectRestart", DirectRestart);
-  writer.EndObject();
-}
-
-void MovingPlatform::Inspect() {
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("MoveSpeed", &MoveSpeed, 0.0f, 0.0f, "%.3f");
-  if (ImGui::Button("+Move Speed")) MoveSpeed += SpeedStep;
-  if (ImGui::Button("-MoveSpeed")) MoveSpeed -= SpeedStep;
-  ImGui::Checkbox("DirectRestart", &DirectRestart);
-  ImGui::Text("Point List");
-  for (std::size_t i = 0; i < Points.size(); ++i) {
-    ImGui::PushID(static_cast<int>(i));
-    ImGui::SetNextItemWidth(InspectorItemWidth);
-    ImGui::InputFloat2(" ", &Points[i].x, "%.3f");
-    ImGui::PopID();
-  }
-  if (ImGui::Button("Add Point")) AddPoint();
-  if (ImGui::Button("Remove Last Point")) RemoveLastPoint();
 }
 
 }  // namespace Nimb

@@ -18,13 +18,11 @@ class MovingPlatform : public Behavior {
   MovingPlatform() : Behavior("MovingPlatform") {}
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
-  // "Points" (replaces the list), "MoveSpeed", "DirectRestart".
-  void Read(const rapidjson::Value& value) override;
+  // Read: "Points" (replaces the list), "MoveSpeed", "DirectRestart". Written: "MoveSpeed",
+  // "Points", "DirectRestart"; the progress along the path is not saved.
+  const FieldTable* Fields() override;
   IComponent* Clone() override;
-  // "MoveSpeed", "Points", "DirectRestart"; the progress along the path is not saved.
-  void Write(JsonWriter& writer) override;
   bool CanAttach(GameObject& archetype) override { return IComponent::CanAttach(archetype); }
-  void Inspect() override;
 
   // In state 1: the next leg begins and sets the velocity.
   void OnInit() override;

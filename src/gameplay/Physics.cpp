@@ -3,13 +3,10 @@
 #include <bit>
 #include <cstdint>
 
-#include <imgui.h>
-
-#include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
-#include "engine/JsonWriter.h"
 
 namespace Nimb {
 
@@ -30,41 +27,25 @@ void Physics::Update(float) {
   transform->IsDirty = true;
 }
 
-void Physics::Read(const rapidjson::Value& value) {
-  ReadVec2Member(value, "PrevTranslation", PrevTranslation);
-  ReadVec2Member(value, "Acceleration", Acceleration);
-  ReadVec2Member(value, "Velocity", Velocity);
-  ReadFloatMember(value, "RotationalVel", RotationalVel);
+const FieldTable* Physics::Fields() {
+  static const FieldTable table = FieldsOf<Physics>("Physics")
+                                      .Add("PrevTranslation", &Physics::PrevTranslation)
+                                      .Text("Previous Translation: %.3f, %.3f")
+                                      .Add("Acceleration", &Physics::Acceleration)
+                                      .Text("Current Acceleration: %.3f, %.3f")
+                                      .Add("Velocity", &Physics::Velocity)
+                                      .Text("Current Velocity: %.3f, %.3f")
+                                      .Add("RotationalVel", &Physics::RotationalVel)
+                                      .Text("Current Rotational Velocity: %.3f");
+  return &table;
 }
 
 IComponent* Physics::Clone() {
   auto* copy = new Physics();
-  copy->PrevTranslation = PrevTranslation;
-  copy->Acceleration = Acceleration;
-  copy->Velocity = Velocity;
-  copy->RotationalVel = RotationalVel;
+  Fields()->Copy(*this, *copy);
   return copy;
 }
 
-void Physics::Write(JsonWriter& writer) {
-  writer.WriteKey("Physics");
-  writer.StartObject();
-  writer.WriteVec2("PrevTranslation", PrevTranslation.x, PrevTranslation.y);
-  writer.WriteVec2("Acceleration", Acceleration.x, Acceleration.y);
-  writer.WriteVec2("Velocity", Velocity.x, Velocity.y);
-  writer.WriteFloat("RotationalVel", RotationalVel);
-  writer.EndObject();
-}
-
-bool Physics::CanAttach(GameObject& archetype) {
-  return archetype.GetComponent(Kind) != nullptr;
-}
-
-void Physics::Inspect() {
-  ImGui::Text("Previous Translation: %.3f, %.3f", PrevTranslation.x, PrevTranslation.y);
-  ImGui::Text("Current Acceleration: %.3f, %.3f", Acceleration.x, Acceleration.y);
-  ImGui::Text("Current Velocity: %.3f, %.3f", Velocity.x, Velocity.y);
-  ImGui::Text("Current Rotational Velocity: %.3f", RotationalVel);
-}
+bool Physics::CanAttach(GameObject& archetype) { return archetype.GetComponent(Kind) != nullptr; }
 
 }  // namespace Nimb

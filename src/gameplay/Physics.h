@@ -25,12 +25,11 @@ class Physics : public IComponent {
   std::int32_t GetType() override { return Kind; }
   // One integration step; without a Transform nothing changes.
   void Update(float dt) override;
-  void Read(const rapidjson::Value& value) override;
+  // "PrevTranslation", "Acceleration", "Velocity", "RotationalVel", read and written in this order.
+  const FieldTable* Fields() override;
   IComponent* Clone() override;
-  void Write(JsonWriter& writer) override;
   // Archetype objects never save their physics: true whenever the prototype has a Physics.
   bool CanAttach(GameObject& archetype) override;
-  void Inspect() override;
 
   Vec2 PrevTranslation{0.0f, 0.0f};  // the Transform's Translation before the latest step
   Vec2 Acceleration{0.0f, 0.0f};     // world units per step, per step (scaled, see above)

@@ -1,24 +1,17 @@
 #include "gameplay/Platform.h"
 
-#include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
-#include "engine/JsonWriter.h"
+#include "objects/FieldTable.h"
 
 namespace Nimb {
 
 NIMB_REGISTER_COMPONENT(Platform, "Platform")
 
-void Platform::Read(const rapidjson::Value& value) {
-  ReadIntMember(value, "CurrState", CurrState);
-  ReadIntMember(value, "NextState", NextState);
-}
-
-void Platform::Write(JsonWriter& writer) {
-  writer.WriteKey("Platform");
-  writer.StartObject();
-  writer.WriteInt("CurrState", CurrState);
-  writer.WriteInt("NextState", NextState);
-  writer.EndObject();
+const FieldTable* Platform::Fields() {
+  static const FieldTable table = FieldsOf<Platform>("Platform")
+                                      .Add("CurrState", &Platform::CurrState)
+                                      .Add("NextState", &Platform::NextState);
+  return &table;
 }
 
 }  // namespace Nimb

@@ -13,11 +13,9 @@ class Platform : public Behavior {
   Platform() : Behavior("Platform") {}
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
-  // "CurrState", "NextState".
-  void Read(const rapidjson::Value& value) override;
+  // "CurrState" and "NextState", read and written.
+  const FieldTable* Fields() override;
   IComponent* Clone() override { return new Platform(); }
-  // "CurrState" and "NextState".
-  void Write(JsonWriter& writer) override;
   bool CanAttach(GameObject& archetype) override { return IComponent::CanAttach(archetype); }
 };
 

@@ -4,19 +4,16 @@
 #include <cstdlib>
 #include <string>
 
-#include <imgui.h>
-
 #include "audio/SoundEffectRegistry.h"
 #include "engine/DataReport.h"
-#include "engine/JsonRead.h"
 #include "engine/Keyboard.h"
 #include "gameplay/Physics.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/EventManager.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Anim.h"
-#include "engine/JsonWriter.h"
 #include "scenes/ChangeScene.h"
 
 namespace Nimb {
@@ -24,17 +21,16 @@ namespace Nimb {
 NIMB_REGISTER_COMPONENT(PlayerController, "PlayerController")
 
 namespace {
-constexpr float FrameTime = 0.2f;           // seconds per frame of every cat animation
-constexpr float RespawnDistance = 100.0f;   // world units from the last ground
-constexpr float HurtHopSpeed = 15.0f;       // vertical velocity given by a hit
-constexpr int IdlePoseChoices = 10;         // rand() modulo this picks the idle pose
+constexpr float FrameTime = 0.2f;          // seconds per frame of every cat animation
+constexpr float RespawnDistance = 100.0f;  // world units from the last ground
+constexpr float HurtHopSpeed = 15.0f;      // vertical velocity given by a hit
+constexpr int IdlePoseChoices = 10;        // rand() modulo this picks the idle pose
 
+// Editor step buttons.
 constexpr float SpeedStep = 1.0f;
 constexpr float JumpStep = 0.2f;
 constexpr float GravityStep = 0.1f;
 constexpr float MaxVelocityStep = 50.0f;
-constexpr float InspectorItemWidth = 300.0f;
-constexpr float InspectorColumnWidth = 150.0f;
 
 enum MissingBits : unsigned {
   NoPhysics = 1u << 0,
@@ -53,31 +49,21 @@ struct Animation {
 
 // The animation each state starts (state 0 picks one of two at random).
 constexpr Animation StateAnimations[] = {
-    {0, 9, true},     // idle
-    {37, 13, true},   // idle, second pose
-    {9, 9, true},     // running
-    {15, 6, false},   // in the air
-    {21, 3, false},   // hurt
-    {24, 4, false},   // landing
-    {28, 4, false},   // dying
-    {32, 4, false},   // respawning
+    {0, 9, true},    // idle
+    {37, 13, true},  // idle, second pose
+    {9, 9, true},    // running
+    {15, 6, false},  // in the air
+    {21, 3, false},  // hurt
+    {24, 4, false},  // landing
+    {28, 4, false},  // dying
+    {32, 4, false},  // respawning
 };
-
-// A two-column row of step buttons for one field.
-void StepButtons(const char* plus, const char* minus, float& field, float step) {
-  ImGui::Columns(2, nullptr, false);
-  ImGui::SetColumnWidth(0, InspectorColumnWidth);
-  ImGui::SetColumnWidth(1, InspectorColumnWidth);
-  if (ImGui::Button(plus)) field += step;
-  ImGui::NextColumn();
-  if (ImGui::Button(minus)) field -= step;
-  ImGui::Columns(1);
-}
 
 // A sound event drawn at random from the list, or null for an empty list.
 std::unique_ptr<SoundEvent> MakeSound(const std::vector<std::string>& paths, const char* label) {
   if (paths.empty()) return nullptr;
-  auto sound = std::make_unique<SoundEvent>(paths[static_cast<std::size_t>(std::rand()) % paths.size()], label);
+  auto sound =
+      std::make_unique<SoundEvent>(paths[static_cast<std::size_t>(std::rand()) % paths.size()], label);
   EventManager::Instance().Post(*sound);
   return sound;
 }
@@ -104,9 +90,11 @@ void PlayerController::PrepareSounds() {
     return;
   }
   JumpSound = MakeSound(SoundRegistry->JumpSounds, "Cat_jump");
-  if (!JumpSound) ReportMissing(NoJumpSounds, "its \"SoundEffect\" lists no \"Jump\" sound; jumps are silent");
+  if (!JumpSound)
+    ReportMissing(NoJumpSounds, "its \"SoundEffect\" lists no \"Jump\" sound; jumps are silent");
   LandSound = MakeSound(SoundRegistry->LandSounds, "Cat_land");
-  if (!LandSound) ReportMissing(NoLandSounds, "its \"SoundEffect\" lists no \"Land\" sound; landings are silent");
+  if (!LandSound)
+    ReportMissing(NoLandSounds, "its \"SoundEffect\" lists no \"Land\" sound; landings are silent");
 }
 
 void PlayerController::OnInit() {
@@ -114,7 +102,8 @@ void PlayerController::OnInit() {
   if (!Owner || CurrState < Idle || CurrState > Respawning) return;
 
   Animation animation = StateAnimations[CurrState];
-  if (CurrState == Idle && std::rand() % IdlePoseChoices % 2 == 0) animation = StateAnimations[IdleSecondPose];
+  if (CurrState == Idle && std::rand() % IdlePoseChoices % 2 == 0)
+    animation = StateAnimations[IdleSecondPose];
   StartAnimation(*Owner, animation.First, animation.Count, animation.Looping, FrameTime);
 
   switch (CurrState) {
@@ -181,7 +170,8 @@ void PlayerController::OnUpdate(float) {
     // Facing: a positive x scale looks right.
     const float sx = transform->Scale.x;
     const bool faceRight = (dPressed && sx < 0.0f) || (!dPressed && sx < 0.0f && pv.x > 0.0f && dHeld);
-    const bool faceLeft = !faceRight && ((aPressed && sx > 0.0f) || (!aPressed && sx > 0.0f && pv.x < 0.0f && aHeld));
+    const bool faceLeft =
+        !faceRight && ((aPressed && sx > 0.0f) || (!aPressed && sx > 0.0f && pv.x < 0.0f && aHeld));
     if (faceRight || faceLeft) {
       transform->Scale.x = -transform->Scale.x;
       transform->IsDirty = true;
@@ -253,59 +243,43 @@ void PlayerController::OnUpdate(float) {
   physics->Velocity = v;
 }
 
-void PlayerController::Read(const rapidjson::Value& value) {
-  ReadFloatMember(value, "MoveSpeed", MoveSpeed);
-  ReadFloatMember(value, "JumpForce", JumpForce);
-  ReadFloatMember(value, "GravityForce", GravityForce);
-  ReadBoolMember(value, "IsGrounded", OnPlatform);
-  ReadFloatMember(value, "MaxVelocity", MaxVelocity);
-  ReadIntMember(value, "CurrState", CurrState);
-  ReadIntMember(value, "NextState", NextState);
+const FieldTable* PlayerController::Fields() {
+  static const FieldTable table = FieldsOf<PlayerController>("PlayerController")
+                                      .Add("MoveSpeed", &PlayerController::MoveSpeed)
+                                      .Panel("Move Speed")
+                                      .StepRow(SpeedStep, "+Speed", "-Speed")
+                                      .Add("JumpForce", &PlayerController::JumpForce)
+                                      .Panel("Jump Force")
+                                      .StepRow(JumpStep, "+Jump", "-Jump")
+                                      .Add("GravityForce", &PlayerController::GravityForce)
+                                      .Panel("Gravity Force")
+                                      .StepRow(GravityStep, "+Gravity", "-Gravity")
+                                      .Add("GravityActive", &PlayerController::GravityActive)
+                                      .NotRead()
+                                      .Panel("Gravity Active")
+                                      .Add("OnPlatform", &PlayerController::OnPlatform)
+                                      .ReadAs("IsGrounded")
+                                      .Panel("Is Grounded")
+                                      .Add("MaxVelocity", &PlayerController::MaxVelocity)
+                                      .Panel("Max Velocity")
+                                      .StepRow(MaxVelocityStep, "+MaxVel", "-MaxVel")
+                                      .Add("CurrState", &PlayerController::CurrState)
+                                      .NotCloned()
+                                      .Add("NextState", &PlayerController::NextState)
+                                      .NotCloned()
+                                      .Add("FreeMove", &PlayerController::FreeMove)
+                                      .NotInFiles()
+                                      .PanelOrder({"MoveSpeed", "JumpForce", "GravityForce", "MaxVelocity",
+                                                   "GravityActive", "OnPlatform"});
+  return &table;
 }
 
 IComponent* PlayerController::Clone() {
   auto* copy = new PlayerController();
-  copy->MoveSpeed = MoveSpeed;
-  copy->JumpForce = JumpForce;
-  copy->GravityForce = GravityForce;
-  copy->GravityActive = GravityActive;
-  copy->OnPlatform = OnPlatform;
-  copy->FreeMove = FreeMove;
-  copy->MaxVelocity = MaxVelocity;
+  Fields()->Copy(*this, *copy);
   return copy;
 }
 
-void PlayerController::Write(JsonWriter& writer) {
-  writer.WriteKey("PlayerController");
-  writer.StartObject();
-  writer.WriteFloat("MoveSpeed", MoveSpeed);
-  writer.WriteFloat("JumpForce", JumpForce);
-  writer.WriteFloat("GravityForce", GravityForce);
-  writer.WriteBool("GravityActive", GravityActive);
-  writer.WriteBool("OnPlatform", OnPlatform);
-  writer.WriteFloat("MaxVelocity", MaxVelocity);
-  writer.WriteInt("CurrState", CurrState);
-  writer.WriteInt("NextState", NextState);
-  writer.EndObject();
-}
-
 bool PlayerController::CanAttach(GameObject& archetype) { return IComponent::CanAttach(archetype); }
-
-void PlayerController::Inspect() {
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("Move Speed", &MoveSpeed, 0.0f, 0.0f, "%.3f");
-  StepButtons("+Speed", "-Speed", MoveSpeed, SpeedStep);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("Jump Force", &JumpForce, 0.0f, 0.0f, "%.3f");
-  StepButtons("+Jump", "-Jump", JumpForce, JumpStep);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("Gravity Force", &GravityForce, 0.0f, 0.0f, "%.3f");
-  StepButtons("+Gravity", "-Gravity", GravityForce, GravityStep);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("Max Velocity", &MaxVelocity, 0.0f, 0.0f, "%.3f");
-  StepButtons("+MaxVel", "-MaxVel", MaxVelocity, MaxVelocityStep);
-  ImGui::Checkbox("Gravity Active", &GravityActive);
-  ImGui::Checkbox("Is Grounded", &OnPlatform);
-}
 
 }  // namespace Nimb

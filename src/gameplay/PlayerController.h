@@ -35,16 +35,13 @@ class PlayerController : public Behavior {
   PlayerController();
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
-  // "MoveSpeed", "JumpForce", "GravityForce", "IsGrounded" (into OnPlatform), "MaxVelocity",
-  // "CurrState", "NextState".
-  void Read(const rapidjson::Value& value) override;
+  // Read: "MoveSpeed", "JumpForce", "GravityForce", "IsGrounded" (into OnPlatform),
+  // "MaxVelocity", "CurrState", "NextState". Written: "MoveSpeed", "JumpForce", "GravityForce",
+  // "GravityActive", "OnPlatform", "MaxVelocity", "CurrState", "NextState" (never "IsGrounded").
+  const FieldTable* Fields() override;
   // The settings and flags; a clone starts over at state -1 without sound events.
   IComponent* Clone() override;
-  // "MoveSpeed", "JumpForce", "GravityForce", "GravityActive", "OnPlatform", "MaxVelocity",
-  // "CurrState", "NextState" (never "IsGrounded").
-  void Write(JsonWriter& writer) override;
   bool CanAttach(GameObject& archetype) override;
-  void Inspect() override;
 
   // Entering CurrState: the first entry also prepares the two sound events.
   void OnInit() override;
@@ -58,10 +55,10 @@ class PlayerController : public Behavior {
   float JumpForce = 120.0f;     // vertical velocity of a jump; also the free-movement speed
   float GravityForce = 180.0f;  // downward acceleration while GravityActive
   bool GravityActive = true;
-  bool OnPlatform = false;  // standing on something; set by the platform contact
-  bool FreeMove = false;    // free movement (F8): flies with W, S, A, D and space, no gravity
-  float MaxVelocity = 1000.0f;  // the longest velocity vector allowed
-  bool IsHurt = false;          // set by a hazard; input is ignored until the respawn begins
+  bool OnPlatform = false;                // standing on something; set by the platform contact
+  bool FreeMove = false;                  // free movement (F8): flies with W, S, A, D and space, no gravity
+  float MaxVelocity = 1000.0f;            // the longest velocity vector allowed
+  bool IsHurt = false;                    // set by a hazard; input is ignored until the respawn begins
   Vec2 LastGroundedPosition{0.0f, 0.0f};  // the Translation in the latest step on the ground
   std::unique_ptr<SoundEvent> JumpSound;  // made at the first state entry
   std::unique_ptr<SoundEvent> LandSound;

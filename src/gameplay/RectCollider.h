@@ -15,19 +15,16 @@ class RectCollider : public CollisionComponent {
   RectCollider() : CollisionComponent("RectCollider") {}
 
   std::int32_t GetCollisionType() override { return CollisionType; }
-  // "CollisionType", "Dimensions", "TranslationOffset", "IsTrigger"; absent keys keep the value.
-  void Read(const rapidjson::Value& value) override;
+  // "CollisionType", "Dimensions", "TranslationOffset", "IsTrigger", read and written in this order.
+  const FieldTable* Fields() override;
   IComponent* Clone() override;
-  // All four keys, in the order Read lists them.
-  void Write(JsonWriter& writer) override;
-  void Inspect() override;
 
   // The box centre for an owner at `translation`, world units.
   Vec2 Centre(Vec2 translation) const { return translation + TranslationOffset; }
 
-  bool IsTrigger = true;                // kept, saved and edited; the collision rules ignore it
-  Vec2 Dimensions{0.0f, 0.0f};          // half-width and half-height, world units
-  Vec2 TranslationOffset{0.0f, 0.0f};   // box centre relative to the owner's Translation
+  bool IsTrigger = true;               // kept, saved and edited; the collision rules ignore it
+  Vec2 Dimensions{0.0f, 0.0f};         // half-width and half-height, world units
+  Vec2 TranslationOffset{0.0f, 0.0f};  // box centre relative to the owner's Translation
   std::int32_t CollisionType = RectangleCollision;
 };
 

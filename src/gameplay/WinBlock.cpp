@@ -1,14 +1,10 @@
 #include "gameplay/WinBlock.h"
 
-#include <imgui.h>
-#include <imgui_stdlib.h>
-
 #include "engine/DataReport.h"
-#include "engine/JsonRead.h"
 #include "objects/Timer.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
-#include "engine/JsonWriter.h"
 #include "scenes/ChangeScene.h"
 
 namespace Nimb {
@@ -35,27 +31,21 @@ void WinBlock::OnUpdate(float) {
   if (timer && timer->IsFinished) NextState = Leaving;
 }
 
-void WinBlock::Read(const rapidjson::Value& value) {
-  ReadIntMember(value, "CurrState", CurrState);
-  ReadIntMember(value, "NextState", NextState);
-  ReadStringMember(value, "NextScene", NextScene);
+const FieldTable* WinBlock::Fields() {
+  static const FieldTable table = FieldsOf<WinBlock>("WinBlock")
+                                      .Add("CurrState", &WinBlock::CurrState)
+                                      .NotCloned()
+                                      .Add("NextState", &WinBlock::NextState)
+                                      .NotCloned()
+                                      .Add("NextScene", &WinBlock::NextScene)
+                                      .Panel("NextScene");
+  return &table;
 }
 
 IComponent* WinBlock::Clone() {
   auto* copy = new WinBlock();
-  copy->NextScene = NextScene;
+  Fields()->Copy(*this, *copy);
   return copy;
 }
-
-void WinBlock::Write(JsonWriter& writer) {
-  writer.WriteKey("WinBlock");
-  writer.StartObject();
-  writer.WriteInt("CurrState", CurrState);
-  writer.WriteInt("NextState", NextState);
-  writer.WriteString("NextScene", NextScene);
-  writer.EndObject();
-}
-
-void WinBlock::Inspect() { ImGui::InputText("NextScene", &NextScene); }
 
 }  // namespace Nimb

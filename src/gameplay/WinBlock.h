@@ -19,13 +19,10 @@ class WinBlock : public Behavior {
   WinBlock() : Behavior("Win Block") {}
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
-  // "CurrState", "NextState", "NextScene".
-  void Read(const rapidjson::Value& value) override;
+  // "CurrState", "NextState" and "NextScene", read and written, so that a saved level still leads on.
+  const FieldTable* Fields() override;
   IComponent* Clone() override;
-  // "CurrState", "NextState" and "NextScene", so a saved level still leads on.
-  void Write(JsonWriter& writer) override;
   bool CanAttach(GameObject& archetype) override { return IComponent::CanAttach(archetype); }
-  void Inspect() override;
 
   // In state 1, changes the scene; a finished Timer requests state 1.
   void OnUpdate(float dt) override;

@@ -21,8 +21,8 @@ class CollisionEvent : public IEvent {
   void SetLabel(const std::string& label) override { Label = label; }
   std::string GetLabel() const override { return Label; }
 
-  GameObject* First = nullptr;   // non-owning: the player
-  GameObject* Second = nullptr;  // non-owning: the other object of the pair
+  GameObject* First = nullptr;     // non-owning: the player
+  GameObject* Second = nullptr;    // non-owning: the other object of the pair
   std::int32_t CollisionType = 0;  // the kind of Second's collider
   std::string Label;               // always empty for collisions
 };

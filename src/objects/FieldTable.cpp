@@ -52,6 +52,28 @@ bool ReadStringList(const std::string& member, const rapidjson::Value& object, c
   return true;
 }
 
+// An array of [x, y] points replaces the list; elements that are not points are skipped.
+bool ReadPointList(const std::string& member, const rapidjson::Value& object, const char* key,
+                   std::vector<Vec2>& list) {
+  const auto found = object.FindMember(key);
+  if (found == object.MemberEnd()) return false;
+  const rapidjson::Value& points = found->value;
+  const std::string where = "\"" + member + "\" \"" + key + "\"";
+  if (!points.IsArray()) {
+    DataError(where + " is not an array of [x, y] points; ignored");
+    return false;
+  }
+  list.clear();
+  for (rapidjson::SizeType i = 0; i < points.Size(); ++i) {
+    const rapidjson::Value& point = points[i];
+    if (point.IsArray() && point.Size() >= 2 && point[0].IsNumber() && point[1].IsNumber())
+      list.push_back({point[0].GetFloat(), point[1].GetFloat()});
+    else
+      DataError(where + " element " + std::to_string(i) + " is not an [x, y] point; skipped");
+  }
+  return true;
+}
+
 bool ReadOne(const std::string& member, const Field& field, void* target, const rapidjson::Value& value) {
   const char* key = field.ReadKey.c_str();
   switch (field.Kind) {
@@ -73,6 +95,8 @@ bool ReadOne(const std::string& member, const Field& field, void* target, const 
       return ReadVec2Member(value, key, *static_cast<Vec2*>(target));
     case FieldKind::StringList:
       return ReadStringList(member, value, key, *static_cast<std::vector<std::string>*>(target));
+    case FieldKind::Vec2List:
+      return ReadPointList(member, value, key, *static_cast<std::vector<Vec2>*>(target));
   }
   return false;
 }
@@ -107,6 +131,17 @@ void WriteOne(const Field& field, const void* source, JsonWriter& writer) {
         writer.WriteStringValue(text);
       writer.EndArray();
       return;
+    case FieldKind::Vec2List:
+      writer.WriteKey(key);
+      writer.StartArray();
+      for (const Vec2& point : *static_cast<const std::vector<Vec2>*>(source)) {
+        writer.StartArray();
+        writer.WriteFloatValue(point.x);
+        writer.WriteFloatValue(point.y);
+        writer.EndArray();
+      }
+      writer.EndArray();
+      return;
   }
 }
 
@@ -134,6 +169,8 @@ void WithSavedValue(const Field& field, IComponent& component, Use&& use) {
       return with(Vec2{});
     case FieldKind::StringList:
       return with(std::vector<std::string>{});
+    case FieldKind::Vec2List:
+      return with(std::vector<Vec2>{});
   }
 }
 
@@ -242,6 +279,9 @@ void FieldTable::Copy(IComponent& from, IComponent& to) const {
         break;
       case FieldKind::StringList:
         Assign<std::vector<std::string>>(target, source);
+        break;
+      case FieldKind::Vec2List:
+        Assign<std::vector<Vec2>>(target, source);
         break;
     }
   }

@@ -32,6 +32,8 @@ enum class FieldKind : std::uint8_t {
   Vec2,        // Vec2: [x, y]; WriteVec2; two-float input "%.3f"
   StringList,  // std::vector<std::string>: a string or an array of strings, appended when read;
                // written as an array of strings; no generic widget
+  Vec2List,    // std::vector<Vec2>: an array of [x, y] arrays, replacing the list when read;
+               // written as an array of two-number arrays; one two-float input per point
 };
 
 // The editor's fixed-step buttons of a Float or Vec2 field.
@@ -143,11 +145,14 @@ constexpr FieldKind Of() {
     return FieldKind::String;
   else if constexpr (std::is_same_v<V, Vec2>)
     return FieldKind::Vec2;
+  else if constexpr (std::is_same_v<V, std::vector<Vec2>>)
+    return FieldKind::Vec2List;
   else if constexpr (std::is_same_v<V, std::vector<std::string>>)
     return FieldKind::StringList;
   else
-    static_assert(sizeof(V) == 0,
-                  "a field table holds float, int32, uint32, bool, string, Vec2 or a string list");
+    static_assert(
+        sizeof(V) == 0,
+        "a field table holds float, int32, uint32, bool, string, Vec2, a string list or a point list");
 }
 }  // namespace FieldKinds
 

@@ -1,6 +1,6 @@
 #include "objects/Timer.h"
 
-#include "engine/JsonRead.h"
+#include "objects/FieldTable.h"
 
 namespace Nimb {
 
@@ -9,13 +9,22 @@ void Timer::Update(float dt) {
   if (TimeLeft <= 0.0f) IsFinished = true;
 }
 
+const FieldTable* Timer::Fields() {
+  static const FieldTable table = FieldsOf<Timer>("Timer")
+                                      .Add("duration", &Timer::Duration)
+                                      .Add("IsFinished", &Timer::IsFinished)
+                                      .NotInFiles()
+                                      .NotSaved();
+  return &table;
+}
+
 void Timer::Read(const rapidjson::Value& value) {
-  if (ReadFloatMember(value, "duration", Duration)) TimeLeft = Duration;
+  if (Fields()->Read(*this, value).Has("duration")) TimeLeft = Duration;
 }
 
 IComponent* Timer::Clone() {
   auto* copy = new Timer(Duration);
-  copy->IsFinished = IsFinished;
+  Fields()->Copy(*this, *copy);
   return copy;
 }
 

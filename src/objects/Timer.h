@@ -19,10 +19,10 @@ class Timer : public IComponent {
   void Update(float dt) override;
   // "duration" sets both TimeLeft and Duration.
   void Read(const rapidjson::Value& value) override;
+  // Read from "duration"; never saved, no panel.
+  const FieldTable* Fields() override;
   // A fresh count of the same Duration, finished when this one is.
   IComponent* Clone() override;
-  // Timers are never saved.
-  void Write(JsonWriter&) override {}
   bool CanAttach(GameObject&) override { return false; }
 
   float TimeLeft;  // seconds of dt

@@ -45,7 +45,8 @@ void Anim::Update(float) {
   FrameDelay += FrameDuration;
 }
 
-bool StartAnimation(GameObject& object, std::int32_t first, std::int32_t count, bool looping, float frameTime) {
+bool StartAnimation(GameObject& object, std::int32_t first, std::int32_t count, bool looping,
+                    float frameTime) {
   auto* anim = object.GetComponentAs<Anim>();
   if (!anim) return false;
   anim->FrameIndex = first;

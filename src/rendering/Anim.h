@@ -43,6 +43,7 @@ class Anim : public IComponent {
 
 // Starts the frames first .. first + count - 1 on the object's Anim, frameTime seconds each, once
 // or looping, and shows the first one on its Sprite. False, and nothing changes, without an Anim.
-bool StartAnimation(GameObject& object, std::int32_t first, std::int32_t count, bool looping, float frameTime);
+bool StartAnimation(GameObject& object, std::int32_t first, std::int32_t count, bool looping,
+                    float frameTime);
 
 }  // namespace Nimb

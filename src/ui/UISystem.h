@@ -16,9 +16,6 @@ class UISystem : public ISystem {
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
 
-  // Counts one collected item (stand-in until the collect sounds land).
-  void Collect() { ++CollectedCount; }
-
   std::int32_t MaxCollectibles = 47;  // the level's collectible total; a scene file replaces it
   std::int32_t CollectedCount = 0;    // items collected since the last scene change
   std::int32_t ShownHealth = 0;       // the player's health, copied here every step

@@ -47,7 +47,8 @@ TEST(CollisionSystem, BoxesOverlapWhenTheyTouchOrCrossButNeverWithANaN) {
     player.GetComponentAs<RectCollider>()->TranslationOffset = c.playerOffset;
     GameObject& other = world.AddObject("Block", "Platform", c.other, c.otherHalf);
     BoxPair boxes;
-    EXPECT_EQ(CollisionSystem::TestOverlap(*player.GetComponentAs<RectCollider>(), player, other, boxes), c.overlap)
+    EXPECT_EQ(CollisionSystem::TestOverlap(*player.GetComponentAs<RectCollider>(), player, other, boxes),
+              c.overlap)
         << c.what;
   }
 }
@@ -66,7 +67,9 @@ TEST(CollisionSystem, TheOtherObjectsArchetypeChoosesTheResponse) {
       {"MovingPlatform", [] { return new MovingPlatform(); }, pushedUp},
       {"BreakPlatform", [] { return new BreakPlatform(); }, pushedUp},
       {"WinBlock", [] { return new WinBlock(); },
-       [](GameplayWorld&, GameObject&, GameObject& other) { return other.GetComponentAs<Timer>() != nullptr; }},
+       [](GameplayWorld&, GameObject&, GameObject& other) {
+         return other.GetComponentAs<Timer>() != nullptr;
+       }},
       {"LoseBlock", [] { return new LoseBlock(); },
        [](GameplayWorld&, GameObject& player, GameObject&) {
          return player.GetComponentAs<HealthComponent>()->CurrentHealth == 2;
