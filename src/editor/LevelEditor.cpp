@@ -68,6 +68,8 @@ Vec2 LevelEditor::PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, i
 
 void LevelEditor::Draw() {
   if (!hosting) return;
+  // The overlay goes over every sprite drawn so far.
+  if (auto* graphics = engine.Get<Graphics>()) graphics->Flush();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
