@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/JsonWriter.h"
+#include "objects/Behavior.h"
 #include "objects/IComponent.h"
 
 namespace Nimb {
@@ -208,6 +209,26 @@ TEST(FieldTable, APointListIsReplacedWhenReadAndWrittenAsPairs) {
             "\n\"Path\"\n{\n\t\"Points\"\n\t:[\n\t\t[1.0,2.0\n\t\t]\n\t\t,[-4.5,6.0\n\t\t]\n\t]\n}");
   std::unique_ptr<IComponent> copy(path.Clone());
   EXPECT_EQ(static_cast<Path&>(*copy).Points, path.Points);
+}
+
+// Behaviours list their inherited state fields like their own.
+struct Marker : Behavior {
+  IComponent* Clone() override { return new Marker(); }
+  bool CanAttach(GameObject&) override { return false; }
+  std::int32_t GetBehaviorType() override { return 1; }
+  const FieldTable* Fields() override {
+    static const FieldTable table =
+        FieldsOf<Marker>("Marker").Add("CurrState", &Marker::CurrState).Add("NextState", &Marker::NextState);
+    return &table;
+  }
+};
+
+TEST(FieldTable, ABehaviourReadsAndWritesItsInheritedStates) {
+  Marker marker;
+  marker.Read(Json(R"({"CurrState": 2, "NextState": 3})"));
+  EXPECT_EQ(marker.CurrState, 2);
+  EXPECT_EQ(marker.NextState, 3);
+  EXPECT_EQ(Written(marker), "\n\"Marker\"\n{\n\t\"CurrState\":2\n\t,\"NextState\":3\n}");
 }
 
 TEST(FieldTableDeathTest, AMisbuiltTableStopsAtOnce) {
