@@ -362,7 +362,9 @@ void GameFlow::CountDownSplash(float dt) {
     FadeSpeed = SplashFadeSpeed;
     ChangeScene(Names::VarholtLogo);
     SplashTimer = 1.0f;
-  } else if (SplashTimer <= 0.0f) {
+  } else if (SplashTimer <= 0.5f * dt * SplashCountdownRate) {
+    // Done once less than half a step is left: the float countdown from 1.0 would otherwise end a
+    // step late (after 301 steps instead of 300) through rounding.
     AdvanceSplash();
   }
 }
