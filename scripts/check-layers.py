@@ -35,20 +35,21 @@ LAYERS = {
 # (including file, included header, reason). Patterns are fnmatch globs on paths below src/.
 ALLOWED = [
     ("engine/Engine.cpp", "*", "the engine constructs every system"),
-    ("scenes/GameObjectManager.cpp", "rendering/*", "the object manager draws the scenes and fades"),
-    ("scenes/GameObjectManager.cpp", "audio/*", "scene changes send their start and end audio"),
-    ("scenes/GameObjectManager.cpp", "gameplay/Camera.h", "overlays are pinned to the camera"),
-    ("scenes/GameFlow.cpp", "rendering/*", "the game flow fades pictures and shows the splash screens"),
-    ("scenes/GameFlow.cpp", "audio/*", "pausing and scene changes flip the buses and play menu sounds"),
-    ("scenes/GameFlow.cpp", "gameplay/Camera.h", "menus and credits move with the camera"),
-    ("scenes/GameObjectFactory.cpp", "audio/*", "the factory's key table names each component class"),
-    ("scenes/GameObjectFactory.cpp", "rendering/*", "the factory's key table names each component class"),
-    ("scenes/GameObjectFactory.cpp", "gameplay/*", "the factory's key table names each component class"),
-    ("scenes/GameObjectFactory.cpp", "ui/*", "the factory's key table names each component class"),
-    ("scenes/Deserializer.cpp", "ui/UISystem.h", "a scene file sets the HUD's collectible total"),
-    ("rendering/Sprite.cpp", "ui/UISystem.h", "the health display draws the HUD's health number"),
+    ("scenes/GameObjectManager.cpp", "rendering/Graphics.h", "the object manager draws the scenes, HUD, fade and menus"),
+    ("scenes/GameObjectManager.cpp", "rendering/ResourceManager.h", "start-up preloads the win effect's picture"),
+    ("scenes/GameFlow.cpp", "rendering/Sprite.h", "fades and loading pictures are the fade overlay's sprite"),
+    ("scenes/GameFlow.cpp", "audio/SoundSystem.h", "pausing flips the music bus and plays the menu sounds"),
+    ("scenes/GameFlow.cpp", "audio/SoundEvent.h", "scene changes send their start and end audio"),
+    ("scenes/*", "gameplay/Camera.h", "the scenes place the view: it follows the player, overlays are pinned to it"),
+    ("*", "ui/UISystem.h", "the HUD numbers: set by scene files and play, drawn by the health and count sprites"),
     ("rendering/Sprite.cpp", "gameplay/Camera.h", "the parallax scroll follows the camera"),
 ]
+
+# What to do instead, for the files where a broken rule has a standard way out.
+HINTS = {
+    "scenes/GameObjectFactory.cpp": "the key table makes a component with ComponentRegistry::Create(<its registered "
+    "name>) and finds it by its ComponentType (a behaviour by its BehaviorType), so it needs no component class",
+}
 
 GPU_AND_AUDIO_HEADERS = re.compile(r"^\s*#\s*include\s*<(epoxy/|GL/|AL/)")
 LOCAL_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -66,6 +67,7 @@ def allowed(source, header):
 def main():
     src = pathlib.Path(__file__).resolve().parent.parent / "src"
     faults = []
+    hints = set()
     used = set()
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp") or not path.is_file():
@@ -88,10 +90,14 @@ def main():
                     break
             else:
                 faults.append(f"src/{source}:{number}: includes \"{header}\" of a higher layer")
+                if source in HINTS:
+                    hints.add(f"src/{source}: {HINTS[source]}")
+    # A stale exception is only reported: the change that makes it stale may land from anywhere.
     for rule in ALLOWED:
-        if rule not in used and (src / rule[0]).exists() and "*" not in rule[1]:
-            faults.append(f"scripts/check-layers.py: the exception {rule[0]} -> {rule[1]} is no longer needed")
-    for fault in faults:
+        if rule not in used and "*" not in rule[0] + rule[1]:
+            print(f"scripts/check-layers.py: note: the exception {rule[0]} -> {rule[1]} is no longer needed",
+                  file=sys.stderr)
+    for fault in faults + sorted(hints):
         print(fault, file=sys.stderr)
     if faults:
         print("Layering broken: see CONVENTIONS.md (Layers) and scripts/check-layers.py", file=sys.stderr)

@@ -7,3 +7,6 @@ scripts/install-deps.sh --content
 /usr/bin/python3 tools/make_art.py
 /usr/bin/python3 tools/make_audio.py
 /usr/bin/python3 tools/make_error_messages.py
+# The game's frame (menus, splash screens, credits, HUD): pictures first, then the data naming them.
+/usr/bin/python3 tools/make_menu_art.py
+/usr/bin/python3 tools/make_menu_data.py

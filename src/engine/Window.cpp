@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "platform/GlfwInputSource.h"
 #include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
+#include "platform/ProcessSignals.h"
 
 namespace Nimb {
 
@@ -85,6 +86,7 @@ void Window::Init() {
 }
 
 void Window::Update(float) {
+  if (TakeStopSignal() != 0) OnStopSignal();
   if (!windowHandle) return;
   glfwSetWindowIconifyCallback(windowHandle, &IconifyCallback);
   glfwPollEvents();
@@ -145,6 +147,13 @@ CursorMode Window::GetCursorMode() { return cursorMode; }
 void Window::SetCloseHook(std::function<bool()> hook) { closeHook = std::move(hook); }
 
 void Window::SetMinimizeHook(std::function<void(bool)> hook) { minimizeHook = std::move(hook); }
+
+void Window::OnStopSignal() {
+  // Nobody may be there to answer the quit confirmation: a stop request always quits, and ends
+  // the way the close button ends the game.
+  SetWindowCloseFlag(true);
+  RequestClose();
+}
 
 void Window::OnCloseButton() {
   if (!windowHandle) headlessCloseFlag = true;  // GLFW sets its own flag before calling us

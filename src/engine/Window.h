@@ -48,6 +48,9 @@ class Window : public ISystem {
   // The window's close button was pressed (GLFW has already set the should-close flag): the close
   // hook first, then the quit unless the hook took the close over.
   static void OnCloseButton();
+  // The system asked the program to stop (SIGTERM, SIGINT or SIGHUP, noted by the platform's
+  // handler and picked up in Update): the game quits as after the close button, even while paused.
+  static void OnStopSignal();
   // The framebuffer changed size: keep the 16:9 picture.
   static void OnFramebufferSize(int width, int height);
   // The window was minimised (true) or restored (false): passed to the minimise hook.

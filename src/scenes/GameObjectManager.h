@@ -171,6 +171,7 @@ class GameObjectManager : public ISystem {
   Engine& engine;
   Graphics* graphics = nullptr;                // looked up at construction
   Camera* camera = nullptr;                    // looked up in Init (or on first use)
+  Deserializer* sceneReader = nullptr;         // looked up on first use
   int sortHolds = 0;                           // HoldSorting calls not yet released
   std::vector<std::string> sortsWanted;        // scenes to sort when the last hold ends
   ObjectList removed;                          // owning: out of every list, not yet deleted
