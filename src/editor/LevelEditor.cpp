@@ -27,6 +27,8 @@ float SpanOf(int pixels, float scale) {
 }
 }  // namespace
 
+LevelEditor::LevelEditor(Engine& engine) : engine(engine), graphics(engine.Get<Graphics>()) {}
+
 LevelEditor::~LevelEditor() {
   windows.clear();
   if (!hosting) return;
@@ -68,6 +70,8 @@ Vec2 LevelEditor::PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, i
 
 void LevelEditor::Draw() {
   if (!hosting) return;
+  // The overlay goes over every sprite drawn so far.
+  if (graphics) graphics->Flush();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGuiIO& io = ImGui::GetIO();

@@ -214,7 +214,7 @@ void CollisionSystem::HandleCollectibleContact(RectCollider& collider, GameObjec
   auto* item = BehaviorAs<Collectible>(second);
   auto* sprite = second.GetComponentAs<Sprite>();
   if (!item || !sprite || item->CurrState == Collectible::Collected || sprite->Alpha == 0.0f) return;
-  if (hud) ++hud->CollectedCount;  // the HUD's Collect, with its sounds, replaces this
+  if (hud) hud->Collect();
   sprite->SetAlpha(0.0f);
   item->CurrState = Collectible::Collected;
   EventManager::Instance().Dispatch(item->Effect);

@@ -29,12 +29,6 @@ class MovingPlatform : public Behavior {
   // Adds the distance moved in the last step; a finished leg requests state 1. dt is not used.
   void OnUpdate(float dt) override;
 
-  // Editor steps.
-  void AddPoint() { Points.push_back({0.0f, 0.0f}); }
-  void RemoveLastPoint() {
-    if (!Points.empty()) Points.pop_back();
-  }
-
   float MoveSpeed = 1.0f;    // length of the velocity set on each leg
   std::vector<Vec2> Points;  // the path, world units
   std::int32_t FromIndex = 0;

@@ -6,15 +6,16 @@
 
 #include "audio/SoundEffectRegistry.h"
 #include "engine/DataReport.h"
+#include "engine/Engine.h"
 #include "engine/Keyboard.h"
 #include "gameplay/Physics.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/EventManager.h"
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
+#include "scenes/GameObjectManager.h"
 #include "objects/Transform.h"
 #include "rendering/Anim.h"
-#include "scenes/ChangeScene.h"
 
 namespace Nimb {
 
@@ -73,7 +74,8 @@ void Play(const std::unique_ptr<SoundEvent>& sound) {
 }
 }  // namespace
 
-PlayerController::PlayerController() : Behavior("Player Controller") {}
+PlayerController::PlayerController()
+    : Behavior("Player Controller"), Objects(Engine::Instance().Get<GameObjectManager>()) {}
 
 void PlayerController::ReportMissing(unsigned bit, const char* what) {
   if (reported & bit) return;
@@ -234,7 +236,7 @@ void PlayerController::OnUpdate(float) {
       v = {0.0f, 0.0f};
       break;
     case Dying:
-      if (done) ChangeScene("Lose_Scene");
+      if (done && Objects) Objects->ChangeScene("Lose_Scene");
       v = {0.0f, 0.0f};
       break;
     default:

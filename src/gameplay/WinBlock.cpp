@@ -1,11 +1,12 @@
 #include "gameplay/WinBlock.h"
 
 #include "engine/DataReport.h"
+#include "engine/Engine.h"
 #include "objects/Timer.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
-#include "scenes/ChangeScene.h"
+#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
@@ -15,16 +16,18 @@ namespace {
 constexpr const char* FallbackScene = "MainMenu";
 }  // namespace
 
+WinBlock::WinBlock() : Behavior("Win Block"), Objects(Engine::Instance().Get<GameObjectManager>()) {}
+
 void WinBlock::OnUpdate(float) {
-  if (CurrState == Leaving) {
+  if (CurrState == Leaving && Objects) {
     if (!NextScene.empty()) {
-      ChangeScene(NextScene);
+      Objects->ChangeScene(NextScene);
     } else {
       if (!reportedEmpty)
         DataError("object '" + (Owner ? Owner->Name : std::string()) +
                   "': the win block's \"NextScene\" is empty; going to \"MainMenu\"");
       reportedEmpty = true;
-      ChangeScene(FallbackScene);
+      Objects->ChangeScene(FallbackScene);
     }
   }
   const auto* timer = Owner ? Owner->GetComponentAs<Timer>() : nullptr;

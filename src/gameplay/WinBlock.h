@@ -6,6 +6,8 @@
 
 namespace Nimb {
 
+class GameObjectManager;
+
 // The level's goal. Its contact starts the win sequence and gives it a Timer; once the timer has
 // run out the block leaves for NextScene (state 1), or for "MainMenu" when it names none.
 class WinBlock : public Behavior {
@@ -16,7 +18,7 @@ class WinBlock : public Behavior {
 
   enum State : std::int32_t { Waiting = 0, Leaving = 1 };
 
-  WinBlock() : Behavior("Win Block") {}
+  WinBlock();
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
   // "CurrState", "NextState" and "NextScene", read and written, so that a saved level still leads on.
@@ -27,7 +29,8 @@ class WinBlock : public Behavior {
   // In state 1, changes the scene; a finished Timer requests state 1.
   void OnUpdate(float dt) override;
 
-  std::string NextScene;  // where a won level leads
+  std::string NextScene;                 // where a won level leads
+  GameObjectManager* Objects = nullptr;  // non-owning; resolved at construction
 
  private:
   bool reportedEmpty = false;

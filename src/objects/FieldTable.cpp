@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,24 +54,27 @@ bool ReadStringList(const std::string& member, const rapidjson::Value& object, c
   return true;
 }
 
-// An array of [x, y] points replaces the list; elements that are not points are skipped.
-bool ReadPointList(const std::string& member, const rapidjson::Value& object, const char* key,
-                   std::vector<Vec2>& list) {
+bool IsPoint(const rapidjson::Value& value) {
+  return value.IsArray() && value.Size() >= 2 && value[0].IsNumber() && value[1].IsNumber() &&
+         std::fabs(value[0].GetDouble()) <= FLT_MAX && std::fabs(value[1].GetDouble()) <= FLT_MAX;
+}
+
+// An array of [x, y] replaces the list; elements that are not two numbers are skipped.
+bool ReadPoints(const rapidjson::Value& object, const char* key, std::vector<Vec2>& points) {
   const auto found = object.FindMember(key);
   if (found == object.MemberEnd()) return false;
-  const rapidjson::Value& points = found->value;
-  const std::string where = "\"" + member + "\" \"" + key + "\"";
-  if (!points.IsArray()) {
-    DataError(where + " is not an array of [x, y] points; ignored");
+  const rapidjson::Value& list = found->value;
+  if (!list.IsArray()) {
+    DataError(std::string("\"") + key + "\" is not an array of [x, y] points; kept the previous points");
     return false;
   }
-  list.clear();
-  for (rapidjson::SizeType i = 0; i < points.Size(); ++i) {
-    const rapidjson::Value& point = points[i];
-    if (point.IsArray() && point.Size() >= 2 && point[0].IsNumber() && point[1].IsNumber())
-      list.push_back({point[0].GetFloat(), point[1].GetFloat()});
+  points.clear();
+  for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+    if (IsPoint(list[i]))
+      points.emplace_back(static_cast<float>(list[i][0].GetDouble()),
+                          static_cast<float>(list[i][1].GetDouble()));
     else
-      DataError(where + " element " + std::to_string(i) + " is not an [x, y] point; skipped");
+      DataError(std::string("\"") + key + "\" element " + std::to_string(i) + " is not [x, y]; skipped");
   }
   return true;
 }
@@ -96,7 +101,7 @@ bool ReadOne(const std::string& member, const Field& field, void* target, const 
     case FieldKind::StringList:
       return ReadStringList(member, value, key, *static_cast<std::vector<std::string>*>(target));
     case FieldKind::Vec2List:
-      return ReadPointList(member, value, key, *static_cast<std::vector<Vec2>*>(target));
+      return ReadPoints(value, key, *static_cast<std::vector<Vec2>*>(target));
   }
   return false;
 }

@@ -556,6 +556,18 @@ void GpuContext::Unmap(GpuBuffer& buffer) {
   glBindBuffer(target, 0);
 }
 
+bool GpuContext::WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t bytes) {
+  if (buffer.desc.Usage != GpuUsage::Dynamic || bytes > buffer.desc.ByteWidth || bytes == 0) return false;
+  const GLenum target = BufferTarget(buffer.desc.BindFlags) == GL_ELEMENT_ARRAY_BUFFER
+                            ? GL_ARRAY_BUFFER
+                            : BufferTarget(buffer.desc.BindFlags);
+  glBindBuffer(target, buffer.id);
+  // A fresh store of just what is written: the driver never waits for draws reading the old one.
+  glBufferData(target, bytes, data, GL_STREAM_DRAW);
+  glBindBuffer(target, 0);
+  return true;
+}
+
 void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) {
   Draw(indexCount, 0, startIndex, baseVertex, 0);
 }

@@ -367,6 +367,9 @@ class GpuContext {
   // Unmap. Null for a buffer that cannot be mapped.
   void* Map(GpuBuffer& buffer);
   void Unmap(GpuBuffer& buffer);
+  // Write-discard of the start of a dynamic buffer: `bytes` (at most its ByteWidth) of data
+  // replace its content, the rest is undefined. False for a buffer that is not dynamic or too small.
+  bool WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t bytes);
 
   // Draws with the state set above. Does nothing while a required piece (shaders, layout, a
   // vertex buffer for each slot the layout reads, index buffer, target) is missing. Only the state

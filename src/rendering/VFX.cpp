@@ -28,6 +28,7 @@ VFX::~VFX() {
 void VFX::Init() {
   manager = engine.Get<GameObjectManager>();
   factory = engine.Get<GameObjectFactory>();
+  if (manager) manager->Flow.AddSceneChangeHook([this] { ResetPool(); });
   EventManager::Instance().Subscribe(VfxEventType, EventManager::createEventCallback(this, &VFX::OnVfxEvent));
 }
 

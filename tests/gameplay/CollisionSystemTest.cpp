@@ -260,7 +260,9 @@ TEST(CollisionSystem, HazardsHurtOnceWhileHurtAndKillAtTheLastPoint) {
     }
     const std::size_t hits = c.invulnerable ? 0 : static_cast<std::size_t>(c.health - c.expectedHealth);
     EXPECT_EQ(world.sounds.size(), hits) << c.health;
-    if (c.expectedState == PlayerController::Dying) EXPECT_EQ(world.hud->ShownHealth, 0);
+    if (c.expectedState == PlayerController::Dying) {
+      EXPECT_EQ(world.hud->ShownHealth, 0);
+    }
   }
 }
 
