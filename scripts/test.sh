@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-format.sh
+scripts/check-layers.py
 cmake --preset debug >/dev/null
 cmake --build --preset debug
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --preset debug -j"$(nproc)" "$@"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/DebugSystem.h"
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "engine/Window.h"
 #include "objects/EventManager.h"
 #include "platform/AudioStudio.h"
@@ -27,7 +27,7 @@ std::int32_t& SoundSystem::InstanceCounter() { return instanceCounter; }
 
 std::int32_t SoundSystem::NextInstanceId() { return ++instanceCounter; }
 
-SoundSystem::SoundSystem(Engine& engine) : engine(engine) {
+SoundSystem::SoundSystem() {
   Banks.max_load_factor(1.0f);
   Events.max_load_factor(1.0f);
   Instances.max_load_factor(1.0f);

@@ -27,6 +27,8 @@ float SpanOf(int pixels, float scale) {
 }
 }  // namespace
 
+LevelEditor::LevelEditor(Engine& engine) : engine(engine), graphics(engine.Get<Graphics>()) {}
+
 LevelEditor::~LevelEditor() {
   windows.clear();
   if (!hosting) return;
@@ -68,6 +70,8 @@ Vec2 LevelEditor::PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, i
 
 void LevelEditor::Draw() {
   if (!hosting) return;
+  // The overlay goes over every sprite drawn so far.
+  if (graphics) graphics->Flush();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
@@ -90,7 +94,8 @@ void LevelEditor::Draw() {
   if (Visible)
     for (auto& editorWindow : windows) editorWindow->Draw();
   ImGui::Render();
-  if (GpuContext* context = GetGraphicsContext()) context->OMSetRenderTargets(target);
+  GpuContext* context = GetGraphicsContext();
+  if (context) context->OMSetRenderTargets(target);
   ImDrawData* drawData = ImGui::GetDrawData();
   if (drawData && target && placed.Width > 0 && placed.Height > 0) {
     // The backend draws over the whole framebuffer: seen from the picture, the framebuffer starts
@@ -102,6 +107,8 @@ void LevelEditor::Draw() {
         ImVec2(SpanOf(target->FramebufferWidth(), scale), SpanOf(framebufferHeight, scale));
     drawData->FramebufferScale = ImVec2(scale, scale);
     ImGui_ImplOpenGL3_RenderDrawData(drawData);
+    // The backend puts back most of what it changes, but the renderer does not rely on it.
+    if (context) context->ForgetAppliedState();
   }
   if (GpuSwapChain* swapChain = GetSwapChain()) swapChain->Present(0, 0);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "platform/RegularFile.h"
 
 namespace Nimb {

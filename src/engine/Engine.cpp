@@ -9,6 +9,7 @@
 #include "engine/DebugSystem.h"
 #include "engine/Keyboard.h"
 #include "engine/Mouse.h"
+#include "engine/ProcessReset.h"
 #include "engine/Time.h"
 #include "engine/TraceFiles.h"
 #include "engine/Window.h"
@@ -60,7 +61,7 @@ Engine::~Engine() {
 
 void Engine::ConstructSystems() {
   // Creation order matters: LevelEditor finds Graphics in the partly built list.
-  systems.push_back(new SoundSystem(*this));
+  systems.push_back(new SoundSystem());
   systems.push_back(new Deserializer(*this));
   systems.push_back(new GameObjectFactory(*this));
   systems.push_back(new DebugSystem());
@@ -71,7 +72,7 @@ void Engine::ConstructSystems() {
   systems.push_back(new Window(DesignWidth, DesignHeight));
   systems.push_back(new UISystem());
   systems.push_back(new FunctionMap());
-  systems.push_back(new Keyboard(*this));
+  systems.push_back(new Keyboard());
   systems.push_back(new Mouse());
   systems.push_back(new Camera());
   systems.push_back(new SceneManager());

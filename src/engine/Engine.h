@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/ISystem.h"
-#include "engine/ProcessReset.h"
 
 namespace Nimb {
 

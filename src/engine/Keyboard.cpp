@@ -5,7 +5,7 @@
 #include <bitset>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "engine/Window.h"
 #include "platform/InputSource.h"
 
@@ -86,7 +86,7 @@ bool Keyboard::IsKeyReleased(int key) {
 }
 
 void Keyboard::OnKey(int key, int action) {
-  if (key != GLFW_KEY_ESCAPE || action != GLFW_PRESS) return;
+  if (key != Keys::Escape || action != GLFW_PRESS) return;
   if (escapeHook) escapeHook();
 }
 

@@ -7,8 +7,6 @@
 
 namespace Nimb {
 
-class Engine;
-
 // Number of key bits; bits 89 to 93 exist and are never set.
 inline constexpr int KeyBitCount = 94;
 
@@ -47,8 +45,6 @@ int KeyIndex(int glfwKey);
 class Keyboard : public ISystem {
  public:
   static constexpr SystemType Type = KeyboardType;
-
-  explicit Keyboard(Engine&) {}
 
   // Installs the key handler on the window.
   void Init() override;

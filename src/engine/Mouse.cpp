@@ -8,9 +8,7 @@
 
 namespace Nimb {
 
-void Mouse::Init() {
-  if (GLFWwindow* window = GetWindowHandle()) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
-}
+void Mouse::Init() { Window::SetCursorMode(CursorMode::Hidden); }
 
 void Mouse::Update(float) {
   double cursorX = 0.0, cursorY = 0.0;

@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "platform/GlfwInputSource.h"
 #include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
+#include "platform/ProcessSignals.h"
 
 namespace Nimb {
 
@@ -19,6 +20,7 @@ namespace {
 bool closeRequested = false;
 bool headlessCloseFlag = false;
 GLFWwindow* windowHandle = nullptr;
+CursorMode cursorMode = CursorMode::Normal;
 std::function<bool()> closeHook;
 std::function<void(bool)> minimizeHook;
 
@@ -34,6 +36,7 @@ void ResetWindowState() {
   headlessCloseFlag = false;
   closeHook = nullptr;
   minimizeHook = nullptr;
+  cursorMode = CursorMode::Normal;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
 
@@ -83,6 +86,7 @@ void Window::Init() {
 }
 
 void Window::Update(float) {
+  if (TakeStopSignal() != 0) OnStopSignal();
   if (!windowHandle) return;
   glfwSetWindowIconifyCallback(windowHandle, &IconifyCallback);
   glfwPollEvents();
@@ -127,9 +131,29 @@ void Window::EnterWindowed() {
   glfwSetWindowSize(windowHandle, Width, Height);
 }
 
+void Window::SetCursorMode(CursorMode mode) {
+  cursorMode = mode;
+  if (!windowHandle) return;
+  const int glfwMode = mode == CursorMode::Normal   ? GLFW_CURSOR_NORMAL
+                       : mode == CursorMode::Hidden ? GLFW_CURSOR_HIDDEN
+                                                    : GLFW_CURSOR_DISABLED;
+  // Asked for in every step: only a change goes to the window system.
+  if (glfwGetInputMode(windowHandle, GLFW_CURSOR) != glfwMode)
+    glfwSetInputMode(windowHandle, GLFW_CURSOR, glfwMode);
+}
+
+CursorMode Window::GetCursorMode() { return cursorMode; }
+
 void Window::SetCloseHook(std::function<bool()> hook) { closeHook = std::move(hook); }
 
 void Window::SetMinimizeHook(std::function<void(bool)> hook) { minimizeHook = std::move(hook); }
+
+void Window::OnStopSignal() {
+  // Nobody may be there to answer the quit confirmation: a stop request always quits, and ends
+  // the way the close button ends the game.
+  SetWindowCloseFlag(true);
+  RequestClose();
+}
 
 void Window::OnCloseButton() {
   if (!windowHandle) headlessCloseFlag = true;  // GLFW sets its own flag before calling us

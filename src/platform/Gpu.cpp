@@ -321,16 +321,24 @@ std::shared_ptr<GpuPixelShader> GpuDevice::CreatePixelShader(const GpuShaderCode
 std::shared_ptr<GpuInputLayout> GpuDevice::CreateInputLayout(const std::vector<GpuInputElementDesc>& elements,
                                                              const GpuVertexShader&, std::string& errors) {
   auto layout = std::make_shared<GpuInputLayout>();
-  std::uint32_t next = 0;
+  std::uint32_t next[GpuInputSlots] = {};
   for (const GpuInputElementDesc& element : elements) {
-    if (element.Format != GpuFormat::R32G32B32A32Float || element.InputSlot != 0) {
-      errors = "input element " + element.SemanticName + ": only four-float elements in slot 0 are supported";
+    if (element.Format != GpuFormat::R32G32B32A32Float || element.InputSlot >= GpuInputSlots) {
+      errors = "input element " + element.SemanticName +
+               ": only four-float elements in slots 0 and 1 are supported";
       return nullptr;
     }
+    const bool perInstance = element.InputSlotClass == GpuInputClass::PerInstance;
+    if (perInstance && element.InstanceDataStepRate == 0) {
+      errors = "input element " + element.SemanticName + ": a per-instance element needs a step rate";
+      return nullptr;
+    }
+    std::uint32_t& slotNext = next[element.InputSlot];
     const std::uint32_t offset =
-        element.AlignedByteOffset == GpuAppendAligned ? next : element.AlignedByteOffset;
-    layout->elements.push_back({element.SemanticName, offset});
-    next = offset + 16;
+        element.AlignedByteOffset == GpuAppendAligned ? slotNext : element.AlignedByteOffset;
+    layout->elements.push_back(
+        {element.SemanticName, element.InputSlot, offset, perInstance ? element.InstanceDataStepRate : 0});
+    slotNext = offset + 16;
   }
   return layout;
 }
@@ -475,12 +483,16 @@ void GpuContext::ClearRenderTargetView(GpuRenderTargetView& view, const float rg
     }
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target ? target->framebuffer : 0);
+  applied.Target = target;
+  applied.ScissorEnabled = false;
+  applied.ColourMask = GpuWriteAll;
 }
 
 void GpuContext::OMSetRenderTargets(std::shared_ptr<GpuRenderTargetView> view) {
   target = std::move(view);
   // Bound at once too: drawing that bypasses this context (the editor overlay) lands there.
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target ? target->framebuffer : 0);
+  applied.Target = target;
 }
 
 void GpuContext::OMSetBlendState(std::shared_ptr<GpuBlendState> state, const float blendFactor[4],
@@ -499,10 +511,8 @@ void GpuContext::IASetInputLayout(std::shared_ptr<GpuInputLayout> value) { layou
 
 void GpuContext::IASetVertexBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer,
                                     std::uint32_t stride, std::uint32_t offset) {
-  if (slot != 0) return;
-  vertexBuffer = std::move(buffer);
-  vertexStride = stride;
-  vertexOffset = offset;
+  if (slot >= GpuInputSlots) return;
+  streams[slot] = VertexStream{std::move(buffer), stride, offset};
 }
 
 void GpuContext::IASetIndexBuffer(std::shared_ptr<GpuBuffer> buffer, GpuFormat format, std::uint32_t offset) {
@@ -546,8 +556,33 @@ void GpuContext::Unmap(GpuBuffer& buffer) {
   glBindBuffer(target, 0);
 }
 
+bool GpuContext::WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t bytes) {
+  if (buffer.desc.Usage != GpuUsage::Dynamic || bytes > buffer.desc.ByteWidth || bytes == 0) return false;
+  const GLenum target = BufferTarget(buffer.desc.BindFlags) == GL_ELEMENT_ARRAY_BUFFER
+                            ? GL_ARRAY_BUFFER
+                            : BufferTarget(buffer.desc.BindFlags);
+  glBindBuffer(target, buffer.id);
+  // A fresh store of just what is written: the driver never waits for draws reading the old one.
+  glBufferData(target, bytes, data, GL_STREAM_DRAW);
+  glBindBuffer(target, 0);
+  return true;
+}
+
 void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) {
-  if (!target || !vertexShader || !pixelShader || !layout || !vertexBuffer || !indexBuffer) return;
+  Draw(indexCount, 0, startIndex, baseVertex, 0);
+}
+
+void GpuContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
+                                      std::uint32_t startIndex, std::int32_t baseVertex,
+                                      std::uint32_t startInstance) {
+  if (instanceCount == 0) return;
+  Draw(indexCountPerInstance, instanceCount, startIndex, baseVertex, startInstance);
+}
+
+void GpuContext::ForgetAppliedState() { applied = AppliedState{}; }
+
+void GpuContext::Draw(std::uint32_t indexCount, std::uint32_t instanceCount, std::uint32_t startIndex,
+                      std::int32_t baseVertex, std::uint32_t startInstance) {
   GLenum mode = GL_TRIANGLES;
   switch (topology) {
     case GpuTopology::TriangleList:
@@ -562,89 +597,153 @@ void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex,
     case GpuTopology::Undefined:
       return;
   }
-  const GLuint program = device.ProgramFor(*vertexShader, *pixelShader);
-  if (!program) return;
+  if (!ApplyState(startInstance)) return;
+  const void* firstByte =
+      reinterpret_cast<const void*>(indexOffset + static_cast<std::uintptr_t>(startIndex) * 4);
+  if (instanceCount == 0)
+    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, firstByte, baseVertex);
+  else
+    glDrawElementsInstancedBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, firstByte,
+                                      static_cast<GLsizei>(instanceCount), baseVertex);
+}
 
-  // Every draw applies the whole recorded state: other users of the OpenGL context (the editor
-  // overlay, texture uploads) may have changed any of it since the last draw.
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);
+bool GpuContext::ApplyState(std::uint32_t startInstance) {
+  if (!target || !vertexShader || !pixelShader || !layout || !indexBuffer) return false;
+  for (const GpuInputLayout::Element& element : layout->elements)
+    if (!streams[element.Slot].Buffer) return false;
+  const GLuint program = device.ProgramFor(*vertexShader, *pixelShader);
+  if (!program) return false;
+
+  const bool all = !applied.Valid;
+  if (all) {  // state this layer never changes
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray);
+  }
+  if (all || applied.Target != target) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);
+    applied.Target = target;
+  }
+  // The placement of the window's buffer may change with every frame's clear, so the viewport is
+  // compared as it lands in the framebuffer.
   const GpuRect placed = PlaceViewport(*target, viewport);
-  glViewport(placed.X, placed.Y, placed.Width, placed.Height);
-  glDepthRange(viewport.MinDepth, viewport.MaxDepth);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
+  if (all || placed.X != applied.Viewport.X || placed.Y != applied.Viewport.Y ||
+      placed.Width != applied.Viewport.Width || placed.Height != applied.Viewport.Height) {
+    glViewport(placed.X, placed.Y, placed.Width, placed.Height);
+    glDepthRange(viewport.MinDepth, viewport.MaxDepth);
+    applied.Viewport = placed;
+  }
 
   const GpuRasterizerDesc raster = rasterizer ? rasterizer->desc : GpuRasterizerDesc{};
-  glPolygonMode(GL_FRONT_AND_BACK, raster.FillMode == GpuFillMode::Wireframe ? GL_LINE : GL_FILL);
-  if (raster.CullMode == GpuCullMode::None) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(raster.CullMode == GpuCullMode::Front ? GL_FRONT : GL_BACK);
+  if (all || applied.Rasterizer != rasterizer) {
+    glPolygonMode(GL_FRONT_AND_BACK, raster.FillMode == GpuFillMode::Wireframe ? GL_LINE : GL_FILL);
+    if (raster.CullMode == GpuCullMode::None) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(raster.CullMode == GpuCullMode::Front ? GL_FRONT : GL_BACK);
+    }
+    glFrontFace(raster.FrontCounterClockwise ? GL_CCW : GL_CW);
+    if (raster.DepthClipEnable)
+      glDisable(GL_DEPTH_CLAMP);
+    else
+      glEnable(GL_DEPTH_CLAMP);
+    if (raster.AntialiasedLineEnable)
+      glEnable(GL_LINE_SMOOTH);
+    else
+      glDisable(GL_LINE_SMOOTH);
+    applied.Rasterizer = rasterizer;
   }
-  glFrontFace(raster.FrontCounterClockwise ? GL_CCW : GL_CW);
-  if (raster.DepthClipEnable)
-    glDisable(GL_DEPTH_CLAMP);
-  else
-    glEnable(GL_DEPTH_CLAMP);
-  if (raster.ScissorEnable)
-    glEnable(GL_SCISSOR_TEST);
-  else
-    glDisable(GL_SCISSOR_TEST);
-  if (raster.AntialiasedLineEnable)
-    glEnable(GL_LINE_SMOOTH);
-  else
-    glDisable(GL_LINE_SMOOTH);
+  // Clears change the scissor test and the colour mask too, so these two are kept apart.
+  if (all || applied.ScissorEnabled != raster.ScissorEnable) {
+    if (raster.ScissorEnable)
+      glEnable(GL_SCISSOR_TEST);
+    else
+      glDisable(GL_SCISSOR_TEST);
+    applied.ScissorEnabled = raster.ScissorEnable;
+  }
 
   const GpuBlendDesc blendDesc = blend ? blend->desc : GpuBlendDesc{};
   const GpuRenderTargetBlendDesc& rt = blendDesc.RenderTarget[0];
-  if (blendDesc.AlphaToCoverageEnable)
-    glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-  else
-    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-  if (blend && rt.BlendEnable) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(BlendFactor(rt.SrcBlend), BlendFactor(rt.DestBlend), BlendFactor(rt.SrcBlendAlpha),
-                        BlendFactor(rt.DestBlendAlpha));
-    glBlendEquationSeparate(BlendEquation(rt.BlendOp), BlendEquation(rt.BlendOpAlpha));
-  } else {
-    glDisable(GL_BLEND);
+  if (all || applied.Blend != blend) {
+    if (blendDesc.AlphaToCoverageEnable)
+      glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    else
+      glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    if (blend && rt.BlendEnable) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(BlendFactor(rt.SrcBlend), BlendFactor(rt.DestBlend), BlendFactor(rt.SrcBlendAlpha),
+                          BlendFactor(rt.DestBlendAlpha));
+      glBlendEquationSeparate(BlendEquation(rt.BlendOp), BlendEquation(rt.BlendOpAlpha));
+    } else {
+      glDisable(GL_BLEND);
+    }
+    applied.Blend = blend;
   }
   const std::uint8_t mask = blend ? rt.RenderTargetWriteMask : static_cast<std::uint8_t>(GpuWriteAll);
-  glColorMask((mask & GpuWriteRed) != 0, (mask & GpuWriteGreen) != 0, (mask & GpuWriteBlue) != 0,
-              (mask & GpuWriteAlpha) != 0);
+  if (all || applied.ColourMask != mask) {
+    glColorMask((mask & GpuWriteRed) != 0, (mask & GpuWriteGreen) != 0, (mask & GpuWriteBlue) != 0,
+                (mask & GpuWriteAlpha) != 0);
+    applied.ColourMask = mask;
+  }
 
-  glUseProgram(program);
-  glBindBufferBase(GL_UNIFORM_BUFFER, 0, constants ? constants->id : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture ? texture->texture->id : 0);
-  glBindSampler(0, sampler ? sampler->id : 0);
+  if (all || applied.Program != program) {
+    glUseProgram(program);
+    applied.Program = program;
+  }
+  if (all || applied.Constants != constants) {
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, constants ? constants->id : 0);
+    applied.Constants = constants;
+  }
+  if (all || applied.Texture != texture) {
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->texture->id : 0);
+    applied.Texture = texture;
+  }
+  if (all || applied.Sampler != sampler) {
+    glBindSampler(0, sampler ? sampler->id : 0);
+    applied.Sampler = sampler;
+  }
 
-  glBindVertexArray(vertexArray);
-  if (vertexSetup.program != program || vertexSetup.layout != layout || vertexSetup.buffer != vertexBuffer ||
-      vertexSetup.stride != vertexStride || vertexSetup.offset != vertexOffset) {
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->id);
+  // Per-instance elements start at startInstance: their streams are set up that far in.
+  VertexStream wantedStreams[GpuInputSlots];
+  for (const GpuInputLayout::Element& element : layout->elements) {
+    VertexStream& stream = wantedStreams[element.Slot];
+    stream = streams[element.Slot];
+    if (element.Divisor) stream.Offset += startInstance / element.Divisor * stream.Stride;
+  }
+  bool sameStreams = true;
+  for (std::uint32_t slot = 0; slot < GpuInputSlots; ++slot)
+    sameStreams = sameStreams && vertexSetup.streams[slot] == wantedStreams[slot];
+  if (vertexSetup.program != program || vertexSetup.layout != layout || !sameStreams) {
     std::uint32_t wanted = 0;
     for (const GpuInputLayout::Element& element : layout->elements) {
       const GLint location = glGetAttribLocation(program, element.Name.c_str());
       if (location < 0 || location >= 32) continue;
+      const VertexStream& stream = wantedStreams[element.Slot];
       wanted |= 1u << location;
+      glBindBuffer(GL_ARRAY_BUFFER, stream.Buffer->id);
       glEnableVertexAttribArray(static_cast<GLuint>(location));
       glVertexAttribPointer(
-          static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(vertexStride),
-          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(vertexOffset + element.Offset)));
+          static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stream.Stride),
+          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.Offset + element.Offset)));
+      glVertexAttribDivisor(static_cast<GLuint>(location), element.Divisor);
     }
     for (GLuint location = 0; location < 32; ++location)
       if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location)))
         glDisableVertexAttribArray(location);
     enabledAttributes = wanted;
-    vertexSetup = VertexSetup{program, layout, vertexBuffer, vertexStride, vertexOffset};
+    vertexSetup.program = program;
+    vertexSetup.layout = layout;
+    for (std::uint32_t slot = 0; slot < GpuInputSlots; ++slot)
+      vertexSetup.streams[slot] = wantedStreams[slot];
   }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->id);
-
-  const std::uintptr_t firstByte = indexOffset + static_cast<std::uintptr_t>(startIndex) * 4;
-  glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(firstByte), baseVertex);
+  if (all || applied.IndexBuffer != indexBuffer) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->id);
+    applied.IndexBuffer = indexBuffer;
+  }
+  applied.Valid = true;
+  return true;
 }
 
 std::vector<std::uint8_t> GpuContext::ReadPixels(GpuRenderTargetView& view) {

@@ -154,11 +154,19 @@ class GpuPixelShader {
 // Offset value meaning "right after the previous element".
 inline constexpr std::uint32_t GpuAppendAligned = 0xffffffffu;
 
+// Whether an element advances with every vertex or with every instance of an instanced draw.
+enum class GpuInputClass { PerVertex, PerInstance };
+
+// Input slots a layout may read from: 0 and 1 (say, the mesh and a stream of per-instance data).
+inline constexpr std::uint32_t GpuInputSlots = 2;
+
 struct GpuInputElementDesc {
   std::string SemanticName;  // the vertex program's input of that name receives the element
   GpuFormat Format = GpuFormat::R32G32B32A32Float;
-  std::uint32_t InputSlot = 0;
-  std::uint32_t AlignedByteOffset = GpuAppendAligned;
+  std::uint32_t InputSlot = 0;                         // below GpuInputSlots
+  std::uint32_t AlignedByteOffset = GpuAppendAligned;  // appending follows the slot's previous element
+  GpuInputClass InputSlotClass = GpuInputClass::PerVertex;
+  std::uint32_t InstanceDataStepRate = 0;  // per-instance elements: instances drawn per element (1 or more)
 };
 
 class GpuInputLayout {
@@ -167,7 +175,9 @@ class GpuInputLayout {
   friend class GpuContext;
   struct Element {
     std::string Name;
-    std::uint32_t Offset = 0;  // bytes from the start of a vertex
+    std::uint32_t Slot = 0;
+    std::uint32_t Offset = 0;   // bytes from the start of a vertex (or instance) of its slot
+    std::uint32_t Divisor = 0;  // 0 per vertex, else instances per element
   };
   std::vector<Element> elements;
 };
@@ -357,10 +367,21 @@ class GpuContext {
   // Unmap. Null for a buffer that cannot be mapped.
   void* Map(GpuBuffer& buffer);
   void Unmap(GpuBuffer& buffer);
+  // Write-discard of the start of a dynamic buffer: `bytes` (at most its ByteWidth) of data
+  // replace its content, the rest is undefined. False for a buffer that is not dynamic or too small.
+  bool WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t bytes);
 
-  // Draws with the state set above. Does nothing while a required piece (shaders, layout,
-  // vertex or index buffer, target) is missing.
+  // Draws with the state set above. Does nothing while a required piece (shaders, layout, a
+  // vertex buffer for each slot the layout reads, index buffer, target) is missing. Only the state
+  // that changed since the last draw is sent to OpenGL.
   void DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex);
+  // The same indices drawn instanceCount times; per-instance elements start at startInstance.
+  void DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
+                            std::uint32_t startIndex, std::int32_t baseVertex, std::uint32_t startInstance);
+
+  // Forgets what was last sent to OpenGL, so that the next draw sends all of its state: for code
+  // that changes OpenGL state behind this context (the editor overlay's backend).
+  void ForgetAppliedState();
 
   // The pixels of the target's picture (its Placement, at the size it has there) as RGBA bytes,
   // top row first.
@@ -374,9 +395,13 @@ class GpuContext {
   std::shared_ptr<GpuRasterizerState> rasterizer;
   GpuViewport viewport;
   std::shared_ptr<GpuInputLayout> layout;
-  std::shared_ptr<GpuBuffer> vertexBuffer;
-  std::uint32_t vertexStride = 0;
-  std::uint32_t vertexOffset = 0;
+  struct VertexStream {
+    std::shared_ptr<GpuBuffer> Buffer;
+    std::uint32_t Stride = 0;
+    std::uint32_t Offset = 0;
+    bool operator==(const VertexStream&) const = default;
+  };
+  VertexStream streams[GpuInputSlots];
   std::shared_ptr<GpuBuffer> indexBuffer;
   std::uint32_t indexOffset = 0;
   GpuTopology topology = GpuTopology::Undefined;
@@ -385,16 +410,37 @@ class GpuContext {
   std::shared_ptr<GpuBuffer> constants;
   std::shared_ptr<GpuShaderResourceView> texture;
   std::shared_ptr<GpuSamplerState> sampler;
+
+  // Sends the recorded state that differs from `applied`; false while a draw cannot be made.
+  bool ApplyState(std::uint32_t startInstance);
+  void Draw(std::uint32_t indexCount, std::uint32_t instanceCount, std::uint32_t startIndex,
+            std::int32_t baseVertex, std::uint32_t startInstance);
+
+  // What OpenGL was last given by this context; nothing is known while !Valid. The objects are
+  // held so that none can be freed, and its OpenGL name reused, while it is remembered.
+  struct AppliedState {
+    bool Valid = false;
+    std::shared_ptr<GpuRenderTargetView> Target;
+    GpuRect Viewport;
+    std::shared_ptr<GpuRasterizerState> Rasterizer;
+    std::shared_ptr<GpuBlendState> Blend;
+    bool ScissorEnabled = false;
+    std::uint8_t ColourMask = GpuWriteAll;
+    unsigned int Program = 0;
+    std::shared_ptr<GpuBuffer> Constants;
+    std::shared_ptr<GpuShaderResourceView> Texture;
+    std::shared_ptr<GpuSamplerState> Sampler;
+    std::shared_ptr<GpuBuffer> IndexBuffer;
+  };
+  AppliedState applied;
   std::uint32_t enabledAttributes = 0;  // bit per vertex attribute location left enabled
-  // The vertex arrays as last set up in vertexArray: the same program, layout, buffer, stride and
-  // offset need no new set-up (only this context changes vertexArray). The setup holds the layout
-  // and the buffer, so neither can be freed and its address reused while it is remembered.
+  // The vertex arrays as last set up in vertexArray: the same program, layout and streams need no
+  // new set-up (only this context changes vertexArray). The setup holds the layout and the
+  // buffers, so none can be freed and its address reused while it is remembered.
   struct VertexSetup {
     unsigned int program = 0;
     std::shared_ptr<GpuInputLayout> layout;
-    std::shared_ptr<GpuBuffer> buffer;
-    std::uint32_t stride = 0;
-    std::uint32_t offset = 0;
+    VertexStream streams[GpuInputSlots];
   };
   VertexSetup vertexSetup;
 };

@@ -27,13 +27,12 @@ class Sprite : public IComponent {
   std::int32_t GetType() override { return Kind; }
   // Stores dt as the time step handed to the shaders.
   void Update(float dt) override;
-  // "SpriteSource", "FrameIndex" (a negative value is ignored), "Alpha" (not range-checked), "Text".
-  void Read(const rapidjson::Value& value) override;
   // Same source, text and alpha; frame 0 and a fresh draw record.
   IComponent* Clone() override;
-  // A sprite of an object named "Collectible" is saved with alpha 1 (it may be hidden in play).
-  void Write(JsonWriter& writer) override;
-  void Inspect() override;
+  // Read in the order "SpriteSource", "FrameIndex" (a negative value is ignored), "Alpha" (not
+  // range-checked), "Text"; written as "FrameIndex", "Alpha", "Text", "SpriteSource", where a sprite
+  // of an object named "Collectible" is saved with alpha 1 (it may be hidden in play).
+  const FieldTable* Fields() override;
 
   // Draws the owning object: one DrawSprite per frame, character or health icon. Draws nothing
   // without a Transform or when the source name resolves to nothing.

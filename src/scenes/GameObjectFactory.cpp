@@ -10,30 +10,24 @@
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
 #include "engine/JsonRead.h"
+#include "objects/ComponentRegistry.h"
 #include "objects/GameObject.h"
-#include "audio/SoundEffectRegistry.h"
-#include "objects/Transform.h"
-#include "rendering/Anim.h"
-#include "rendering/Sprite.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
 namespace {
 
-template <class C>
-IComponent* Make() {
-  return new C();
-}
-
-// The object's first component of the class's kind.
-template <class C>
+// The object's first component of the kind.
+template <ComponentType Kind>
 IComponent* FindKind(GameObject& object) {
-  return object.GetComponent(C::Kind);
+  return object.GetComponent(Kind);
 }
 
-// The component keys this build can read. A new component arrives as one entry here; its key
-// already has its place in both reading orders. The rules of the keys still to come (a behaviour's
+// The component keys this build can read. A new component arrives as one entry here: it is made
+// by the creator its class registered (NIMB_REGISTER_COMPONENT) and found by its kind, so the
+// factory knows components by name and number only. Its key already has its place in both
+// reading orders. The rules of the keys still to come (a behaviour's
 // key finds the object's behaviour only when it is of that behaviour's kind):
 //   "Physics"                CreateReadAttach  ExistingOrCreateAttachRead
 //   "Button"                 CreateReadAttach  ExistingOrCreateReadAttach  (behaviour)
@@ -47,12 +41,14 @@ IComponent* FindKind(GameObject& object) {
 //                            CreateReadAttach  ExistingReads               (behaviour)
 //   "CollectibleIconOverlay" CreateAttach      AddIfMissing                (behaviour)
 const ComponentKey ComponentKeys[] = {
-    {"Transform", FullRead::Always, OverrideRead::ExistingReads, &Make<Transform>, &FindKind<Transform>},
-    {"Sprite", FullRead::Always, OverrideRead::ExistingReads, &Make<Sprite>, &FindKind<Sprite>},
-    {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<Anim>,
-     &FindKind<Anim>},
+    {"Transform", FullRead::Always, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("Transform"); }, &FindKind<TransformKind>},
+    {"Sprite", FullRead::Always, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("Sprite"); }, &FindKind<SpriteKind>},
+    {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
+     [] { return ComponentRegistry::Create("Anim"); }, &FindKind<AnimKind>},
     {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
-     &Make<SoundEffectRegistry>, &FindKind<SoundEffectRegistry>},
+     [] { return ComponentRegistry::Create("SoundEffectRegistry"); }, &FindKind<SoundEffectKind>},
 };
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {
@@ -129,7 +125,10 @@ const ComponentKey* FindComponentKey(const std::string& key) {
   return nullptr;
 }
 
-GameObjectManager* GameObjectFactory::Manager() { return engine.Get<GameObjectManager>(); }
+GameObjectManager* GameObjectFactory::Manager() {
+  if (!manager) manager = engine.Get<GameObjectManager>();
+  return manager;
+}
 
 GameObject* GameObjectFactory::BuildEntity(const rapidjson::Value& entity, const std::string& sceneName) {
   GameObjectManager* manager = Manager();

@@ -244,7 +244,10 @@ void GameObjectManager::ReleaseRemovedObjects() {
   removed.resize(kept);
 }
 
-Deserializer* GameObjectManager::Reader() { return engine.Get<Deserializer>(); }
+Deserializer* GameObjectManager::Reader() {
+  if (!sceneReader) sceneReader = engine.Get<Deserializer>();
+  return sceneReader;
+}
 
 // Finished sparkles are marked once the Timer component exists.
 void GameObjectManager::MarkFinishedSparkle(GameObject&) {}

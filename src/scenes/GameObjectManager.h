@@ -89,6 +89,8 @@ class GameObjectManager : public ISystem {
   // The total recorded for the scene, or null when its file gave none.
   const std::int32_t* GetCollectibleTotal(const std::string& sceneName) const;
 
+  // Asks for a fade to the scene `name` (the game flow's).
+  void ChangeScene(const std::string& name) { Flow.ChangeScene(name); }
   // Open or close the pause menu; refused on the splash screens and during a fade.
   void SetPaused(bool paused) { Flow.SetPaused(paused); }
   // Open or close the quit confirmation; refused on the start and splash scenes and during a fade.
@@ -169,6 +171,7 @@ class GameObjectManager : public ISystem {
   Engine& engine;
   Graphics* graphics = nullptr;                // looked up at construction
   Camera* camera = nullptr;                    // looked up in Init (or on first use)
+  Deserializer* sceneReader = nullptr;         // looked up on first use
   int sortHolds = 0;                           // HoldSorting calls not yet released
   std::vector<std::string> sortsWanted;        // scenes to sort when the last hold ends
   ObjectList removed;                          // owning: out of every list, not yet deleted

@@ -258,6 +258,62 @@ TEST_F(Drawing, PresentsTheWholePictureScaledIntoASmallerWindow) {
   EXPECT_COLOUR_NEAR(presented.At(955, 535), Teal);
 }
 
+// Sprites that share a program, a texture and the camera go out as one draw; the picture is the
+// one a draw per sprite gives, to the bit: the same order, the same blending.
+TEST_F(Drawing, BatchedDrawsGiveExactlyThePictureOfOneDrawPerSprite) {
+  // Overlapping half-transparent sprites of two pictures and of no picture, in runs and
+  // interleaved; text; a parallax backdrop; then the camera moves and more sprites follow.
+  AddObject("Backdrop", {0, 0}, {2400.0f, 1400.0f}, "Bands").ParallaxStrength = 0.5f;
+  for (int i = 0; i < 24; ++i) {
+    const char* source = i % 7 == 3 ? "Plain" : (i / 4) % 2 ? "Sheet" : "Red";
+    GameObject& object = AddObject("Box", {-900.0f + 70.0f * i, 40.0f * (i % 5)}, {260.0f, 220.0f}, source);
+    object.GetComponentAs<Sprite>()->SetAlpha(i % 3 == 0 ? 1.0f : 0.45f);
+    object.GetComponentAs<Sprite>()->FrameIndex = static_cast<std::uint32_t>(i % 8);
+  }
+  AddObject("Counter", {200.0f, -400.0f}, {150.0f, 150.0f}, "Digits")
+      .GetComponentAs<Sprite>()
+      ->SetText("4096");
+  std::vector<SpriteDrawData> late(6);
+  ExtraDraw = [&late](Graphics& graphics) {
+    GetShaderConstants().CameraMatrix(0, 3) += 0.25f;  // the view moves a quarter to the right
+    for (size_t i = 0; i < late.size(); ++i) {
+      late[i].vertexBuffer = GetQuadMesh(UnitQuadMesh);
+      late[i].objectMatrix =
+          Mat4::AffineRowVector({300.0f, 300.0f}, 0.3f * i, {-500.0f + 180.0f * i, -200.0f}).Transposed();
+      late[i].alpha = 0.6f;
+      graphics.DrawSprite(late[i]);
+    }
+  };
+  const size_t sprites = 1 + 24 + 4 + late.size();
+  Graphics& graphics = *harness->Get<Graphics>();
+  struct Run {
+    Image frame;
+    std::uint64_t draws = 0;
+  };
+  auto run = [&](bool batching) {
+    graphics.Batching = batching;
+    const std::uint64_t before = graphics.DrawsSent();
+    Run result;
+    result.frame = Frame();
+    result.draws = graphics.DrawsSent() - before;
+    return result;
+  };
+  Frame();  // the sources load in the first step
+  const Run batched = run(true);
+  const Run perDraw = run(false);
+  Testing::SaveScreenshot(batched.frame, "Drawing.Batched");
+  EXPECT_EQ(perDraw.draws, sprites);
+  EXPECT_LT(batched.draws, perDraw.draws / 2);
+  ASSERT_EQ(batched.frame.Width, perDraw.frame.Width);
+  ASSERT_EQ(batched.frame.Height, perDraw.frame.Height);
+  size_t differing = 0;
+  for (size_t at = 0; at < batched.frame.Rgba.size(); ++at)
+    if (batched.frame.Rgba[at] != perDraw.frame.Rgba[at]) ++differing;
+  EXPECT_EQ(differing, 0u);
+  // And the scene is really there: not a uniform picture.
+  EXPECT_NE(batched.frame.At(200, 300), batched.frame.At(1700, 900));
+}
+
 TEST(Renderer, DrawsTheShippedInterfaceSheets) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
   Testing::ScopedWorkDir dir;

@@ -57,14 +57,15 @@ class ProbeBehavior : public Behavior {
   ProbeLog* log;
 };
 
-// A headless engine started in a private folder with a copy of the shipped Data/ and stepped
-// once, so the overlays and "StartToBlack" are read. Tests write further files into `dir`.
+// A headless engine started in a private folder with a copy of the shipped Data/, whose reader
+// has read the start-up files (the overlays and "StartToBlack"), as the first step does before
+// the game flow first runs. Tests write further files into `dir`.
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.CopyFromRepo("Data");
     harness.Init();
-    harness.Step();
+    harness.Get<Deserializer>()->Update(0.0f);
     manager = harness.Get<GameObjectManager>();
     reader = harness.Get<Deserializer>();
     factory = harness.Get<GameObjectFactory>();
