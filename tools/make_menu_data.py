@@ -127,7 +127,10 @@ def main_menu():
 
 
 def start_to_black():
-    return scene("StartToBlack", [full_screen("Black", "BlackScreen", 0)])
+    # Read at start-up: a plain object (no archetype), like the fade picture.
+    black = full_screen("Black", "BlackScreen", 0)
+    black.pop("Archetype")
+    return scene("StartToBlack", [black])
 
 
 def splash(name, pieces):
@@ -318,13 +321,18 @@ def main():
         "Credits.json": credits(),
         "Win_Scene.json": win_scene(),
         "Lose_Scene.json": lose_scene(),
-        "UI.json": hud(),
-        "PauseMenu.json": pause_menu(),
-        "Options.json": options(),
-        "HowToPlay.json": how_to_play(),
-        "Quitting.json": quitting(),
         "Transition.json": transition(),
     }
+    # The HUD and the menu pages need the button, collider and collectible-overlay components;
+    # they are written once the build has them.
+    if "--pages" in sys.argv:
+        outputs.update({
+            "UI.json": hud(),
+            "PauseMenu.json": pause_menu(),
+            "Options.json": options(),
+            "HowToPlay.json": how_to_play(),
+            "Quitting.json": quitting(),
+        })
     for file, content in outputs.items():
         write_json(DATA / file, content)
     for name, content in archetypes().items():
