@@ -42,6 +42,7 @@ IComponent* Create() {
 IComponent* MakeTimer() { return new Timer(Timer::FactoryDuration); }
 
 constexpr char PhysicsName[] = "Physics";
+constexpr char ButtonName[] = "Button";
 constexpr char RectColliderName[] = "RectCollider";
 constexpr char HealthName[] = "HealthComponent";
 constexpr char CollectibleOverlayName[] = "CollectibleOverlay";
@@ -58,15 +59,15 @@ constexpr char BreakPlatformName[] = "BreakPlatform";
 // by the creator its class registered (NIMB_REGISTER_COMPONENT) and found by its kind, so the
 // factory knows components by name and number only. Its key already has its place in both
 // reading orders. A behaviour's key finds the object's behaviour only when it is of that
-// behaviour's kind. The rule of the key still to come:
-//   "Button"                 CreateReadAttach  ExistingOrCreateReadAttach  (behaviour)
-// A scene entry's "Health" changes the health its archetype gives, so that a saved level keeps
-// its health settings.
+// behaviour's kind. A scene entry's "Health" changes the health its archetype gives, so that a saved level
+// keeps its health settings.
 const ComponentKey ComponentKeys[] = {
     {"Transform", FullRead::Always, OverrideRead::ExistingReads,
      [] { return ComponentRegistry::Create("Transform"); }, &FindKind<TransformKind>},
     {"Physics", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Create<PhysicsName>,
      &FindKind<PhysicsKind>},
+    {"Button", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &Create<ButtonName>,
+     &FindBehavior<ButtonBehavior>},
     {"Timer", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &MakeTimer,
      &FindKind<TimerKind>},
     {"RectCollider", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateReadAttach,
