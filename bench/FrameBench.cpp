@@ -1,6 +1,6 @@
 // How close the game comes to what the machine can do, each figure a ratio taken in one run.
 // Run from the repository root on a display of its own (it looks at the screen):
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nimb_framebench
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nimb_framebench [--frames]
 //
 // - Frame: the engine's draw pass (clear, sprites, editor host, present) against a reference
 //   frame of plain OpenGL in the same process and window: the same quads in one draw. Measured
@@ -55,9 +55,9 @@ constexpr const char* LevelName = "Level_1";
 constexpr const char* GridName = "BenchGrid";
 constexpr const char* ReferencePicture = "./Assets/Art/Digits.png";
 constexpr int SpriteCounts[] = {0, 200, 1000, 10000};
-constexpr int FrameBlocks = 9;            // block pairs per case; odd, for the median
-constexpr double FrameBlockMs = 150.0;    // engine time a block aims at
-constexpr int StartUpRuns = 5;            // of each program
+constexpr int FrameBlocks = 9;          // block pairs per case; odd, for the median
+constexpr double FrameBlockMs = 150.0;  // engine time a block aims at
+constexpr int StartUpRuns = 5;          // of each program
 constexpr int StartUpTimeoutMs = 20000;
 constexpr int RssSeconds = 10;
 constexpr unsigned TealRed = 0, TealGreen = 128, TealBlue = 128;  // the clear colour, as the screen shows it
@@ -160,7 +160,8 @@ class Screen {
 // Milliseconds from exec to teal on the screen; nothing when it never came.
 std::optional<double> TimeToTeal(Screen& screen, const std::vector<std::string>& args) {
   // The last program's window may linger for a moment after it ended.
-  for (int i = 0; i < 500 && screen.ShowsTeal(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 500 && screen.ShowsTeal(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const Clock::time_point start = Clock::now();
   const pid_t pid = Spawn(args);
   if (pid < 0) return std::nullopt;
@@ -188,7 +189,8 @@ void MeasureStartUp() {
     const auto b = TimeToTeal(screen, {SelfPath(), "--bare-window"});
     const auto g = TimeToTeal(screen, {GamePath()});
     if (!b || !g) {
-      std::printf("start-up: run %d: %s never showed its first frame\n", run, b ? "the game" : "the bare window");
+      std::printf("start-up: run %d: %s never showed its first frame\n", run,
+                  b ? "the game" : "the bare window");
       continue;
     }
     bare.push_back(*b);
@@ -206,7 +208,8 @@ int BareWindow() {
   GLFWwindow* window = glfwCreateWindow(DesignWidth, DesignHeight, "Bare", glfwGetPrimaryMonitor(), nullptr);
   if (!window) return 1;
   glfwMakeContextCurrent(window);
-  auto clearColor = reinterpret_cast<void (*)(float, float, float, float)>(glfwGetProcAddress("glClearColor"));
+  auto clearColor =
+      reinterpret_cast<void (*)(float, float, float, float)>(glfwGetProcAddress("glClearColor"));
   auto clear = reinterpret_cast<void (*)(unsigned)>(glfwGetProcAddress("glClear"));
   constexpr unsigned ColourBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
   clearColor(Graphics::ClearColour[0], Graphics::ClearColour[1], Graphics::ClearColour[2], 1.0f);
@@ -260,7 +263,8 @@ void MeasurePeakRss() {
   waitpid(level, nullptr, 0);
   // The engine's own status lines come first.
   const size_t tag = text.find(PeakRssTag);
-  const double levelMb = tag == std::string::npos ? 0.0 : std::atof(text.c_str() + tag + std::strlen(PeakRssTag));
+  const double levelMb =
+      tag == std::string::npos ? 0.0 : std::atof(text.c_str() + tag + std::strlen(PeakRssTag));
   std::printf("%-34s %9.1f MB\n", "peak RSS, engine, 10 s Level_1", levelMb);
 }
 
@@ -318,7 +322,8 @@ void MeasureFrame(const FrameCase& c, Bench::ReferenceFrame& reference) {
   }
   std::printf("%-22s %6zu quads  engine %7.3f ms  reference %7.3f ms  ratio %5.2f  (min %4.2f, max %4.2f)\n",
               c.label.c_str(), drawn.size(), Median(engineMs), Median(referenceMs), Median(ratios),
-              *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+              *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
   manager->UnloadScene(c.scene);
 }
 
@@ -334,7 +339,8 @@ void MeasureStep(const FrameCase& c, int stepsPerBlock) {
     perStep.push_back(Ms(Clock::now() - start) * 1000.0 / stepsPerBlock);
   }
   std::printf("%-22s update step %8.1f us  (min %.1f, max %.1f)\n", c.label.c_str(), Median(perStep),
-              *std::min_element(perStep.begin(), perStep.end()), *std::max_element(perStep.begin(), perStep.end()));
+              *std::min_element(perStep.begin(), perStep.end()),
+              *std::max_element(perStep.begin(), perStep.end()));
   manager->UnloadScene(c.scene);
 }
 
@@ -382,8 +388,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nimb_framebench needs a display of its own: run it under xvfb-run\n");
     return 1;
   }
-  MeasureStartUp();
-  MeasurePeakRss();
+  // --frames: only the figures taken in this process (frames and steps).
+  if (args.empty() || args[0] != "--frames") {
+    MeasureStartUp();
+    MeasurePeakRss();
+  }
   // Last: the engine in this process keeps its window until the end.
   return MeasureInProcess();
 }
