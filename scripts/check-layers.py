@@ -12,13 +12,14 @@ entry, may include anything. Only src/platform includes OpenGL or OpenAL headers
 
 Every include that breaks the order by design is listed in ALLOWED with its reason; nothing else
 may. Run from anywhere: scripts/check-layers.py (exit status 1 and one line per fault when the
-layering is broken).
+layering is broken); --self-test runs it on a made-up tree with planted faults instead.
 """
 
 import fnmatch
 import pathlib
 import re
 import sys
+import tempfile
 
 LAYERS = {
     "platform": 0,
@@ -60,12 +61,8 @@ def layer_of(relative):
     return LAYERS.get(parts[0]) if len(parts) > 1 else None
 
 
-def allowed(source, header):
-    return any(fnmatch.fnmatch(source, s) and fnmatch.fnmatch(header, h) for s, h, _ in ALLOWED)
-
-
-def main():
-    src = pathlib.Path(__file__).resolve().parent.parent / "src"
+def check(src):
+    """The faults, hints and unused exceptions of the tree below `src`."""
     faults = []
     hints = set()
     used = set()
@@ -89,15 +86,54 @@ def main():
                     used.add(rule)
                     break
             else:
-                faults.append(f"src/{source}:{number}: includes \"{header}\" of a higher layer")
+                faults.append(f'src/{source}:{number}: includes "{header}" of a higher layer')
                 if source in HINTS:
                     hints.add(f"src/{source}: {HINTS[source]}")
+    unused = [rule for rule in ALLOWED if rule not in used and "*" not in rule[0] + rule[1]]
+    return faults, sorted(hints), unused
+
+
+def self_test():
+    """Runs the check on a small made-up tree; true when it finds exactly the planted faults."""
+    files = {
+        "engine/Mouse.cpp": '#include "engine/Window.h"\n#include "gameplay/Camera.h"\n',
+        "engine/Engine.cpp": '#include "editor/LevelEditor.h"\n',
+        "objects/GameObject.cpp": '#include "rendering/Sprite.h"\n#include <epoxy/gl.h>\n',
+        "platform/Gpu.cpp": "#include <epoxy/gl.h>\n",
+        "audio/SoundSystem.cpp": '#include "rendering/Graphics.h"\n',
+        "gameplay/Camera.cpp": '#include "rendering/ShaderConstants.h"\n#include "audio/SoundEvent.h"\n',
+        "rendering/Sprite.cpp": '#include "gameplay/Camera.h"\n',
+        "rendering/Anim.cpp": '  #  include "gameplay/Camera.h"\n',
+        "ui/Button.cpp": '#include "ui/UISystem.h"\n#include "scenes/GameObjectManager.h"\n',
+        "main.cpp": '#include "editor/LevelEditor.h"\n',
+    }
+    expected = [
+        'src/audio/SoundSystem.cpp:1: includes "rendering/Graphics.h" of a higher layer',
+        'src/engine/Mouse.cpp:2: includes "gameplay/Camera.h" of a higher layer',
+        'src/objects/GameObject.cpp:1: includes "rendering/Sprite.h" of a higher layer',
+        "src/objects/GameObject.cpp:2: OpenGL and OpenAL headers belong in src/platform",
+        'src/rendering/Anim.cpp:1: includes "gameplay/Camera.h" of a higher layer',
+    ]
+    with tempfile.TemporaryDirectory() as folder:
+        src = pathlib.Path(folder)
+        for name, text in files.items():
+            (src / name).parent.mkdir(parents=True, exist_ok=True)
+            (src / name).write_text(text, encoding="utf-8")
+        faults, _, _ = check(src)
+    for line in sorted(set(faults) ^ set(expected)):
+        print(("unexpected: " if line in faults else "missed: ") + line, file=sys.stderr)
+    return faults == expected
+
+
+def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return 0 if self_test() else 1
+    faults, hints, unused = check(pathlib.Path(__file__).resolve().parent.parent / "src")
     # A stale exception is only reported: the change that makes it stale may land from anywhere.
-    for rule in ALLOWED:
-        if rule not in used and "*" not in rule[0] + rule[1]:
-            print(f"scripts/check-layers.py: note: the exception {rule[0]} -> {rule[1]} is no longer needed",
-                  file=sys.stderr)
-    for fault in faults + sorted(hints):
+    for source, header, _ in unused:
+        print(f"scripts/check-layers.py: note: the exception {source} -> {header} is no longer needed",
+              file=sys.stderr)
+    for fault in faults + hints:
         print(fault, file=sys.stderr)
     if faults:
         print("Layering broken: see CONVENTIONS.md (Layers) and scripts/check-layers.py", file=sys.stderr)

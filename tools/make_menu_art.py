@@ -20,7 +20,7 @@ from menu_layout import FONTS, ROOT  # noqa: E402
 from menu_paint import Canvas, bezier, gradient, mix, with_alpha  # noqa: E402
 from menu_text import font_sheet, set_text  # noqa: E402
 from palette import (CORAL, CREAM, GOLD, HEART, LAVENDER, LEAF, LILAC, MINT, MOSS, ORANGE,  # noqa: E402
-                     PEACH, PLUM, PLUM_DARK, RUST, SKY, SOIL, SOIL_DARK, STONE, TEAL, TEAL_DARK)
+                     PEACH, PLUM, PLUM_DARK, POISON, RUST, SKY, SOIL, SOIL_DARK, STONE, TEAL, TEAL_DARK)
 
 OUT = ROOT / "Assets" / "Art" / "Menus"
 W, H = 1920, 1080
@@ -90,8 +90,8 @@ def buttons():
     for state in ("Idle", "Hover", "Pressed"):
         save(button_face(state), f"Button{state}")
         save(button_face(state, width=300), f"ButtonSmall{state}")
-        save(button_face(state, monitor_icon), f"WindowToggle{state}")
-        save(button_face(state, speaker_icon), f"MuteToggle{state}")
+        save(button_face(state, monitor_icon, width=540), f"WindowToggle{state}")
+        save(button_face(state, speaker_icon, width=540), f"MuteToggle{state}")
 
 
 # Panels ----------------------------------------------------------------------------------------
@@ -127,6 +127,14 @@ def key_cap(w, h=96):
     c.rrect((4, 4, w - 4, h - 12), 18, PLUM_DARK)
     c.rrect_gradient((9, 9, w - 9, h - 17), 14, [(0.0, mix(LAVENDER, PLUM, 0.3)), (1.0, mix(PLUM, PLUM_DARK, 0.3))])
     c.rrect((18, 14, w - 18, 19), 3, LILAC, alpha=0.5)
+    return c.img
+
+
+def how_to_play_art():
+    c = Canvas(260, 260)
+    c.ellipse((34, 226, 226, 252), PLUM_DARK, alpha=0.45, blur=6)
+    cat_front(c, 124, 238, 216, "happy")
+    toy_ball(c, 218, 216, 22, CORAL)
     return c.img
 
 
@@ -318,14 +326,381 @@ def main_menu_background():
     return c.img
 
 
+def radial_background(w, h, centre, inner, outer, seed):
+    c = Canvas(w, h, outer)
+    cx, cy = centre
+    big = math.hypot(max(cx, w - cx), max(cy, h - cy))
+    steps = 90
+    for i in range(steps):
+        t = i / (steps - 1)
+        r = big * (1 - t)
+        c.img.alpha_composite(_disc(w, h, cx, cy, r, mix(outer, inner, t ** 1.4)))
+    stars(c, random.Random(seed), int(w * h / 14000), (0, 0, w, h), colours=(CREAM, LILAC), big=2.2)
+    return c
+
+
+def _disc(w, h, cx, cy, r, colour):
+    from PIL import ImageDraw
+    layer = Image.new("RGBA", (w, h), colour[:3] + (0,))
+    ImageDraw.Draw(layer).ellipse((cx - r, cy - r, cx + r, cy + r), fill=colour)
+    return layer
+
+
+def splash_background():
+    c = radial_background(W, H, (W / 2, H * 0.42), mix(PLUM, LAVENDER, 0.18), PLUM_DARK, 31)
+    # A faint glow where the emblem stands.
+    c.circle(W / 2, 400, 330, LILAC, alpha=0.10, blur=80)
+    return c.img
+
+
+def pine(c, x, base, h, colour, trunk=SOIL_DARK):
+    c.rrect((x - h * 0.04, base - h * 0.18, x + h * 0.04, base + 2), 2, trunk)
+    for k in range(3):
+        w = h * (0.42 - k * 0.1)
+        top = base - h * (0.45 + k * 0.25)
+        bottom = base - h * (0.1 + k * 0.24)
+        c.polygon([(x - w, bottom), (x + w, bottom), (x, top - h * 0.18)], colour)
+
+
+def crescent(c, cx, cy, r, colour, cut=0.55):
+    """A crescent opening to the right: the disc of radius r less the same disc moved right by cut * r."""
+    outer = c.arc_points(cx, cy, r, r, 60, 300, 64)
+    inner = [(cx + r * cut + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a)))
+             for a in [240 - 120 * i / 64 for i in range(65)]]
+    c.polygon(outer + inner, colour)
+
+
+def varholt_emblem():
+    size = 440
+    c = Canvas(size, size)
+    m = size / 2
+    c.circle(m, m + 8, 206, PLUM_DARK, alpha=0.5, blur=10)
+    c.circle(m, m, 204, PLUM_DARK)
+    c.circle(m, m, 196, GOLD)
+    c.circle(m, m, 184, PLUM_DARK)
+    inside = Canvas(size, size)
+    inside.paste(gradient(size, size, [(0.0, mix(TEAL_DARK, PLUM_DARK, 0.4)), (0.6, TEAL_DARK), (1.0, TEAL)]), (0, 0))
+    stars(inside, random.Random(4), 40, (40, 40, 400, 260), colours=(CREAM, MINT), big=2.5)
+    crescent(inside, 300, 130, 42, CREAM)
+    inside.circle(300, 130, 70, CREAM, alpha=0.12, blur=16)
+    inside.polygon(hill_points(random.Random(9), 0, size, 330, 50, 0.7, size + 4), MOSS)
+    inside.polygon(hill_points(random.Random(2), 0, size, 380, 30, 1.0, size + 4), mix(MOSS, PLUM_DARK, 0.35))
+    pine(inside, 220, 318, 190, mix(MOSS, PLUM_DARK, 0.45))
+    pine(inside, 150, 330, 130, mix(MOSS, PLUM_DARK, 0.3))
+    pine(inside, 292, 334, 120, mix(MOSS, PLUM_DARK, 0.3))
+    inside.line(bezier((120, 372), (220, 350), (330, 376)), 4, LEAF, alpha=0.6)
+    c.paste_masked(inside.img, (m - 180, m - 180, m + 180, m + 180),
+                   lambda d, p, k: d.ellipse(p(m - 180, m - 180) + p(m + 180, m + 180), fill=255))
+    c.ring((m - 180, m - 180, m + 180, m + 180), 180, 4, CREAM, alpha=0.25)
+    return c.img
+
+
+def sound_emblem():
+    size = 400
+    c = Canvas(size, size)
+    c.rrect((24, 32, size - 16, size - 8), 70, PLUM_DARK, alpha=0.5, blur=10)
+    c.rrect((20, 20, size - 20, size - 20), 70, PLUM_DARK)
+    c.rrect_gradient((30, 30, size - 30, size - 30), 60, [(0.0, mix(MINT, CREAM, 0.2)), (0.5, TEAL), (1.0, TEAL_DARK)])
+    c.rrect((60, 44, size - 60, 54), 5, CREAM, alpha=0.35)
+    cx, cy = 168, 205
+    body = [(cx - 78, cy - 34), (cx - 36, cy - 34), (cx + 12, cy - 84), (cx + 12, cy + 84), (cx - 36, cy + 34),
+            (cx - 78, cy + 34)]
+    c.polygon([(x + 3, y + 6) for x, y in body], PLUM_DARK, alpha=0.45)
+    c.line(body + [body[0]], 12, PLUM_DARK)
+    c.polygon(body, CREAM)
+    c.polygon([(cx - 70, cy + 8), (cx - 36, cy + 8), (cx + 4, cy + 50), (cx + 4, cy + 76), (cx - 36, cy + 26),
+               (cx - 70, cy + 26)], PEACH, alpha=0.6)
+    for i, r in enumerate((44, 82, 120)):
+        pts = c.arc_points(cx + 28, cy, r, r, -48, 48, 24)
+        c.line([(x + 3, y + 6) for x, y in pts], 16, PLUM_DARK, alpha=0.4)
+        c.line(pts, 16, PLUM_DARK)
+        c.line(pts, 9, CREAM if i < 2 else GOLD)
+    return c.img
+
+
+def cloud(c, shapes, fill, outline, g):
+    for x, y, r in shapes:
+        c.circle(x, y, r + g, outline)
+    for x, y, r in shapes:
+        c.circle(x, y, r, fill)
+
+
+def spark(c, x, y, r, colour, alpha=1.0):
+    c.polygon([(x, y - r), (x + r * 0.22, y - r * 0.22), (x + r, y), (x + r * 0.22, y + r * 0.22), (x, y + r),
+               (x - r * 0.22, y + r * 0.22), (x - r, y), (x - r * 0.22, y - r * 0.22)], colour, alpha)
+
+
+def nimb_emblem():
+    w, h = 520, 360
+    c = Canvas(w, h)
+    lobes = [(170, 210, 82), (250, 160, 104), (345, 195, 86), (405, 240, 56), (110, 250, 52), (280, 250, 74)]
+    for x, y, r in lobes:
+        c.circle(x + 6, y + 14, r + 8, PLUM_DARK, alpha=0.35, blur=8)
+    cloud(c, lobes, CREAM, PLUM_DARK, 9)
+    # Shade the underside with a lilac band the cloud's own shape holds.
+    shade = Canvas(w, h)
+    shade.paste(gradient(w, h, [(0.0, with_alpha(LILAC, 0)), (0.62, with_alpha(LILAC, 0)), (0.78, with_alpha(LILAC, 0.85)),
+                                (1.0, LAVENDER)]), (0, 0))
+
+    def lobes_fn(d, p, k):
+        for x, y, r in lobes:
+            d.ellipse(p(x - r, y - r) + p(x + r, y + r), fill=255)
+
+    c.paste_masked(shade.img, (40, 50, 480, 330), lobes_fn)
+    c.circle(215, 140, 40, (255, 255, 255, 255), alpha=0.5, blur=14)
+    # Speed lines: the engine is quick on its feet.
+    for y, x0, x1 in ((150, 10, 120), (200, 0, 70), (250, 20, 52)):
+        c.line([(x0, y), (x1, y)], 10, PLUM_DARK)
+        c.line([(x0, y), (x1, y)], 5, MINT)
+    spark(c, 430, 95, 48, PLUM_DARK)
+    spark(c, 430, 95, 38, GOLD)
+    spark(c, 478, 160, 18, GOLD, alpha=0.9)
+    return c.img
+
+
+def splashes():
+    save(splash_background(), "SplashBackground")
+    save(varholt_emblem(), "VarholtEmblem")
+    save(sound_emblem(), "SoundEmblem")
+    save(nimb_emblem(), "NimbEmblem")
+
+
+# Loading pictures ------------------------------------------------------------------------------
+def toy_ball(c, x, y, r, colour):
+    c.circle(x, y, r + 3, PLUM_DARK)
+    c.circle(x, y, r, colour)
+    for a in (-30, 20, 70):
+        pts = c.arc_points(x + r * 0.9 * math.cos(math.radians(a)), y, r * 0.9, r * 0.95, 100 + a, 250 + a, 14)
+        c.line(pts, max(2, r * 0.12), mix(colour, PLUM_DARK, 0.35))
+    c.circle(x - r * 0.35, y - r * 0.4, r * 0.25, CREAM, alpha=0.5, blur=2)
+
+
+def paw_print(c, x, y, r, colour, alpha=1.0):
+    c.ellipse((x - r, y - r * 0.6, x + r, y + r * 0.9), colour, alpha)
+    for dx, dy in ((-1.05, -1.0), (-0.38, -1.55), (0.38, -1.55), (1.05, -1.0)):
+        c.circle(x + dx * r, y + dy * r, r * 0.38, colour, alpha)
+
+
+def loading_common(c, sheets, number, tip, ink_box):
+    large, medium, small = sheets
+    c.rrect(ink_box, 44, PLUM_DARK, alpha=0.55, blur=2)
+    cx = (ink_box[0] + ink_box[2]) / 2
+    set_text(c.img, large[0], large[1], f"Level {number}", (cx, ink_box[1] + 100), 1.1)
+    set_text(c.img, small[0], small[1], tip, (cx, ink_box[1] + 210))
+    # "Loading" at the bottom right, with a trail of paw prints.
+    set_text(c.img, medium[0], medium[1], "Loading", (1560, 980))
+    for i in range(4):
+        paw_print(c, 1730 + i * 44, 990 - (i % 2) * 16, 11, CREAM, alpha=0.45 + 0.15 * i)
+
+
+def level1_loading(sheets):
+    c = Canvas(W, H)
+    c.paste(gradient(W, H, [(0.0, mix(SKY, TEAL, 0.35)), (0.55, SKY), (1.0, mix(SKY, CREAM, 0.6))]), (0, 0))
+    c.circle(1560, 210, 250, GOLD, alpha=0.18, blur=60)
+    c.circle(1560, 210, 96, GOLD)
+    c.circle(1560, 210, 80, mix(GOLD, CREAM, 0.5))
+    rng = random.Random(13)
+    for cx, cy, sc in ((300, 180, 1.0), (820, 110, 0.7), (1180, 260, 0.85), (1820, 420, 0.6)):
+        lobes = [(cx + dx * sc, cy + dy * sc, r * sc) for dx, dy, r in
+                 ((-70, 10, 45), (-20, -20, 62), (45, 0, 52), (95, 18, 36), (10, 22, 46))]
+        cloud(c, lobes, CREAM, mix(SKY, PLUM, 0.25), 4)
+    hills(c, 17, 700, [mix(LEAF, SKY, 0.45), mix(LEAF, SKY, 0.2)])
+    c.polygon(hill_points(rng, -20, W + 20, 900, 60, 0.9, H + 10), LEAF)
+    c.polygon(hill_points(rng, -20, W + 20, 985, 40, 1.4, H + 10), MOSS)
+    for _ in range(90):
+        x, y = rng.uniform(0, W), rng.uniform(880, 1060)
+        colour = rng.choice([CREAM, GOLD, CORAL, LILAC])
+        for a in range(5):
+            ang = math.radians(a * 72)
+            c.circle(x + 6 * math.cos(ang), y + 6 * math.sin(ang), 4, colour)
+        c.circle(x, y, 3.5, GOLD if colour != GOLD else ORANGE)
+    toy_ball(c, 560, 880, 34, CORAL)
+    toy_ball(c, 1240, 905, 28, LILAC)
+    cat_front(c, 860, 930, 300, "happy")
+    loading_common(c, sheets, 1, "Tip  Collect every toy you can find", (420, 250, 1500, 510))
+    return c.img
+
+
+def level2_loading(sheets):
+    c = Canvas(W, H)
+    night_sky(c, 23, top=TEAL_DARK, mid=mix(PLUM, TEAL_DARK, 0.4), low=mix(PLUM, LAVENDER, 0.4), star_band=0.5)
+    crescent(c, 1580, 190, 80, CREAM)
+    c.circle(1580, 190, 160, CREAM, alpha=0.1, blur=40)
+    rng = random.Random(19)
+    for i in range(14):
+        x = -40 + i * 150 + rng.uniform(-30, 30)
+        pine(c, x, 820 + rng.uniform(-30, 20), rng.uniform(260, 380), mix(PLUM_DARK, TEAL_DARK, 0.5))
+    c.polygon(hill_points(rng, -20, W + 20, 880, 60, 1.2, H + 10), mix(MOSS, PLUM_DARK, 0.5))
+    c.polygon(hill_points(rng, -20, W + 20, 975, 40, 1.7, H + 10), mix(MOSS, PLUM_DARK, 0.25))
+    # Thorny vines creeping in from both sides.
+    for side in (0, 1):
+        x0 = -20 if side == 0 else W + 20
+        for j in range(3):
+            pts = bezier((x0, 1080 - j * 60), ((500 if side == 0 else W - 500), 1000 - j * 120),
+                         ((200 if side == 0 else W - 200), 760 - j * 80), ((420 if side == 0 else W - 420),
+                                                                          620 - j * 70 + rng.uniform(-20, 20)))
+            c.line(pts, 14, PLUM_DARK)
+            c.line(pts, 8, mix(MOSS, POISON, 0.35))
+            for k in range(4, len(pts) - 2, 5):
+                x, y = pts[k]
+                d = 1 if k % 2 else -1
+                c.polygon([(x - 6, y), (x + 6, y), (x + d * 3, y - 18 * d)], PLUM_DARK)
+                c.polygon([(x - 3, y), (x + 3, y), (x + d * 2, y - 13 * d)], POISON)
+    for _ in range(40):
+        x, y = rng.uniform(100, 1800), rng.uniform(520, 1000)
+        c.circle(x, y, 10, GOLD, alpha=0.25, blur=5)
+        c.circle(x, y, 2.5, GOLD)
+    cat_front(c, 960, 940, 300, "happy")
+    loading_common(c, sheets, 2, "Tip  Thorny vines hurt  jump over them", (380, 250, 1540, 510))
+    return c.img
+
+
+# End screens -----------------------------------------------------------------------------------
+def firework(c, x, y, r, colour, rng):
+    c.circle(x, y, r * 0.9, colour, alpha=0.12, blur=r * 0.3)
+    for i in range(18):
+        a = math.tau * i / 18 + rng.uniform(-0.05, 0.05)
+        r0, r1 = r * 0.25, r * rng.uniform(0.8, 1.0)
+        p0 = (x + r0 * math.cos(a), y + r0 * math.sin(a))
+        p1 = (x + r1 * math.cos(a), y + r1 * math.sin(a))
+        c.line([p0, p1], 4, colour, alpha=0.8)
+        c.circle(p1[0], p1[1], 5, mix(colour, CREAM, 0.5))
+
+
+def win_background():
+    c = Canvas(W, H)
+    night_sky(c, 41, star_band=0.7)
+    rng = random.Random(5)
+    for x, y, r, colour in ((330, 250, 130, GOLD), (1560, 200, 150, CORAL), (1260, 430, 90, MINT),
+                            (640, 470, 80, LILAC), (1730, 560, 70, GOLD), (150, 560, 70, MINT)):
+        firework(c, x, y, r, colour, rng)
+    hills(c, 8, 820, [mix(PLUM, LAVENDER, 0.3), PLUM])
+    c.polygon(bezier((500, 1090), (760, 820), (1160, 820), (1420, 1090), steps=60), MOSS)
+    c.line(bezier((560, 1010), (760, 835), (1160, 835), (1360, 1010), steps=60), 8, LEAF, alpha=0.7)
+    # The cat on its hill with a ribbon of toys around it.
+    cat_front(c, 960, 930, 330, "happy")
+    for x, y, col in ((740, 950, CORAL), (1190, 960, LILAC), (1260, 1010, GOLD), (660, 1020, MINT)):
+        toy_ball(c, x, y, 26, col)
+    return c.img
+
+
+def lose_background():
+    c = Canvas(W, H)
+    c.paste(gradient(W, H, [(0.0, mix(PLUM_DARK, STONE, 0.25)), (0.6, mix(PLUM, STONE, 0.3)),
+                            (1.0, mix(LAVENDER, STONE, 0.5))]), (0, 0))
+    rng = random.Random(29)
+    # Soft rain.
+    for _ in range(260):
+        x, y = rng.uniform(-100, W), rng.uniform(-40, H)
+        c.line([(x, y), (x - 12, y + 34)], 2.2, LILAC, alpha=rng.uniform(0.15, 0.4))
+    for cx, cy, sc in ((380, 120, 1.3), (1000, 80, 1.6), (1600, 140, 1.3)):
+        lobes = [(cx + dx * sc, cy + dy * sc, r * sc) for dx, dy, r in
+                 ((-90, 10, 55), (-25, -25, 75), (55, 0, 64), (115, 20, 44), (10, 26, 58))]
+        cloud(c, lobes, mix(STONE, LAVENDER, 0.3), mix(PLUM_DARK, STONE, 0.3), 5)
+    hills(c, 12, 860, [mix(PLUM, STONE, 0.4), mix(PLUM, PLUM_DARK, 0.3)])
+    # A cushion and the cat curled up on it for a nap.
+    c.ellipse((690, 900, 1230, 1010), PLUM_DARK, alpha=0.5, blur=8)
+    c.ellipse((700, 860, 1220, 990), PLUM_DARK)
+    c.ellipse_gradient((708, 866, 1212, 982), [(0.0, mix(CORAL, PEACH, 0.3)), (1.0, mix(CORAL, RUST, 0.4))])
+    cat_curled(c, 965, 920, 420)
+    # Little z's drifting up, set from the font sheet.
+    return c
+
+
+
+# Credits ---------------------------------------------------------------------------------------
+CREDITS_H = 3280  # the roll moves everything up by about 2170 pixels; the sky must last
+
+
+def credits_background():
+    """The sky behind the credits, from night at the top to dawn at the bottom, in two pieces
+    (each below the largest picture the loader keeps at full size)."""
+    c = Canvas(W, CREDITS_H)
+    c.paste(gradient(W, CREDITS_H, [(0.0, mix(TEAL_DARK, PLUM_DARK, 0.6)), (0.3, TEAL_DARK),
+                                    (0.62, PLUM), (0.86, mix(LAVENDER, PEACH, 0.3)), (1.0, PEACH)]), (0, 0))
+    stars(c, random.Random(51), 800, (0, 0, W, CREDITS_H * 0.72))
+    # Dawn at the bottom: the sun rising behind the hills, the cat watching it.
+    c.circle(W / 2, CREDITS_H - 330, 420, GOLD, alpha=0.25, blur=90)
+    c.circle(W / 2, CREDITS_H - 330, 150, mix(GOLD, CREAM, 0.4))
+    rng = random.Random(6)
+    c.polygon(hill_points(rng, -20, W + 20, CREDITS_H - 300, 120, 1.2, CREDITS_H + 10), mix(PLUM, LAVENDER, 0.4))
+    c.polygon(hill_points(rng, -20, W + 20, CREDITS_H - 190, 80, 1.6, CREDITS_H + 10), mix(MOSS, PLUM, 0.4))
+    cat_from_behind(c, W / 2 + 420, CREDITS_H - 235, 170, PLUM_DARK, rim=GOLD)
+    half = CREDITS_H // 2
+    return c.img.crop((0, 0, W, half)), c.img.crop((0, half, W, CREDITS_H))
+
+
+# HUD -------------------------------------------------------------------------------------------
+def hud_panel(w, h):
+    c = Canvas(w, h)
+    c.rrect((6, 10, w - 6, h - 2), 30, PLUM_DARK, alpha=0.4, blur=6)
+    c.rrect((6, 6, w - 6, h - 8), 30, PLUM_DARK, alpha=0.8)
+    c.ring((6, 6, w - 6, h - 8), 30, 3, LILAC, alpha=0.5)
+    return c.img
+
+
+def basket(c, ox, level):
+    """Frame `level` (0 to 3) of the toy basket: empty, one toy, two toys, full and shining."""
+    cx, top = ox + 48, 46
+    if level == 3:
+        c.circle(cx, 50, 42, GOLD, alpha=0.45, blur=10)
+    toys = [(cx - 16, 44, 14, CORAL), (cx + 14, 42, 14, LILAC), (cx, 30, 14, GOLD)][:level]
+    for x, y, r, col in toys:
+        toy_ball(c, x, y, r, col)
+    rim = [(ox + 10, top), (ox + 86, top), (ox + 76, 86), (ox + 20, 86)]
+    c.polygon([(x, y + 2) for x, y in rim], PLUM_DARK)
+    c.line(rim + [rim[0]], 6, PLUM_DARK)
+    c.polygon(rim, mix(ORANGE, RUST, 0.5))
+    for k in range(1, 4):
+        y = top + k * 10
+        c.line([(ox + 12 + k * 2.5, y), (ox + 84 - k * 2.5, y)], 2.5, RUST)
+    for k in range(5):
+        x = ox + 24 + k * 12
+        c.line([(x, top + 2), (x - (k - 2) * 1.5, 84)], 2, mix(RUST, PLUM_DARK, 0.3), alpha=0.8)
+    c.rrect((ox + 6, top - 6, ox + 90, top + 4), 4, PLUM_DARK)
+    c.rrect((ox + 8, top - 4, ox + 88, top + 2), 3, PEACH)
+    if level == 3:
+        spark(c, ox + 80, 18, 12, CREAM)
+        spark(c, ox + 16, 26, 8, CREAM)
+
+
+def collect_icon():
+    c = Canvas(96 * 4, 96)
+    for level in range(4):
+        basket(c, level * 96, level)
+    return c.img
+
+
+def hud():
+    save(hud_panel(370, 112), "HudPanel")
+    save(hud_panel(250, 112), "HudPanelSmall")
+    save(collect_icon(), "CollectIcon")
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
+    sheets = {}
     for fs in FONTS.values():
-        save(font_sheet(fs), fs.name)
+        sheets[fs.name] = (font_sheet(fs), fs)
+        save(sheets[fs.name][0], fs.name)
     buttons()
     panels()
     key_caps()
+    save(how_to_play_art(), "HowToPlayCat")
     save(main_menu_background(), "MainMenuBackground")
+    splashes()
+    loading = (sheets["FontLarge"], sheets["FontMedium"], sheets["FontSmall"])
+    save(level1_loading(loading), "Level1Loading")
+    save(level2_loading(loading), "Level2Loading")
+    save(win_background(), "WinBackground")
+    lose = lose_background()
+    for x, y, scale in ((1020, 720, 0.45), (1075, 640, 0.6), (1145, 540, 0.8)):
+        set_text(lose.img, *sheets["FontLarge"], "z", (x, y), scale)
+    save(lose.img, "LoseBackground")
+    top, bottom = credits_background()
+    save(top, "CreditsSkyTop")
+    save(bottom, "CreditsSkyBottom")
+    hud()
 
 
 if __name__ == "__main__":

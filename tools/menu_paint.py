@@ -118,6 +118,13 @@ class Canvas:
         def fn(d, p, k):
             d.rounded_rectangle(p(box[0], box[1]) + p(box[2], box[3]), radius=radius * k, fill=255)
 
+        self.shape_gradient(box, fn, stops)
+
+    def ellipse_gradient(self, box, stops):
+        self.shape_gradient(box, lambda d, p, k: d.ellipse(p(box[0], box[1]) + p(box[2], box[3]), fill=255), stops)
+
+    def shape_gradient(self, box, fn, stops):
+        """Fill the shape fn draws with a top-to-bottom gradient spanning box."""
         m, at = self.mask(box, fn)
         if m is None:
             return
@@ -154,6 +161,13 @@ class Canvas:
              cy - ry * math.sin(math.radians(a0 + (a1 - a0) * i / steps)))
             for i in range(steps + 1)
         ]
+
+    def paste_masked(self, picture, box, fn):
+        """Lay picture (the size of the canvas) over it, only inside the shape fn draws over box."""
+        m, at = self.mask(box, fn)
+        if m is None:
+            return
+        self.paint_image(picture.crop((at[0], at[1], at[0] + m.width, at[1] + m.height)), m, at)
 
     def paste(self, picture, at):
         self.img.alpha_composite(picture, (round(at[0]), round(at[1])))

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "objects/ComponentPanels.h"
@@ -60,6 +61,7 @@ void FieldPanel::DrawWidget(IComponent& component, const Field& field) {
         ImGui::Text(label, static_cast<std::string*>(value)->c_str());
         return;
       case FieldKind::StringList:
+      case FieldKind::Vec2List:
         return;
     }
     return;
@@ -93,7 +95,20 @@ void FieldPanel::DrawWidget(IComponent& component, const Field& field) {
       ImGui::InputFloat2(label, &static_cast<Vec2*>(value)->x, "%.3f");
       return;
     case FieldKind::StringList:
-      return;  // lists have custom panels
+      return;  // string lists have custom panels
+    case FieldKind::Vec2List: {
+      auto& points = *static_cast<std::vector<Vec2>*>(value);
+      ImGui::TextUnformatted(label);
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));  // every input is labelled " "
+        ImGui::SetNextItemWidth(ItemWidth);
+        ImGui::InputFloat2(" ", &points[i].x, "%.3f");
+        ImGui::PopID();
+      }
+      if (field.AddButton && ImGui::Button(field.AddButton)) points.emplace_back(0.0f, 0.0f);
+      if (field.RemoveButton && ImGui::Button(field.RemoveButton) && !points.empty()) points.pop_back();
+      return;
+    }
   }
 }
 

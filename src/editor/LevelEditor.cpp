@@ -27,6 +27,8 @@ float SpanOf(int pixels, float scale) {
 }
 }  // namespace
 
+LevelEditor::LevelEditor(Engine& engine) : engine(engine), graphics(engine.Get<Graphics>()) {}
+
 LevelEditor::~LevelEditor() {
   windows.clear();
   if (!hosting) return;
@@ -69,7 +71,7 @@ Vec2 LevelEditor::PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, i
 void LevelEditor::Draw() {
   if (!hosting) return;
   // The overlay goes over every sprite drawn so far.
-  if (auto* graphics = engine.Get<Graphics>()) graphics->Flush();
+  if (graphics) graphics->Flush();
   ImGui_ImplOpenGL3_NewFrame();
   // The platform backend's frame asks the display server for the window's sizes and the pointer:
   // three round trips a frame. Nothing reads that input while the windows are hidden, so it is

@@ -11,6 +11,7 @@
 namespace Nimb {
 
 class Engine;
+class Graphics;
 
 // Hosts the in-game editor on Dear ImGui (GLFW and OpenGL 3 backends) and ends every rendered
 // frame: its draw runs one ImGui frame over the scene and presents the swap chain without
@@ -19,8 +20,9 @@ class LevelEditor : public ISystem {
  public:
   static constexpr SystemType Type = LevelEditorType;
 
-  // The engine under construction; only its system list may be used before Init.
-  explicit LevelEditor(Engine& engine) : engine(engine) {}
+  // The engine under construction; only its system list may be used before Init. Finds the
+  // renderer there, which is created before the editor.
+  explicit LevelEditor(Engine& engine);
   // Shuts the OpenGL 3 backend down, then the GLFW one (restoring the window's callbacks), then
   // destroys the ImGui context.
   ~LevelEditor() override;
@@ -48,6 +50,7 @@ class LevelEditor : public ISystem {
 
  private:
   Engine& engine;
+  Graphics* graphics;  // not owned; looked up at construction; flushed before the overlay
   std::vector<std::unique_ptr<IImGuiWindow>> windows;
   bool hosting = false;  // context and backends are up
 };

@@ -67,7 +67,7 @@ void Engine::ConstructSystems() {
   systems.push_back(new DebugSystem());
   systems.push_back(new TraceFiles());
   systems.push_back(new Time());
-  systems.push_back(new CollisionSystem());
+  systems.push_back(new CollisionSystem(*this));
   systems.push_back(new Graphics());
   systems.push_back(new Window(DesignWidth, DesignHeight));
   systems.push_back(new UISystem());
@@ -79,8 +79,8 @@ void Engine::ConstructSystems() {
   systems.push_back(new GameObjectManager(*this));
   systems.push_back(new LevelEditor(*this));
   systems.push_back(new ResourceManager());
-  systems.push_back(new ParticleSystem());
-  systems.push_back(new VFX());
+  systems.push_back(new ParticleSystem(*this));
+  systems.push_back(new VFX(*this));
   std::stable_sort(systems.begin(), systems.end(),
                    [](ISystem* a, ISystem* b) { return a->GetType() < b->GetType(); });
 }

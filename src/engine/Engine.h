@@ -27,9 +27,10 @@ class Engine {
   // Delete every system, last (highest SystemType) first. The list is empty afterwards.
   void Shutdown();
 
-  // The first system whose GetType() equals type, or null.
+  // The first system whose GetType() equals type, or null. Outside the engine and tests, use Get.
   ISystem* GetSystem(std::int32_t type) const;
-  // Typed lookup for classes that declare `static constexpr SystemType Type`.
+  // Typed lookup for classes that declare `static constexpr SystemType Type`: the one way code
+  // reaches a system. Look it up once (in Init, or at a component's construction) and keep it.
   template <class T>
   T* Get() const {
     return static_cast<T*>(GetSystem(T::Type));

@@ -1,20 +1,30 @@
 #include "engine/Mouse.h"
 
-#include <GLFW/glfw3.h>
-
 #include "engine/Window.h"
 #include "platform/DesignResolution.h"
+#include "platform/Gpu.h"
 #include "platform/InputSource.h"
 
 namespace Nimb {
 
-void Mouse::Init() {
-  if (GLFWwindow* window = GetWindowHandle()) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
-}
+void Mouse::Init() { Window::SetCursorMode(CursorMode::Hidden); }
 
 void Mouse::Update(float) {
+  InputSource& input = GetInputSource();
   double cursorX = 0.0, cursorY = 0.0;
-  GetInputSource().GetCursorPos(cursorX, cursorY);
+  input.GetCursorPos(cursorX, cursorY);
+  // A window of another size shows the picture letterboxed: the cursor is first taken from window
+  // pixels to picture pixels, through the same fit the picture is presented with.
+  int windowWidth = DesignWidth, windowHeight = DesignHeight;
+  input.GetWindowSize(windowWidth, windowHeight);
+  const GpuSwapChain::Rect picture =
+      GpuSwapChain::FitRect(windowWidth, windowHeight, DesignWidth, DesignHeight);
+  if (picture.Width > 0 && picture.Height > 0 &&
+      (picture.Width != DesignWidth || picture.Height != DesignHeight)) {
+    const int top = windowHeight - picture.Y - picture.Height;  // the fit's Y counts from the bottom
+    cursorX = (cursorX - picture.X) * DesignWidth / picture.Width;
+    cursorY = (cursorY - top) * DesignHeight / picture.Height;
+  }
   const auto cx = static_cast<std::int32_t>(cursorX);
   const auto cy = static_cast<std::int32_t>(cursorY);
 

@@ -20,6 +20,7 @@ namespace {
 bool closeRequested = false;
 bool headlessCloseFlag = false;
 GLFWwindow* windowHandle = nullptr;
+CursorMode cursorMode = CursorMode::Normal;
 std::function<bool()> closeHook;
 std::function<void(bool)> minimizeHook;
 
@@ -35,6 +36,7 @@ void ResetWindowState() {
   headlessCloseFlag = false;
   closeHook = nullptr;
   minimizeHook = nullptr;
+  cursorMode = CursorMode::Normal;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
 
@@ -128,6 +130,19 @@ void Window::EnterWindowed() {
   glfwSetWindowMonitor(windowHandle, nullptr, 200, 200, Width, Height, 0);
   glfwSetWindowSize(windowHandle, Width, Height);
 }
+
+void Window::SetCursorMode(CursorMode mode) {
+  cursorMode = mode;
+  if (!windowHandle) return;
+  const int glfwMode = mode == CursorMode::Normal   ? GLFW_CURSOR_NORMAL
+                       : mode == CursorMode::Hidden ? GLFW_CURSOR_HIDDEN
+                                                    : GLFW_CURSOR_DISABLED;
+  // Asked for in every step: only a change goes to the window system.
+  if (glfwGetInputMode(windowHandle, GLFW_CURSOR) != glfwMode)
+    glfwSetInputMode(windowHandle, GLFW_CURSOR, glfwMode);
+}
+
+CursorMode Window::GetCursorMode() { return cursorMode; }
 
 void Window::SetCloseHook(std::function<bool()> hook) { closeHook = std::move(hook); }
 

@@ -10,6 +10,9 @@ struct GLFWwindow;
 
 namespace Nimb {
 
+// How the cursor behaves over the window: shown, hidden, or hidden and held by the window.
+enum class CursorMode { Normal, Hidden, Disabled };
+
 // The one game window (GLFW, with an OpenGL 3.3 core context). Starts full-screen.
 class Window : public ISystem {
  public:
@@ -37,6 +40,10 @@ class Window : public ISystem {
   // confirmation while paused); when it did not, or none is installed, the game quits.
   static void SetCloseHook(std::function<bool()> hook);
   static void SetMinimizeHook(std::function<void(bool minimized)> hook);
+
+  // Sets the cursor mode over the window. The mode is remembered also without a window.
+  static void SetCursorMode(CursorMode mode);
+  static CursorMode GetCursorMode();
 
   // The window's close button was pressed (GLFW has already set the should-close flag): the close
   // hook first, then the quit unless the hook took the close over.

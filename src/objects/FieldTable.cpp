@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,6 +54,31 @@ bool ReadStringList(const std::string& member, const rapidjson::Value& object, c
   return true;
 }
 
+bool IsPoint(const rapidjson::Value& value) {
+  return value.IsArray() && value.Size() >= 2 && value[0].IsNumber() && value[1].IsNumber() &&
+         std::fabs(value[0].GetDouble()) <= FLT_MAX && std::fabs(value[1].GetDouble()) <= FLT_MAX;
+}
+
+// An array of [x, y] replaces the list; elements that are not two numbers are skipped.
+bool ReadPoints(const rapidjson::Value& object, const char* key, std::vector<Vec2>& points) {
+  const auto found = object.FindMember(key);
+  if (found == object.MemberEnd()) return false;
+  const rapidjson::Value& list = found->value;
+  if (!list.IsArray()) {
+    DataError(std::string("\"") + key + "\" is not an array of [x, y] points; kept the previous points");
+    return false;
+  }
+  points.clear();
+  for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+    if (IsPoint(list[i]))
+      points.emplace_back(static_cast<float>(list[i][0].GetDouble()),
+                          static_cast<float>(list[i][1].GetDouble()));
+    else
+      DataError(std::string("\"") + key + "\" element " + std::to_string(i) + " is not [x, y]; skipped");
+  }
+  return true;
+}
+
 bool ReadOne(const std::string& member, const Field& field, void* target, const rapidjson::Value& value) {
   const char* key = field.ReadKey.c_str();
   switch (field.Kind) {
@@ -73,6 +100,8 @@ bool ReadOne(const std::string& member, const Field& field, void* target, const 
       return ReadVec2Member(value, key, *static_cast<Vec2*>(target));
     case FieldKind::StringList:
       return ReadStringList(member, value, key, *static_cast<std::vector<std::string>*>(target));
+    case FieldKind::Vec2List:
+      return ReadPoints(value, key, *static_cast<std::vector<Vec2>*>(target));
   }
   return false;
 }
@@ -107,6 +136,17 @@ void WriteOne(const Field& field, const void* source, JsonWriter& writer) {
         writer.WriteStringValue(text);
       writer.EndArray();
       return;
+    case FieldKind::Vec2List:
+      writer.WriteKey(key);
+      writer.StartArray();
+      for (const Vec2& point : *static_cast<const std::vector<Vec2>*>(source)) {
+        writer.StartArray();
+        writer.WriteFloatValue(point.x);
+        writer.WriteFloatValue(point.y);
+        writer.EndArray();
+      }
+      writer.EndArray();
+      return;
   }
 }
 
@@ -134,6 +174,8 @@ void WithSavedValue(const Field& field, IComponent& component, Use&& use) {
       return with(Vec2{});
     case FieldKind::StringList:
       return with(std::vector<std::string>{});
+    case FieldKind::Vec2List:
+      return with(std::vector<Vec2>{});
   }
 }
 
@@ -242,6 +284,9 @@ void FieldTable::Copy(IComponent& from, IComponent& to) const {
         break;
       case FieldKind::StringList:
         Assign<std::vector<std::string>>(target, source);
+        break;
+      case FieldKind::Vec2List:
+        Assign<std::vector<Vec2>>(target, source);
         break;
     }
   }

@@ -32,6 +32,9 @@ enum class FieldKind : std::uint8_t {
   Vec2,        // Vec2: [x, y]; WriteVec2; two-float input "%.3f"
   StringList,  // std::vector<std::string>: a string or an array of strings, appended when read;
                // written as an array of strings; no generic widget
+  Vec2List,    // std::vector<Vec2>: an array of [x, y], replacing the list when read; written as an
+               // array of two-number arrays; panel: a text line, one two-float input " " per
+               // point, and the ListButtons
 };
 
 // The editor's fixed-step buttons of a Float or Vec2 field.
@@ -61,6 +64,9 @@ struct Field {
   bool ShownAsText = false;  // a read-only text line; Label is its printf format (one %f per float)
   std::string Note;          // a text line drawn right after the widget
   FieldSteps Steps;
+  // Vec2List: the buttons that append (0, 0) and remove the last point; none while null.
+  const char* AddButton = nullptr;
+  const char* RemoveButton = nullptr;
 };
 
 class FieldTable;
@@ -145,9 +151,10 @@ constexpr FieldKind Of() {
     return FieldKind::Vec2;
   else if constexpr (std::is_same_v<V, std::vector<std::string>>)
     return FieldKind::StringList;
+  else if constexpr (std::is_same_v<V, std::vector<Vec2>>)
+    return FieldKind::Vec2List;
   else
-    static_assert(sizeof(V) == 0,
-                  "a field table holds float, int32, uint32, bool, string, Vec2 or a string list");
+    static_assert(sizeof(V) == 0, "a field table holds float, int32, uint32, bool, string, Vec2 or lists");
 }
 }  // namespace FieldKinds
 
@@ -238,6 +245,13 @@ class FieldsOf : public FieldTable {
   FieldsOf& StepRow(float step, const char* plusX, const char* minusX, const char* plusY,
                     const char* minusY) {
     return SetSteps(step, {plusX, minusX, plusY, minusY}, true);
+  }
+  // Editor panel, Vec2List: the buttons under the points that append (0, 0) and drop the last.
+  FieldsOf& ListButtons(const char* add, const char* remove) {
+    return Set([&](Field& f) {
+      f.AddButton = add;
+      f.RemoveButton = remove;
+    });
   }
   // Editor panel: what a step button does instead of adding the step.
   FieldsOf& OnStep(std::function<void(C&, int axis, float sign)> press) {

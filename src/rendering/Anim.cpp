@@ -45,6 +45,22 @@ void Anim::Update(float) {
   FrameDelay += FrameDuration;
 }
 
+bool StartAnimation(GameObject& object, std::int32_t first, std::int32_t count, bool looping,
+                    float frameTime) {
+  auto* anim = object.GetComponentAs<Anim>();
+  if (!anim) return false;
+  anim->FrameIndex = first;
+  anim->StartFrame = first;
+  anim->FrameCount = count;
+  anim->FrameDelay = frameTime;
+  anim->FrameDuration = frameTime;
+  anim->IsLooping = looping;
+  anim->IsDone = false;
+  anim->IsRunning = true;
+  if (auto* sprite = object.GetComponentAs<Sprite>()) sprite->FrameIndex = static_cast<std::uint32_t>(first);
+  return true;
+}
+
 const FieldTable* Anim::Fields() {
   static const FieldTable table = FieldsOf<Anim>("Animation")
                                       .Add("FrameIndex", &Anim::FrameIndex)

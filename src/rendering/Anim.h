@@ -41,4 +41,9 @@ class Anim : public IComponent {
   std::int32_t StartFrame = 0;  // first frame of the running range; not stored in files
 };
 
+// Starts the frames first .. first + count - 1 on the object's Anim, frameTime seconds each, once
+// or looping, and shows the first one on its Sprite. False, and nothing changes, without an Anim.
+bool StartAnimation(GameObject& object, std::int32_t first, std::int32_t count, bool looping,
+                    float frameTime);
+
 }  // namespace Nimb

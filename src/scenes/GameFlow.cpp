@@ -1,5 +1,8 @@
 #include "scenes/GameFlow.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "audio/SoundEvent.h"
 #include "audio/SoundSystem.h"
 #include "engine/Engine.h"
@@ -8,6 +11,7 @@
 #include "objects/Behavior.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
+#include "objects/Transform.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
@@ -20,6 +24,14 @@ namespace {
 bool HidesHud(const std::string& name) {
   return name == Names::MainMenu || name == Names::LoseScene || name == Names::WinScene ||
          Names::IsSplashScene(name) || name == Names::Credits;
+}
+
+// Destinations whose fade-in plays no start audio.
+bool SilentArrival(const std::string& name) { return Names::IsSplashScene(name) || name == Names::Credits; }
+
+// Scenes on which the pointer is usable.
+bool ShowsPointer(const std::string& name) {
+  return name == Names::WinScene || name == Names::LoseScene || name == Names::MainMenu;
 }
 
 // Opacity of a fade picture: its sprite's, or 0 without a sprite.
@@ -37,7 +49,6 @@ GameFlow::~GameFlow() = default;
 void GameFlow::Init() {
   Fullscreen = true;
   Paused = false;
-  keyboard = engine.Get<Keyboard>();
   soundSystem = engine.Get<SoundSystem>();
   // Closing the window while paused asks first; escape toggles the pause menu.
   Window::SetCloseHook([this] {
@@ -57,19 +68,93 @@ void GameFlow::Update(float dt) {
   }
   if (TransitionActive) {
     if (!Paused) {
+      // The reader runs before this update: a destination queued by the last step's swap that
+      // left SceneLoaded clear could not be read.
+      if (swapped && !SceneLoaded) RecoverFromUnreadScene();
       UpdateTransition(dt);
-      if (TransitionReached(1.0f)) Swap();
+      // One swap per change: a destination that cannot be read is not asked for again (nor its
+      // end audio sent again) in every step. A fade without any picture swaps at once.
+      if (TransitionActive && !swapped && FadeOpaque()) Swap();
     }
     UpdateMenuOverlays(dt);
   }
 }
 
 void GameFlow::Swap() {
+  swapped = true;
   if (!objects.CurrentScene.empty()) {
     objects.UnloadScene(objects.CurrentScene);
     if (EndAudioEvent) Send(*EndAudioEvent);
   }
   objects.LoadScene(NextScene);
+}
+
+void GameFlow::RecoverFromUnreadScene() {
+  // First the scene the change started from, then the main menu; after that there is nothing left
+  // to try and the fade ends over an empty scene rather than stay opaque for ever.
+  std::string fallback;
+  if (recoveries == 0 && !PreviousScene.empty() && PreviousScene != NextScene)
+    fallback = PreviousScene;
+  else if (recoveries <= 1 && NextScene != Names::MainMenu)
+    fallback = Names::MainMenu;
+  ++recoveries;
+  if (fallback.empty()) {
+    std::fprintf(stderr, "scene change: '%s' could not be read and nothing is left to go back to\n",
+                 NextScene.c_str());
+    TransitionActive = false;
+    return;
+  }
+  std::fprintf(stderr, "scene change: '%s' could not be read (./Data/%s.json); going back to '%s'\n",
+               NextScene.c_str(), NextScene.c_str(), fallback.c_str());
+  NextScene = fallback;
+  objects.LoadScene(NextScene);
+}
+
+void GameFlow::EndTransition() {
+  TransitionActive = false;
+  if (!SilentArrival(NextScene) && StartAudioEvent) Send(*StartAudioEvent);
+}
+
+bool GameFlow::FadeOpaque() const {
+  if (const ObjectList* fade = objects.FindList(Names::TransitionOverlay))
+    for (GameObject* object : *fade)
+      if (auto* sprite = object->GetComponentAs<Sprite>(); sprite && sprite->Alpha < 1.0f) return false;
+  return true;
+}
+
+void GameFlow::ChangeScene(const std::string& name) {
+  // A fade does not advance while paused, and the pause cannot be closed during a fade: close it
+  // now so that the change goes through.
+  if (Paused) ApplyPause(false);
+  if (name == Names::LoseScene && objects.CurrentScene != Names::LoseScene) lostLevel = objects.CurrentScene;
+  TransitionActive = true;
+  PreviousScene = objects.CurrentScene;
+  NextScene = name;
+  SetLoadingScreen();
+  SceneLoaded = false;
+  swapped = false;
+  recoveries = 0;
+  creditsRolled = 0.0f;
+  for (const auto& hook : sceneChangeHooks) hook();
+}
+
+void GameFlow::Restart() { ChangeScene(lostLevel.empty() ? PreviousScene : lostLevel); }
+
+void GameFlow::AddSceneChangeHook(std::function<void()> hook) { sceneChangeHooks.push_back(std::move(hook)); }
+
+void GameFlow::AdvanceSplash() {
+  const std::string& current = objects.CurrentScene;
+  const char* next = nullptr;
+  if (current == Names::VarholtLogo)
+    next = Names::FmodLogo;
+  else if (current == Names::FmodLogo)
+    next = Names::NimbLogo;
+  else if (current == Names::NimbLogo)
+    next = Names::MainMenu;
+  if (!next) return;
+  FadeSpeed = SplashFadeSpeed;
+  ChangeScene(next);
+  SplashTimer = 1.0f;
 }
 
 void GameFlow::Send(SoundEvent& event) {
@@ -102,10 +187,15 @@ void GameFlow::UpdateScene(float dt) {
       objects.RemoveAt(*list, i);
       continue;
     }
-    if (credits) ScrollCredits(*object);
+    if (credits) ScrollCredits(*object, dt);
     object->Update(dt);
     if (credits) CheckCreditsEnd();
     ++i;
+  }
+  if (credits && !CreditsMarker()) {
+    // No credits object can say where the roll is: the roll itself ends them.
+    creditsRolled += Keyboard::IsKeyDown(Keys::Space) ? CreditsHeldSpeed : dt * CreditsRate;
+    if (creditsRolled >= CreditsEndY) ChangeScene(Names::MainMenu);
   }
   objects.CheckCollisions();
   objects.SortCurrentScene();
@@ -202,6 +292,10 @@ SoundSystem* GameFlow::Sound() {
 
 void GameFlow::SetPaused(bool paused) {
   if (Names::IsSplashScene(objects.CurrentScene) || TransitionActive) return;
+  ApplyPause(paused);
+}
+
+void GameFlow::ApplyPause(bool paused) {
   Paused = paused;
   if (!paused) {
     OptionsOpen = false;
@@ -225,17 +319,78 @@ void GameFlow::SetQuitting(bool quitting) {
   }
 }
 
-// The fade itself arrives with scene transitions.
-void GameFlow::UpdateTransition(float) {}
-// The splash sequence arrives with the game flow.
-void GameFlow::SkipSplashOnSpace() {}
-// The cursor mode arrives with the game flow.
-void GameFlow::SetCursorMode() {}
-// The splash countdown arrives with the game flow.
-void GameFlow::CountDownSplash(float) {}
-// The credits scroll arrives with the game flow.
-void GameFlow::ScrollCredits(GameObject&) {}
-// The end of the credits arrives with the game flow.
-void GameFlow::CheckCreditsEnd() {}
+void GameFlow::UpdateTransition(float dt) {
+  ObjectList* fade = objects.FindList(Names::TransitionOverlay);
+  for (std::size_t i = 0; fade && i < fade->size();) {
+    GameObject* object = (*fade)[i];
+    if (object->MarkedForDeletion) {
+      objects.RemoveAt(*fade, i);
+      continue;
+    }
+    auto* sprite = object->GetComponentAs<Sprite>();
+    float alpha = sprite ? sprite->Alpha : 0.0f;
+    if (SceneLoaded) {
+      // Fading out over the new scene; the opacity is kept as computed, even below 0.
+      alpha -= dt * FadeSpeed;
+      if (sprite) sprite->Alpha = alpha;
+      object->Update(dt);
+      if (TransitionActive && TransitionReached(FadeInEnd)) EndTransition();
+    } else {
+      alpha += dt * FadeSpeed;
+      if (sprite) sprite->Alpha = alpha;
+      object->Update(dt);
+    }
+    objects.PinToCamera(*object);
+    ++i;
+  }
+  // Without fade pictures the new scene shows as soon as it is read.
+  if ((!fade || fade->empty()) && SceneLoaded && TransitionActive) EndTransition();
+}
+
+void GameFlow::SkipSplashOnSpace() {
+  if (Keyboard::IsKeyTriggered(Keys::Space)) AdvanceSplash();
+}
+
+void GameFlow::SetCursorMode() {
+  const bool pointer = ShowsPointer(objects.CurrentScene) || Paused || Quitting;
+  Window::SetCursorMode(pointer ? CursorMode::Normal : CursorMode::Disabled);
+}
+
+void GameFlow::CountDownSplash(float dt) {
+  SplashTimer -= dt * SplashCountdownRate;
+  if (objects.CurrentScene == Names::StartToBlack) {
+    FadeSpeed = SplashFadeSpeed;
+    ChangeScene(Names::VarholtLogo);
+    SplashTimer = 1.0f;
+  } else if (SplashTimer <= 0.5f * dt * SplashCountdownRate) {
+    // Done once less than half a step is left: the float countdown from 1.0 would otherwise end a
+    // step late (after 301 steps instead of 300) through rounding.
+    AdvanceSplash();
+  }
+}
+
+void GameFlow::ScrollCredits(GameObject& object, float dt) {
+  CreditsSpeed = Keyboard::IsKeyDown(Keys::Space) ? CreditsHeldSpeed : dt * CreditsRate;
+  auto* transform = object.GetComponentAs<Transform>();
+  if (!transform) return;
+  transform->UI_Offsets.y += CreditsSpeed;
+  transform->IsDirty = true;
+}
+
+Transform* GameFlow::CreditsMarker() const {
+  const ObjectList* list = objects.FindList(objects.CurrentScene);
+  if (!list) return nullptr;
+  if (list->size() > CreditsEndIndex)
+    if (auto* transform = (*list)[CreditsEndIndex]->GetComponentAs<Transform>()) return transform;
+  // Fewer than six objects, or a sixth without a transform: the last one that has one.
+  for (auto it = list->rbegin(); it != list->rend(); ++it)
+    if (auto* transform = (*it)->GetComponentAs<Transform>()) return transform;
+  return nullptr;
+}
+
+void GameFlow::CheckCreditsEnd() {
+  if (Transform* marker = CreditsMarker(); marker && marker->UI_Offsets.y >= CreditsEndY)
+    ChangeScene(Names::MainMenu);
+}
 
 }  // namespace Nimb

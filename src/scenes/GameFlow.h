@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,9 +12,9 @@ namespace Nimb {
 class Engine;
 class GameObject;
 class GameObjectManager;
-class Keyboard;
 class SoundEvent;
 class SoundSystem;
+class Transform;
 
 using ObjectList = std::vector<GameObject*>;
 
@@ -31,7 +33,7 @@ class GameFlow {
   GameFlow& operator=(const GameFlow&) = delete;
   ~GameFlow();
 
-  // Full-screen flag on, pause off; resolves the keyboard, the sound system and the camera;
+  // Full-screen flag on, pause off; resolves the sound system;
   // installs the window's close hook (the quit confirmation while paused) and the keyboard's
   // escape hook (the pause toggle).
   void Init();
@@ -46,6 +48,20 @@ class GameFlow {
   void PrepareDraw();
   // The objects one draw pass draws, in drawing order: scene, HUD, fade picture, menu pages.
   ObjectList DrawOrder() const;
+
+  // Asks for a fade to the scene `name`: the fade picture for the destination fades in over the
+  // current scene, the scenes are swapped behind it, and it fades out over the new one. Asked for
+  // while paused, the pause menu closes first (a fade does not run while paused).
+  void ChangeScene(const std::string& name);
+  // Back to the level the player lost (the scene current when "Lose_Scene" was asked for); the
+  // previous scene when no level was lost yet.
+  void Restart();
+  // Runs every time a scene change is asked for, in the order added (the HUD's collected count,
+  // the effects pool). Systems add theirs in their Init.
+  void AddSceneChangeHook(std::function<void()> hook);
+  // The next splash screen after the current one (the main menu after the last); nothing in other
+  // scenes.
+  void AdvanceSplash();
 
   // Open or close the pause menu; refused on the splash screens and during a fade.
   void SetPaused(bool paused);
@@ -84,6 +100,14 @@ class GameFlow {
   float FadeSpeed = 0.5f;     // opacity change per second of dt
   float CreditsSpeed = 0.0f;  // credits scroll step, world units per update
 
+  // Splash and credits constants.
+  static constexpr float SplashCountdownRate = 0.2f;  // SplashTimer lost per second of dt
+  static constexpr float SplashFadeSpeed = 0.25f;     // FadeSpeed from the first splash change on
+  static constexpr float CreditsHeldSpeed = 10.0f;    // world units per update, space held
+  static constexpr float CreditsRate = 50.0f;         // world units per second of dt otherwise
+  static constexpr float CreditsEndY = 1500.0f;       // UI_Offsets y at which the credits end
+  static constexpr std::size_t CreditsEndIndex = 5;   // the credits object whose offset counts
+
  private:
   // Walks the current scene by index: finished sparkles are marked, marked objects swapped out,
   // every other object updated; then the collision pass and the sort.
@@ -94,21 +118,43 @@ class GameFlow {
   std::vector<const char*> MenuPagesShown() const;
   // Behind the opaque fade: the old scene goes (with its end audio), the next one is queued.
   void Swap();
+  // The destination queued by the swap was not read: back to where the change started, else to
+  // the main menu, else the fade ends over nothing.
+  void RecoverFromUnreadScene();
+  // The fade-out is over: the transition ends and the scene's start audio plays (not for the
+  // splash screens and the credits).
+  void EndTransition();
+  // Whether every fade picture that has a sprite is opaque; also when none has one.
+  bool FadeOpaque() const;
+  // Sets Paused and the pages and flips the music bus, without the checks of SetPaused.
+  void ApplyPause(bool paused);
+  // The transform whose offset ends the credits: the sixth object's, else the last one's that has
+  // one; null when no credits object has a transform.
+  Transform* CreditsMarker() const;
   // Posts and dispatches a scene's audio event at once.
   static void Send(SoundEvent& event);
   SoundSystem* Sound();
 
-  // Steps whose rules arrive with the game flow and the credits.
+  // At the start of a step: space advances the splash sequence, also during a fade.
   void SkipSplashOnSpace();
+  // The pointer is usable on the menus, the end screens and while paused, gone elsewhere.
   void SetCursorMode();
+  // After the scene's update: the start scene leaves at once, a splash screen when its timer runs
+  // out.
   void CountDownSplash(float dt);
-  void ScrollCredits(GameObject& object);
+  // Before a credits object's update: it moves up by CreditsSpeed.
+  void ScrollCredits(GameObject& object, float dt);
+  // After a credits object's update: the credits end once the marker has scrolled to CreditsEndY.
   void CheckCreditsEnd();
 
   Engine& engine;
   GameObjectManager& objects;
-  Keyboard* keyboard = nullptr;        // resolved in Init
   SoundSystem* soundSystem = nullptr;  // resolved in Init
+  std::vector<std::function<void()>> sceneChangeHooks;
+  std::string lostLevel;       // current when "Lose_Scene" was last asked for
+  bool swapped = false;        // the running transition has swapped the scenes
+  int recoveries = 0;          // unread destinations replaced in the running transition
+  float creditsRolled = 0.0f;  // scrolled since the last scene change, for credits without a marker
 };
 
 }  // namespace Nimb

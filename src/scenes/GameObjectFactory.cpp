@@ -11,7 +11,9 @@
 #include "engine/Engine.h"
 #include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/Behavior.h"
 #include "objects/GameObject.h"
+#include "objects/Timer.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
@@ -24,31 +26,78 @@ IComponent* FindKind(GameObject& object) {
   return object.GetComponent(Kind);
 }
 
+// The object's behaviour, only when it is of that behaviour kind.
+template <BehaviorType Kind>
+IComponent* FindBehavior(GameObject& object) {
+  Behavior* behavior = GetBehavior(object);
+  return behavior && behavior->GetBehaviorType() == Kind ? behavior : nullptr;
+}
+
+template <const char* Name>
+IComponent* Create() {
+  return ComponentRegistry::Create(Name);
+}
+
+// Timers have no creator of their own (the editor cannot add one); the factory makes them.
+IComponent* MakeTimer() { return new Timer(Timer::FactoryDuration); }
+
+constexpr char PhysicsName[] = "Physics";
+constexpr char ButtonName[] = "Button";
+constexpr char RectColliderName[] = "RectCollider";
+constexpr char HealthName[] = "HealthComponent";
+constexpr char CollectibleOverlayName[] = "CollectibleOverlay";
+constexpr char PlayerControllerName[] = "PlayerController";
+constexpr char WinBlockName[] = "WinBlock";
+constexpr char LoseBlockName[] = "LoseBlock";
+constexpr char PlatformName[] = "Platform";
+constexpr char MovingPlatformName[] = "MovingPlatform";
+constexpr char CollectibleName[] = "Collectible";
+constexpr char CollectibleIconOverlayName[] = "CollectibleIconOverlay";
+constexpr char BreakPlatformName[] = "BreakPlatform";
+
 // The component keys this build can read. A new component arrives as one entry here: it is made
 // by the creator its class registered (NIMB_REGISTER_COMPONENT) and found by its kind, so the
 // factory knows components by name and number only. Its key already has its place in both
-// reading orders. The rules of the keys still to come (a behaviour's
-// key finds the object's behaviour only when it is of that behaviour's kind):
-//   "Physics"                CreateReadAttach  ExistingOrCreateAttachRead
-//   "Button"                 CreateReadAttach  ExistingOrCreateReadAttach  (behaviour)
-//   "Timer"                  CreateReadAttach  ExistingOrCreateReadAttach  (created with the value 1.0)
-//   "RectCollider"           CreateAttachRead  ExistingOrCreateReadAttach
-//   "Health"                 CreateAttachRead  NotHandled
-//   "CollectibleOverlay"     CreateAttach      AddIfMissing                (behaviour)
-//   "PlayerController"       CreateAttachRead  ExistingReads               (behaviour)
-//   "WinBlock"               CreateAttachRead  ExistingReads               (behaviour)
-//   "LoseBlock", "Platform", "MovingPlatform", "Collectible", "BreakPlatform"
-//                            CreateReadAttach  ExistingReads               (behaviour)
-//   "CollectibleIconOverlay" CreateAttach      AddIfMissing                (behaviour)
+// reading orders. A behaviour's key finds the object's behaviour only when it is of that
+// behaviour's kind. A scene entry's "Health" changes the health its archetype gives, so that a saved level
+// keeps its health settings.
 const ComponentKey ComponentKeys[] = {
     {"Transform", FullRead::Always, OverrideRead::ExistingReads,
      [] { return ComponentRegistry::Create("Transform"); }, &FindKind<TransformKind>},
+    {"Physics", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Create<PhysicsName>,
+     &FindKind<PhysicsKind>},
+    {"Button", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &Create<ButtonName>,
+     &FindBehavior<ButtonBehavior>},
+    {"Timer", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &MakeTimer,
+     &FindKind<TimerKind>},
+    {"RectCollider", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateReadAttach,
+     &Create<RectColliderName>, &FindKind<ColliderKind>},
+    {"Health", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateAttachRead, &Create<HealthName>,
+     &FindKind<HealthKind>},
     {"Sprite", FullRead::Always, OverrideRead::ExistingReads,
      [] { return ComponentRegistry::Create("Sprite"); }, &FindKind<SpriteKind>},
     {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
      [] { return ComponentRegistry::Create("Anim"); }, &FindKind<AnimKind>},
+    {"CollectibleOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing,
+     &Create<CollectibleOverlayName>, &FindBehavior<CollectibleOverlayBehavior>},
     {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
      [] { return ComponentRegistry::Create("SoundEffectRegistry"); }, &FindKind<SoundEffectKind>},
+    {"PlayerController", FullRead::CreateAttachRead, OverrideRead::ExistingReads,
+     &Create<PlayerControllerName>, &FindBehavior<PlayerControllerBehavior>},
+    {"WinBlock", FullRead::CreateAttachRead, OverrideRead::ExistingReads, &Create<WinBlockName>,
+     &FindBehavior<WinBlockBehavior>},
+    {"LoseBlock", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<LoseBlockName>,
+     &FindBehavior<LoseBlockBehavior>},
+    {"Platform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<PlatformName>,
+     &FindBehavior<PlatformBehavior>},
+    {"MovingPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<MovingPlatformName>,
+     &FindBehavior<MovingPlatformBehavior>},
+    {"Collectible", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<CollectibleName>,
+     &FindBehavior<CollectibleBehavior>},
+    {"CollectibleIconOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing,
+     &Create<CollectibleIconOverlayName>, &FindBehavior<CollectibleIconOverlayBehavior>},
+    {"BreakPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<BreakPlatformName>,
+     &FindBehavior<BreakPlatformBehavior>},
 };
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {

@@ -6,7 +6,12 @@
 
 #include "engine/Engine.h"
 #include "gameplay/Camera.h"
+#include "objects/Behavior.h"
+#include "objects/CollisionComponent.h"
+#include "objects/CollisionEvent.h"
+#include "objects/EventManager.h"
 #include "objects/GameObject.h"
+#include "objects/Timer.h"
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"
 #include "rendering/ResourceManager.h"
@@ -249,9 +254,28 @@ Deserializer* GameObjectManager::Reader() {
   return sceneReader;
 }
 
-// Finished sparkles are marked once the Timer component exists.
-void GameObjectManager::MarkFinishedSparkle(GameObject&) {}
-// The player collision pass arrives with collision handling.
-void GameObjectManager::CheckCollisions() {}
+void GameObjectManager::MarkFinishedSparkle(GameObject& object) {
+  const auto* timer = object.GetComponentAs<Timer>();
+  if (timer && timer->IsFinished && object.Name == "Collectible_Sparkle") object.MarkedForDeletion = true;
+}
+
+void GameObjectManager::CheckCollisions() {
+  if (Paused) return;
+  const ObjectList* list = FindList(CurrentScene);
+  if (!list) return;
+  // By index, re-reading the length: a response may add effect objects to the scene.
+  for (std::size_t p = 0; p < list->size(); ++p) {
+    GameObject* player = (*list)[p];
+    if (!player || player->Name != "Player" || !player->GetComponent(ColliderKind)) continue;
+    for (std::size_t o = 0; o < list->size(); ++o) {
+      GameObject* other = (*list)[o];
+      if (!other || !GetBehavior(*other) || other->Name == player->Name) continue;
+      auto* collider = static_cast<CollisionComponent*>(other->GetComponent(ColliderKind));
+      if (!collider) continue;
+      CollisionEvent pair(player, other, collider->GetCollisionType());
+      EventManager::Instance().Post(pair);
+    }
+  }
+}
 
 }  // namespace Nimb

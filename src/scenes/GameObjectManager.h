@@ -89,6 +89,8 @@ class GameObjectManager : public ISystem {
   // The total recorded for the scene, or null when its file gave none.
   const std::int32_t* GetCollectibleTotal(const std::string& sceneName) const;
 
+  // Asks for a fade to the scene `name` (the game flow's).
+  void ChangeScene(const std::string& name) { Flow.ChangeScene(name); }
   // Open or close the pause menu; refused on the splash screens and during a fade.
   void SetPaused(bool paused) { Flow.SetPaused(paused); }
   // Open or close the quit confirmation; refused on the start and splash scenes and during a fade.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundEffectRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Anim.h"
@@ -46,6 +47,37 @@ TEST(FieldPanel, TransformStepsGoThroughItsNudgesAndMarkItDirty) {
   transform->GetMatrix();
   panel.Draw(draw);
   EXPECT_TRUE(transform->IsDirty);
+}
+
+struct Route : IComponent {
+  std::int32_t GetType() override { return 99; }
+  IComponent* Clone() override { return new Route(); }
+  const FieldTable* Fields() override {
+    static const FieldTable table = FieldsOf<Route>("Route")
+                                        .Add("Speed", &Route::Speed)
+                                        .Panel("Speed")
+                                        .Steps(5.0f, "+Speed", "-Speed")
+                                        .Add("Points", &Route::Points)
+                                        .Panel("Point List")
+                                        .ListButtons("Add Point", "Remove Last Point");
+    return &table;
+  }
+  float Speed = 1.0f;
+  std::vector<Vec2> Points;
+};
+
+TEST(FieldPanel, StackedStepsAndPointListButtons) {
+  ImGuiPanel panel;
+  Route route;
+  auto draw = [&] { route.Inspect(); };
+  panel.Press("-Speed", draw);
+  EXPECT_EQ(route.Speed, -4.0f);
+  panel.Press("Remove Last Point", draw);  // nothing to remove
+  panel.Press("Add Point", draw);
+  panel.Press("Add Point", draw);
+  EXPECT_EQ(route.Points, (std::vector<Vec2>{{0.0f, 0.0f}, {0.0f, 0.0f}}));
+  panel.Press("Remove Last Point", draw);
+  EXPECT_EQ(route.Points.size(), 1u);
 }
 
 TEST(FieldPanel, ACustomPanelReplacesTheFieldWalk) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/JsonWriter.h"
+#include "objects/Behavior.h"
 #include "objects/IComponent.h"
 
 namespace Nimb {
@@ -178,6 +179,56 @@ TEST(FieldTable, PanelOrderListsTheLabelledRows) {
   EXPECT_TRUE(table.Find("Where")->ShownAsText);
   EXPECT_STREQ(table.Find("Speed")->Steps.Labels[1], "-Speed");
   EXPECT_TRUE(table.Find("Speed")->Steps.InColumns);
+}
+
+struct Path : Sample {
+  const FieldTable* Fields() override {
+    static const FieldTable table = FieldsOf<Path>("Path").Add("Points", &Path::Points);
+    return &table;
+  }
+  IComponent* Clone() override {
+    auto* copy = new Path();
+    Fields()->Copy(*this, *copy);
+    return copy;
+  }
+  std::vector<Vec2> Points{{9.0f, 9.0f}};
+};
+
+TEST(FieldTable, APointListIsReplacedWhenReadAndWrittenAsPairs) {
+  Path path;
+  testing::internal::CaptureStderr();
+  path.Read(Json(R"({"Points": 3})"));
+  EXPECT_EQ(path.Points, std::vector<Vec2>{Vec2(9.0f, 9.0f)});
+  path.Read(Json(R"({"Points": [[1, 2], [3], "x", [1e300, 0], [-4.5, 6, 7]]})"));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(path.Points, (std::vector<Vec2>{{1.0f, 2.0f}, {-4.5f, 6.0f}}));
+  EXPECT_NE(errors.find("\"Points\" is not an array of [x, y] points"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("\"Points\" element 1 is not [x, y]"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("\"Points\" element 3 is not [x, y]"), std::string::npos) << errors;
+  EXPECT_EQ(Written(path),
+            "\n\"Path\"\n{\n\t\"Points\"\n\t:[\n\t\t[1.0,2.0\n\t\t]\n\t\t,[-4.5,6.0\n\t\t]\n\t]\n}");
+  std::unique_ptr<IComponent> copy(path.Clone());
+  EXPECT_EQ(static_cast<Path&>(*copy).Points, path.Points);
+}
+
+// Behaviours list their inherited state fields like their own.
+struct Marker : Behavior {
+  IComponent* Clone() override { return new Marker(); }
+  bool CanAttach(GameObject&) override { return false; }
+  std::int32_t GetBehaviorType() override { return 1; }
+  const FieldTable* Fields() override {
+    static const FieldTable table =
+        FieldsOf<Marker>("Marker").Add("CurrState", &Marker::CurrState).Add("NextState", &Marker::NextState);
+    return &table;
+  }
+};
+
+TEST(FieldTable, ABehaviourReadsAndWritesItsInheritedStates) {
+  Marker marker;
+  marker.Read(Json(R"({"CurrState": 2, "NextState": 3})"));
+  EXPECT_EQ(marker.CurrState, 2);
+  EXPECT_EQ(marker.NextState, 3);
+  EXPECT_EQ(Written(marker), "\n\"Marker\"\n{\n\t\"CurrState\":2\n\t,\"NextState\":3\n}");
 }
 
 TEST(FieldTableDeathTest, AMisbuiltTableStopsAtOnce) {

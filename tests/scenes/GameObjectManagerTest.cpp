@@ -374,6 +374,7 @@ TEST_F(ManagerTest, AnOpaqueFadeSwapsTheScenesAndSendsTheEndAudio) {
   manager->NextScene = "Level_2";
   manager->OptionsOpen = true;
   manager->TransitionActive = true;
+  manager->SceneLoaded = false;  // fading in
   manager->Paused = true;
   EXPECT_EQ(UpdatesOfOneStep(), Strings{"Options"});  // paused: the fade holds
   EXPECT_TRUE(reader->PendingFiles.empty());
@@ -387,6 +388,7 @@ TEST_F(ManagerTest, AnOpaqueFadeSwapsTheScenesAndSendsTheEndAudio) {
   reader->PendingFiles.clear();
   manager->CurrentScene.clear();
   sent.clear();
+  manager->ChangeScene("Level_2");
   manager->Update(StepDt);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(reader->PendingFiles, Strings{"./Data/Level_2.json"});
