@@ -10,3 +10,5 @@ scripts/install-deps.sh --content
 # The game's frame (menus, splash screens, credits, HUD): pictures first, then the data naming them.
 /usr/bin/python3 tools/make_menu_art.py
 /usr/bin/python3 tools/make_menu_data.py
+# Last: the fuzz corpora copy the files made above.
+/usr/bin/python3 tools/make_fuzz_corpus.py
