@@ -7,3 +7,9 @@ scripts/install-deps.sh --content
 /usr/bin/python3 tools/make_art.py
 /usr/bin/python3 tools/make_audio.py
 /usr/bin/python3 tools/make_error_messages.py
+# Level content: the cat, the level pictures and sounds, then the archetypes, the two levels and
+# their sprite-source entries (make_levels.py checks that every jump of both levels works).
+/usr/bin/python3 tools/make_cat.py
+/usr/bin/python3 tools/make_level_art.py
+/usr/bin/python3 tools/make_level_audio.py
+/usr/bin/python3 tools/make_levels.py
