@@ -3,7 +3,7 @@
 
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace {
 

@@ -1,12 +1,18 @@
 // Tovelune: starts the engine, runs the main loop and ends with status 0.
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
+#include "platform/ProcessSignals.h"
 
 int main() {
+  // Each status line reaches its reader when printed, also when standard output is a pipe or a
+  // file and the program is later stopped.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  Nimb::InstallProcessSignalHandlers();
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   Nimb::Engine& engine = Nimb::Engine::Instance();

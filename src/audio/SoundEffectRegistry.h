@@ -23,13 +23,13 @@ class SoundEffectRegistry : public IComponent {
   void Read(const rapidjson::Value& value) override;
   // Copies the lists and the inspector state; the copy's list index refers to its own lists.
   IComponent* Clone() override;
-  // Writes "SoundEffect" with the eight lists as the registry holds them.
-  void Write(JsonWriter& writer) override;
-  // The list combo, and for a non-empty working copy the sound combo, "Delete Selected Sound",
-  // "Sound" and "Add Sound". Only the working copy changes; the lists stay as read.
-  void Inspect() override;
+  // "SoundEffect" with the eight lists as the registry holds them, and the inspector state
+  // (outside files). The editor panel (src/editor/SoundEffectRegistryPanel) shows the list combo,
+  // and for a non-empty working copy the sound combo, "Delete Selected Sound", "Sound" and
+  // "Add Sound"; only the working copy changes, the lists stay as read.
+  const FieldTable* Fields() override;
 
-  // Inspector steps, also used by Inspect.
+  // Inspector steps, used by the editor panel.
   // Makes `name` the selected list and the working copy a copy of it (unknown names are ignored).
   void SelectList(const std::string& name);
   // Overwrites the working-copy entry equal to SelectedSound with the last entry and drops the

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "engine/DebugSystem.h"
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
+#include "engine/Window.h"
 #include "objects/EventManager.h"
 #include "platform/AudioStudio.h"
+#include "scenes/GameNames.h"
 
 namespace Nimb {
 
@@ -13,9 +15,6 @@ namespace {
 
 constexpr int EventPathBytes = 256;
 constexpr int BusPathBytes = 512;
-
-// The buses a minimise or restore flips, in this order.
-constexpr const char* MinimizeBuses[] = {"bus:/", "bus:/Menu", "bus:/Music", "bus:/SFX"};
 
 std::int32_t instanceCounter = 0;
 
@@ -28,7 +27,7 @@ std::int32_t& SoundSystem::InstanceCounter() { return instanceCounter; }
 
 std::int32_t SoundSystem::NextInstanceId() { return ++instanceCounter; }
 
-SoundSystem::SoundSystem(Engine& engine) : engine(engine) {
+SoundSystem::SoundSystem() {
   Banks.max_load_factor(1.0f);
   Events.max_load_factor(1.0f);
   Instances.max_load_factor(1.0f);
@@ -60,6 +59,7 @@ void SoundSystem::Init() {
   PlayEvent("event:/MusicController");
   EventManager::Instance().Subscribe(SoundEventType,
                                      EventManager::createEventCallback(this, &SoundSystem::OnSoundEvent));
+  Window::SetMinimizeHook([this](bool minimized) { OnMinimizeChanged(minimized); });
 }
 
 void SoundSystem::Update(float) {
@@ -143,7 +143,7 @@ void SoundSystem::SetBusPaused(const std::string& path, bool paused) {
 void SoundSystem::OnSoundEvent(SoundEvent event) { PlayEvent(event.EventPath); }
 
 void SoundSystem::OnMinimizeChanged(bool) {
-  for (const char* path : MinimizeBuses) SetBusPaused(path, !IsBusPaused(path));
+  for (const char* path : Names::MinimizeBuses) SetBusPaused(path, !IsBusPaused(path));
 }
 
 }  // namespace Nimb

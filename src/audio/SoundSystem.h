@@ -11,8 +11,6 @@
 
 namespace Nimb {
 
-class Engine;
-
 namespace Studio {
 class Bank;
 class Bus;
@@ -35,8 +33,7 @@ class SoundSystem : public ISystem {
   // Channels given to the studio system: at most this many instances play at once.
   static constexpr int MaxChannels = 256;
 
-  // The engine under construction; only its system list may be used before Init.
-  explicit SoundSystem(Engine& engine);
+  SoundSystem();
   // Releases the studio system and with it every bank, bus and instance.
   ~SoundSystem() override;
 
@@ -79,7 +76,6 @@ class SoundSystem : public ISystem {
   static std::int32_t NextInstanceId();
 
  private:
-  Engine& engine;
   Studio::System* studioSystem = nullptr;
   Studio::CoreSystem* coreSystem = nullptr;  // kept, not used further
 };

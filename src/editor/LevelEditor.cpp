@@ -4,6 +4,9 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "platform/PlatformSettings.h"
@@ -13,7 +16,18 @@ namespace Nimb {
 
 namespace {
 constexpr const char* GlslVersion = "#version 330 core";
+
+// The span in picture units of `pixels` framebuffer pixels at `scale` pixels a unit, nudged up so
+// that the backend, which multiplies back and truncates, gets all of the pixels.
+float SpanOf(int pixels, float scale) {
+  float span = static_cast<float>(pixels) / scale;
+  while (static_cast<int>(span * scale) < pixels)
+    span = std::nextafter(span, std::numeric_limits<float>::max());
+  return span;
 }
+}  // namespace
+
+LevelEditor::LevelEditor(Engine& engine) : engine(engine), graphics(engine.Get<Graphics>()) {}
 
 LevelEditor::~LevelEditor() {
   windows.clear();
@@ -46,13 +60,33 @@ void LevelEditor::AddWindow(std::unique_ptr<IImGuiWindow> window) {
   if (window) windows.push_back(std::move(window));
 }
 
+Vec2 LevelEditor::PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, int framebufferHeight) {
+  if (placement.Width <= 0 || placement.Height <= 0) return pixel;
+  const float scale = static_cast<float>(placement.Width) / static_cast<float>(Graphics::BackBufferWidth);
+  const float left = static_cast<float>(placement.X);
+  const float top = static_cast<float>(framebufferHeight - placement.Y - placement.Height);
+  return {(pixel.x - left) / scale, (pixel.y - top) / scale};
+}
+
 void LevelEditor::Draw() {
   if (!hosting) return;
+  // The overlay goes over every sprite drawn so far.
+  if (graphics) graphics->Flush();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
-  // The overlay is laid out on the back buffer, which keeps the design size whatever the window's
-  // framebuffer is.
   ImGuiIO& io = ImGui::GetIO();
+  // The overlay is laid out on the 1920 × 1080 picture and drawn where the picture lies in the
+  // window (letterboxed when the window has another size).
+  const std::shared_ptr<GpuRenderTargetView> target = GetBackBufferView();
+  const GpuRect placed = target ? target->Placement() : GpuRect{};
+  const int framebufferHeight = target ? target->FramebufferHeight() : 0;
+  if (ImGui::IsMousePosValid(&io.MousePos)) {
+    // Window coordinates to framebuffer pixels (the same on most systems), then into the picture.
+    const Vec2 picture = PictureFromFramebuffer(
+        {io.MousePos.x * io.DisplayFramebufferScale.x, io.MousePos.y * io.DisplayFramebufferScale.y}, placed,
+        framebufferHeight);
+    io.MousePos = ImVec2(picture.x, picture.y);
+  }
   io.DisplaySize =
       ImVec2(static_cast<float>(Graphics::BackBufferWidth), static_cast<float>(Graphics::BackBufferHeight));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
@@ -60,8 +94,22 @@ void LevelEditor::Draw() {
   if (Visible)
     for (auto& editorWindow : windows) editorWindow->Draw();
   ImGui::Render();
-  if (GpuContext* context = GetGraphicsContext()) context->OMSetRenderTargets(GetBackBufferView());
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  GpuContext* context = GetGraphicsContext();
+  if (context) context->OMSetRenderTargets(target);
+  ImDrawData* drawData = ImGui::GetDrawData();
+  if (drawData && target && placed.Width > 0 && placed.Height > 0) {
+    // The backend draws over the whole framebuffer: seen from the picture, the framebuffer starts
+    // left of and above it by the bars and is as large as the window.
+    const float scale = static_cast<float>(placed.Width) / static_cast<float>(Graphics::BackBufferWidth);
+    const Vec2 origin = PictureFromFramebuffer({0.0f, 0.0f}, placed, framebufferHeight);
+    drawData->DisplayPos = ImVec2(origin.x, origin.y);
+    drawData->DisplaySize =
+        ImVec2(SpanOf(target->FramebufferWidth(), scale), SpanOf(framebufferHeight, scale));
+    drawData->FramebufferScale = ImVec2(scale, scale);
+    ImGui_ImplOpenGL3_RenderDrawData(drawData);
+    // The backend puts back most of what it changes, but the renderer does not rely on it.
+    if (context) context->ForgetAppliedState();
+  }
   if (GpuSwapChain* swapChain = GetSwapChain()) swapChain->Present(0, 0);
 }
 

@@ -5,10 +5,13 @@
 
 #include "editor/IImGuiWindow.h"
 #include "engine/ISystem.h"
+#include "engine/Math.h"
+#include "platform/Gpu.h"
 
 namespace Nimb {
 
 class Engine;
+class Graphics;
 
 // Hosts the in-game editor on Dear ImGui (GLFW and OpenGL 3 backends) and ends every rendered
 // frame: its draw runs one ImGui frame over the scene and presents the swap chain without
@@ -17,8 +20,9 @@ class LevelEditor : public ISystem {
  public:
   static constexpr SystemType Type = LevelEditorType;
 
-  // The engine under construction; only its system list may be used before Init.
-  explicit LevelEditor(Engine& engine) : engine(engine) {}
+  // The engine under construction; only its system list may be used before Init. Finds the
+  // renderer there, which is created before the editor.
+  explicit LevelEditor(Engine& engine);
   // Shuts the OpenGL 3 backend down, then the GLFW one (restoring the window's callbacks), then
   // destroys the ImGui context.
   ~LevelEditor() override;
@@ -37,10 +41,16 @@ class LevelEditor : public ISystem {
 
   Engine& GetEngine() { return engine; }
 
+  // A framebuffer pixel (from the top left) as a point of the 1920 × 1080 picture, which lies at
+  // `placement` (from the bottom left) in a framebuffer `framebufferHeight` pixels tall: how the
+  // pointer reaches the overlay through the letterbox.
+  static Vec2 PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, int framebufferHeight);
+
   bool Visible = false;  // nothing in the game sets it
 
  private:
   Engine& engine;
+  Graphics* graphics;  // not owned; looked up at construction; flushed before the overlay
   std::vector<std::unique_ptr<IImGuiWindow>> windows;
   bool hosting = false;  // context and backends are up
 };

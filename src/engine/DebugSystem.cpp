@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "engine/Engine.h"
+#include "engine/ProcessReset.h"
+#include "platform/RegularFile.h"
 
 namespace Nimb {
 
@@ -55,8 +57,10 @@ const bool resetHookAdded = (AddProcessResetHook(&ClearMessageTable), true);
 }  // namespace
 
 void DebugSystem::Init() {
-  std::FILE* file = std::fopen(ErrorMessagesPath, "r");
+  std::string whyNot;
+  std::FILE* file = OpenRegularFile(ErrorMessagesPath, whyNot);
   if (!file) {
+    std::fprintf(stderr, "%s: %s; the message table stays empty\n", ErrorMessagesPath, whyNot.c_str());
     std::printf("the file 'ErrorMessages' failed to open\n");
     std::printf("the file 'ErrorMessages' could not be closed\n");
     return;

@@ -9,6 +9,7 @@
 #include "engine/DebugSystem.h"
 #include "engine/Keyboard.h"
 #include "engine/Mouse.h"
+#include "engine/ProcessReset.h"
 #include "engine/Time.h"
 #include "engine/TraceFiles.h"
 #include "engine/Window.h"
@@ -35,14 +36,7 @@ std::unique_ptr<Engine>& EngineHolder() {
   return holder;
 }
 
-std::vector<void (*)()>& ResetHooks() {
-  static std::vector<void (*)()> hooks;
-  return hooks;
-}
-
 }  // namespace
-
-void AddProcessResetHook(void (*hook)()) { ResetHooks().push_back(hook); }
 
 Engine& Engine::Instance() {
   static std::once_flag once;
@@ -67,26 +61,26 @@ Engine::~Engine() {
 
 void Engine::ConstructSystems() {
   // Creation order matters: LevelEditor finds Graphics in the partly built list.
-  systems.push_back(new SoundSystem(*this));
+  systems.push_back(new SoundSystem());
   systems.push_back(new Deserializer(*this));
   systems.push_back(new GameObjectFactory(*this));
   systems.push_back(new DebugSystem());
   systems.push_back(new TraceFiles());
   systems.push_back(new Time());
-  systems.push_back(new CollisionSystem());
+  systems.push_back(new CollisionSystem(*this));
   systems.push_back(new Graphics());
-  systems.push_back(new Window(1920, 1080));
+  systems.push_back(new Window(DesignWidth, DesignHeight));
   systems.push_back(new UISystem());
   systems.push_back(new FunctionMap());
-  systems.push_back(new Keyboard(*this));
+  systems.push_back(new Keyboard());
   systems.push_back(new Mouse());
   systems.push_back(new Camera());
   systems.push_back(new SceneManager());
   systems.push_back(new GameObjectManager(*this));
   systems.push_back(new LevelEditor(*this));
   systems.push_back(new ResourceManager());
-  systems.push_back(new ParticleSystem());
-  systems.push_back(new VFX());
+  systems.push_back(new ParticleSystem(*this));
+  systems.push_back(new VFX(*this));
   std::stable_sort(systems.begin(), systems.end(),
                    [](ISystem* a, ISystem* b) { return a->GetType() < b->GetType(); });
 }
@@ -130,7 +124,7 @@ ISystem* Engine::GetSystem(std::int32_t type) const {
 void Engine::Reset() {
   Engine& engine = Instance();
   engine.Shutdown();
-  for (auto hook : ResetHooks()) hook();
+  RunProcessResetHooks();
   engine.ConstructSystems();
 }
 

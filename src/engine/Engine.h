@@ -27,9 +27,10 @@ class Engine {
   // Delete every system, last (highest SystemType) first. The list is empty afterwards.
   void Shutdown();
 
-  // The first system whose GetType() equals type, or null.
+  // The first system whose GetType() equals type, or null. Outside the engine and tests, use Get.
   ISystem* GetSystem(std::int32_t type) const;
-  // Typed lookup for classes that declare `static constexpr SystemType Type`.
+  // Typed lookup for classes that declare `static constexpr SystemType Type`: the one way code
+  // reaches a system. Look it up once (in Init, or at a component's construction) and keep it.
   template <class T>
   T* Get() const {
     return static_cast<T*>(GetSystem(T::Type));
@@ -57,9 +58,5 @@ class Engine {
   std::vector<ISystem*> systems;  // owning, sorted by GetType() once construction is complete
   Time* time = nullptr;           // non-owning, set by Init
 };
-
-// Modules with process-wide state (input bits, window flags, event handlers, counters) register
-// a function that puts it back to its start-up value; Engine::Reset runs them all.
-void AddProcessResetHook(void (*hook)());
 
 }  // namespace Nimb

@@ -1,12 +1,7 @@
 #include "engine/JsonRead.h"
 
-#include <rapidjson/error/en.h>
-
 #include <cfloat>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/DataReport.h"
 
@@ -26,26 +21,6 @@ void Complain(const char* key, const char* what) {
   DataError(std::string("\"") + key + "\" is not " + what + "; kept the previous value");
 }
 }  // namespace
-
-bool LoadJsonFile(const std::string& path, rapidjson::Document& document, std::string& whyNot) {
-  std::error_code ignored;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path, ignored)) {
-    whyNot = "cannot be opened";
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string bytes = text.str();
-  // Iterative: a file nested a hundred thousand levels deep must not exhaust the stack.
-  document.Parse<rapidjson::kParseIterativeFlag>(bytes.c_str(), bytes.size());
-  if (document.HasParseError()) {
-    whyNot = std::string("not valid JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
-             " at byte " + std::to_string(document.GetErrorOffset()) + ")";
-    return false;
-  }
-  return true;
-}
 
 bool ReadFloatMember(const rapidjson::Value& object, const char* key, float& target) {
   const rapidjson::Value* value = FindMember(object, key);

@@ -9,12 +9,9 @@
 #include <rapidjson/document.h>
 
 #include "engine/Math.h"
+#include "platform/JsonFile.h"  // LoadJsonFile, for the readers of data files
 
 namespace Nimb {
-
-// Reads and parses a whole JSON file. On failure returns false and says why in `whyNot`
-// ("cannot be opened", "not valid JSON (Missing a comma ... at byte 42)").
-bool LoadJsonFile(const std::string& path, rapidjson::Document& document, std::string& whyNot);
 
 bool ReadFloatMember(const rapidjson::Value& object, const char* key, float& target);
 bool ReadIntMember(const rapidjson::Value& object, const char* key, std::int32_t& target);

@@ -3,11 +3,11 @@
 #include <GLFW/glfw3.h>
 
 #include <bitset>
+#include <utility>
 
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "engine/Window.h"
 #include "platform/InputSource.h"
-#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
@@ -15,12 +15,14 @@ namespace {
 
 std::bitset<KeyBitCount> current;
 std::bitset<KeyBitCount> previous;
+std::function<void()> escapeHook;
 
 void KeyCallback(GLFWwindow*, int key, int, int action, int) { Keyboard::OnKey(key, action); }
 
 void ResetKeyState() {
   current.reset();
   previous.reset();
+  escapeHook = nullptr;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetKeyState), true);
 
@@ -34,13 +36,22 @@ bool QueryHeld(int bit, int key) {
 }  // namespace
 
 int KeyIndex(int key) {
-  if (key == 32) return 0;
-  if (key == 39) return 1;
-  if (key >= 44 && key <= 61) return key - 42;
-  if (key >= 65 && key <= 93) return key - 45;
-  if (key == 96) return 49;
-  if (key >= 256 && key <= 269) return key - 206;
-  if (key >= 290 && key <= 314) return key - 226;
+  // Runs of GLFW key codes and the bit of each run's first key; the bits follow one another.
+  struct KeyRun {
+    int First, Last, FirstBit;
+  };
+  static constexpr KeyRun Runs[] = {
+      {Keys::Space, Keys::Space, 0},
+      {Keys::Apostrophe, Keys::Apostrophe, 1},
+      {Keys::Comma, Keys::Equal, 2},      // punctuation, digits and the unassigned codes between
+      {Keys::A, Keys::RightBracket, 20},  // letters, brackets and backslash
+      {Keys::GraveAccent, Keys::GraveAccent, 49},
+      {Keys::Escape, Keys::End, 50},  // escape, enter, tab, ..., the arrows, page up and down, home, end
+      {Keys::F1, Keys::F25, 64},
+  };
+  static_assert(Runs[6].FirstBit + (Keys::F25 - Keys::F1) < KeyBitCount);
+  for (const KeyRun& run : Runs)
+    if (key >= run.First && key <= run.Last) return run.FirstBit + (key - run.First);
   return -1;
 }
 
@@ -75,8 +86,10 @@ bool Keyboard::IsKeyReleased(int key) {
 }
 
 void Keyboard::OnKey(int key, int action) {
-  if (key != GLFW_KEY_ESCAPE || action != GLFW_PRESS) return;
-  if (auto* manager = Engine::Instance().Get<GameObjectManager>()) manager->SetPaused(!manager->Paused);
+  if (key != Keys::Escape || action != GLFW_PRESS) return;
+  if (escapeHook) escapeHook();
 }
+
+void Keyboard::SetEscapeHook(std::function<void()> hook) { escapeHook = std::move(hook); }
 
 }  // namespace Nimb

@@ -1,15 +1,41 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/ISystem.h"
 
 namespace Nimb {
 
-class Engine;
-
 // Number of key bits; bits 89 to 93 exist and are never set.
 inline constexpr int KeyBitCount = 94;
+
+// GLFW key codes: the keys the game asks for and the ends of the KeyIndex table's ranges.
+namespace Keys {
+inline constexpr int Space = 32;
+inline constexpr int Apostrophe = 39;
+inline constexpr int Comma = 44;
+inline constexpr int Minus = 45;
+inline constexpr int Equal = 61;
+inline constexpr int A = 65;
+inline constexpr int D = 68;
+inline constexpr int S = 83;
+inline constexpr int W = 87;
+inline constexpr int RightBracket = 93;
+inline constexpr int GraveAccent = 96;
+inline constexpr int Escape = 256;
+inline constexpr int Right = 262;
+inline constexpr int Left = 263;
+inline constexpr int Down = 264;
+inline constexpr int Up = 265;
+inline constexpr int End = 269;
+inline constexpr int F1 = 290;
+inline constexpr int F8 = 297;
+inline constexpr int F9 = 298;
+inline constexpr int F25 = 314;
+inline constexpr int KeypadSubtract = 333;  // outside the KeyIndex table
+inline constexpr int KeypadAdd = 334;       // outside the KeyIndex table
+}  // namespace Keys
 
 // The bit of a GLFW key code, or -1 for keys outside the table.
 int KeyIndex(int glfwKey);
@@ -19,8 +45,6 @@ int KeyIndex(int glfwKey);
 class Keyboard : public ISystem {
  public:
   static constexpr SystemType Type = KeyboardType;
-
-  explicit Keyboard(Engine&) {}
 
   // Installs the key handler on the window.
   void Init() override;
@@ -36,8 +60,12 @@ class Keyboard : public ISystem {
   // Seen held in the previous step and up now.
   static bool IsKeyReleased(int key);
 
-  // The key handler: escape's first press toggles the pause menu; everything else is ignored.
+  // The key handler: escape's first press (not its repeats or release) runs the escape hook;
+  // everything else is ignored.
   static void OnKey(int key, int action);
+  // What escape does (the pause menu's toggle), installed by the game in its Init (process-wide;
+  // a process reset removes it).
+  static void SetEscapeHook(std::function<void()> hook);
 };
 
 }  // namespace Nimb

@@ -1,30 +1,38 @@
 #include "engine/Mouse.h"
 
-#include <GLFW/glfw3.h>
-
-#include "engine/Engine.h"
 #include "engine/Window.h"
-#include "gameplay/Camera.h"
+#include "platform/DesignResolution.h"
+#include "platform/Gpu.h"
 #include "platform/InputSource.h"
 
 namespace Nimb {
 
-void Mouse::Init() {
-  if (GLFWwindow* window = GetWindowHandle()) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
-}
+void Mouse::Init() { Window::SetCursorMode(CursorMode::Hidden); }
 
 void Mouse::Update(float) {
-  Camera* camera = Engine::Instance().Get<Camera>();
+  InputSource& input = GetInputSource();
   double cursorX = 0.0, cursorY = 0.0;
-  GetInputSource().GetCursorPos(cursorX, cursorY);
+  input.GetCursorPos(cursorX, cursorY);
+  // A window of another size shows the picture letterboxed: the cursor is first taken from window
+  // pixels to picture pixels, through the same fit the picture is presented with.
+  int windowWidth = DesignWidth, windowHeight = DesignHeight;
+  input.GetWindowSize(windowWidth, windowHeight);
+  const GpuSwapChain::Rect picture =
+      GpuSwapChain::FitRect(windowWidth, windowHeight, DesignWidth, DesignHeight);
+  if (picture.Width > 0 && picture.Height > 0 &&
+      (picture.Width != DesignWidth || picture.Height != DesignHeight)) {
+    const int top = windowHeight - picture.Y - picture.Height;  // the fit's Y counts from the bottom
+    cursorX = (cursorX - picture.X) * DesignWidth / picture.Width;
+    cursorY = (cursorY - top) * DesignHeight / picture.Height;
+  }
   const auto cx = static_cast<std::int32_t>(cursorX);
   const auto cy = static_cast<std::int32_t>(cursorY);
 
   // Always against the design resolution, whatever size the window really has.
-  const float nx = 2.0f * static_cast<float>(cx) / 1920.0f - 1.0f;
-  const float ny = 1.0f - 2.0f * static_cast<float>(cy) / 1080.0f;
+  const float nx = 2.0f * static_cast<float>(cx) / static_cast<float>(DesignWidth) - 1.0f;
+  const float ny = 1.0f - 2.0f * static_cast<float>(cy) / static_cast<float>(DesignHeight);
 
-  const Mat4 inverse = camera ? camera->ViewMatrix.Inverted() : Mat4::Identity();
+  const Mat4 inverse = View ? View->Inverted() : Mat4::Identity();
   // Row vector (nx, ny, 0, 0) times the inverse: the translation row does not contribute.
   const float worldX = nx * inverse(0, 0) + ny * inverse(1, 0);
   const float worldY = nx * inverse(0, 1) + ny * inverse(1, 1);

@@ -3,17 +3,19 @@
 #include <cstdint>
 
 #include "engine/ISystem.h"
+#include "engine/Math.h"
 
 namespace Nimb {
 
-// Hides the system cursor and maps the cursor into the camera's space for the buttons.
+// Hides the system cursor and maps the cursor into the camera's space for the buttons. The camera
+// hands over its view matrix when it starts (View).
 class Mouse : public ISystem {
  public:
   static constexpr SystemType Type = MouseType;
 
   // Hides the cursor over the window.
   void Init() override;
-  // Maps the cursor through the camera's view matrix into Position.
+  // Maps the cursor through View into Position.
   void Update(float dt) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
@@ -27,6 +29,9 @@ class Mouse : public ISystem {
   IntPoint Position;
   // Latch the buttons use to act once on a release of the left mouse button.
   bool ReleaseSeen = false;
+  // The view the cursor is mapped through (column-vector form): not owned, the camera's ViewMatrix,
+  // handed over in the camera's Init; the identity while null.
+  const Mat4* View = nullptr;
 };
 
 }  // namespace Nimb

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-#include "audio/SoundSystem.h"
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "platform/GlfwInputSource.h"
+#include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
-#include "scenes/GameObjectManager.h"
+#include "platform/ProcessSignals.h"
 
 namespace Nimb {
 
@@ -19,6 +20,9 @@ namespace {
 bool closeRequested = false;
 bool headlessCloseFlag = false;
 GLFWwindow* windowHandle = nullptr;
+CursorMode cursorMode = CursorMode::Normal;
+std::function<bool()> closeHook;
+std::function<void(bool)> minimizeHook;
 
 void CloseCallback(GLFWwindow*) { Window::OnCloseButton(); }
 void FramebufferSizeCallback(GLFWwindow*, int width, int height) { Window::OnFramebufferSize(width, height); }
@@ -30,6 +34,9 @@ void ErrorCallback(int code, const char* description) {
 void ResetWindowState() {
   closeRequested = false;
   headlessCloseFlag = false;
+  closeHook = nullptr;
+  minimizeHook = nullptr;
+  cursorMode = CursorMode::Normal;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
 
@@ -63,11 +70,7 @@ void Window::Init() {
     std::fprintf(stderr, "Tovelune: GLFW could not be initialised (is a display available?)\n");
     std::exit(1);
   }
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  RequestGpuContext();
   glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
   windowHandle = glfwCreateWindow(Width, Height, "Tovelune", nullptr, nullptr);
   if (!windowHandle) {
@@ -83,6 +86,7 @@ void Window::Init() {
 }
 
 void Window::Update(float) {
+  if (TakeStopSignal() != 0) OnStopSignal();
   if (!windowHandle) return;
   glfwSetWindowIconifyCallback(windowHandle, &IconifyCallback);
   glfwPollEvents();
@@ -117,7 +121,7 @@ void Window::EnterFullscreen() {
       kept = monitors[i];
     }
   }
-  glfwSetWindowMonitor(windowHandle, kept, 0, 0, 1920, 1080, refreshRate);
+  glfwSetWindowMonitor(windowHandle, kept, 0, 0, DesignWidth, DesignHeight, refreshRate);
   glfwSetWindowAspectRatio(windowHandle, 16, 9);
 }
 
@@ -127,22 +131,42 @@ void Window::EnterWindowed() {
   glfwSetWindowSize(windowHandle, Width, Height);
 }
 
+void Window::SetCursorMode(CursorMode mode) {
+  cursorMode = mode;
+  if (!windowHandle) return;
+  const int glfwMode = mode == CursorMode::Normal   ? GLFW_CURSOR_NORMAL
+                       : mode == CursorMode::Hidden ? GLFW_CURSOR_HIDDEN
+                                                    : GLFW_CURSOR_DISABLED;
+  // Asked for in every step: only a change goes to the window system.
+  if (glfwGetInputMode(windowHandle, GLFW_CURSOR) != glfwMode)
+    glfwSetInputMode(windowHandle, GLFW_CURSOR, glfwMode);
+}
+
+CursorMode Window::GetCursorMode() { return cursorMode; }
+
+void Window::SetCloseHook(std::function<bool()> hook) { closeHook = std::move(hook); }
+
+void Window::SetMinimizeHook(std::function<void(bool)> hook) { minimizeHook = std::move(hook); }
+
+void Window::OnStopSignal() {
+  // Nobody may be there to answer the quit confirmation: a stop request always quits, and ends
+  // the way the close button ends the game.
+  SetWindowCloseFlag(true);
+  RequestClose();
+}
+
 void Window::OnCloseButton() {
   if (!windowHandle) headlessCloseFlag = true;  // GLFW sets its own flag before calling us
-  auto* manager = Engine::Instance().Get<GameObjectManager>();
-  if (manager && manager->Paused) {
-    manager->SetQuitting(true);
-    return;
-  }
+  if (closeHook && closeHook()) return;
   RequestClose();
 }
 
 void Window::OnFramebufferSize(int, int) {
-  if (windowHandle) glfwSetWindowAspectRatio(windowHandle, 1920, 1080);
+  if (windowHandle) glfwSetWindowAspectRatio(windowHandle, DesignWidth, DesignHeight);
 }
 
 void Window::OnIconify(bool minimized) {
-  if (auto* sound = Engine::Instance().Get<SoundSystem>()) sound->OnMinimizeChanged(minimized);
+  if (minimizeHook) minimizeHook(minimized);
 }
 
 }  // namespace Nimb

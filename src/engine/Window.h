@@ -1,19 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/ISystem.h"
+#include "platform/DesignResolution.h"
 
 struct GLFWwindow;
 
 namespace Nimb {
+
+// How the cursor behaves over the window: shown, hidden, or hidden and held by the window.
+enum class CursorMode { Normal, Hidden, Disabled };
 
 // The one game window (GLFW, with an OpenGL 3.3 core context). Starts full-screen.
 class Window : public ISystem {
  public:
   static constexpr SystemType Type = WindowType;
 
-  Window(std::int32_t width = 1920, std::int32_t height = 1080) : Width(width), Height(height) {}
+  Window(std::int32_t width = DesignWidth, std::int32_t height = DesignHeight)
+      : Width(width), Height(height) {}
 
   // Opens the window and makes it full-screen. Exits the process with status 1 and a message
   // on standard error when GLFW or the window cannot start. Headless: opens nothing.
@@ -29,11 +35,25 @@ class Window : public ISystem {
   // Windowed at (200, 200), Width by Height.
   void EnterWindowed();
 
-  // The window's close button was pressed (GLFW has already set the should-close flag).
+  // Hooks installed by the systems that react to the window, in their Init (process-wide; a
+  // process reset removes them). The close hook answers whether it took the close over (the quit
+  // confirmation while paused); when it did not, or none is installed, the game quits.
+  static void SetCloseHook(std::function<bool()> hook);
+  static void SetMinimizeHook(std::function<void(bool minimized)> hook);
+
+  // Sets the cursor mode over the window. The mode is remembered also without a window.
+  static void SetCursorMode(CursorMode mode);
+  static CursorMode GetCursorMode();
+
+  // The window's close button was pressed (GLFW has already set the should-close flag): the close
+  // hook first, then the quit unless the hook took the close over.
   static void OnCloseButton();
+  // The system asked the program to stop (SIGTERM, SIGINT or SIGHUP, noted by the platform's
+  // handler and picked up in Update): the game quits as after the close button, even while paused.
+  static void OnStopSignal();
   // The framebuffer changed size: keep the 16:9 picture.
   static void OnFramebufferSize(int width, int height);
-  // The window was minimised (true) or restored (false).
+  // The window was minimised (true) or restored (false): passed to the minimise hook.
   static void OnIconify(bool minimized);
 
   std::int32_t Width;   // client width, pixels

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
+#include "engine/Mouse.h"
 #include "platform/InputSource.h"
 #include "rendering/ShaderConstants.h"
 #include "scenes/GameObjectManager.h"
@@ -12,14 +13,6 @@ namespace Nimb {
 
 namespace {
 
-constexpr int KeyRight = 262;
-constexpr int KeyLeft = 263;
-constexpr int KeyDown = 264;
-constexpr int KeyUp = 265;
-constexpr int KeyEqual = 61;
-constexpr int KeyMinus = 45;
-constexpr int KeyKeypadPlus = 334;
-constexpr int KeyKeypadMinus = 333;
 constexpr float ScreenAspect = 1.7777778f;  // bits 0x3fe38e39
 
 // Keys of the keyboard's table are recorded as held, as Keyboard::IsKeyDown does; the keypad
@@ -31,24 +24,29 @@ bool Held(int key) {
 
 }  // namespace
 
+void Camera::Init() {
+  Engine& engine = Engine::Instance();
+  ObjectManager = engine.Get<GameObjectManager>();
+  if (auto* mouse = engine.Get<Mouse>()) mouse->View = &ViewMatrix;
+}
+
 void Camera::Update(float dt) {
-  ObjectManager = Engine::Instance().Get<GameObjectManager>();
   LastDt = dt;
 
   if (FollowPlayer) {
     Zoom = LockedZoom;
   } else {
-    if (Held(KeyRight))
+    if (Held(Keys::Right))
       Position.x += PanSpeed * dt;
-    else if (Held(KeyLeft))
+    else if (Held(Keys::Left))
       Position.x -= PanSpeed * dt;
-    if (Held(KeyUp))
+    if (Held(Keys::Up))
       Position.y += PanSpeed * dt;
-    else if (Held(KeyDown))
+    else if (Held(Keys::Down))
       Position.y -= PanSpeed * dt;
-    if (Held(KeyEqual) || Held(KeyKeypadPlus)) {
+    if (Held(Keys::Equal) || Held(Keys::KeypadAdd)) {
       if (Zoom >= MinZoomForZoomIn) Zoom -= ZoomInStep;
-    } else if (Held(KeyMinus) || Held(KeyKeypadMinus)) {
+    } else if (Held(Keys::Minus) || Held(Keys::KeypadSubtract)) {
       Zoom += ZoomOutStep;
     }
   }
@@ -65,7 +63,6 @@ void Camera::Draw() { GetShaderConstants().CameraMatrix = ViewMatrix; }
 
 void Camera::Follow(Vec2 target) {
   if (!FollowPlayer) return;
-  if (!ObjectManager) ObjectManager = Engine::Instance().Get<GameObjectManager>();
   const bool firstLevel = ObjectManager && ObjectManager->CurrentScene == "Level_1";
   RightBound = firstLevel ? Level1RightBound : DefaultRightBound;
   Position = Position + (target - Position) * FollowFactor;

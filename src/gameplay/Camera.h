@@ -23,7 +23,9 @@ class Camera : public ISystem {
   static constexpr float Level1RightBound = 4700.0f;
   static constexpr float DefaultRightBound = 15000.0f;
 
-  void Init() override {}
+  // Finds the object manager and hands the view matrix to the mouse, which maps the cursor
+  // through it.
+  void Init() override;
   // Reads the free-camera keys (or fixes the zoom while locked) and rebuilds ViewMatrix.
   void Update(float dt) override;
   // Copies ViewMatrix into the renderer's CameraMatrix.
@@ -33,7 +35,7 @@ class Camera : public ISystem {
   // One follow step towards `target` (world units), bounded horizontally; nothing while unlocked.
   void Follow(Vec2 target);
 
-  GameObjectManager* ObjectManager = nullptr;  // not owned; looked up on every update
+  GameObjectManager* ObjectManager = nullptr;  // not owned; looked up in Init
   Vec2 Position{0.0f, 0.0f};                   // world point at the centre of the view
   Vec2 ViewSize{500.0f, 300.0f};               // base size of the view in world units
   float Zoom = 0.1f;                           // larger shows more of the world

@@ -1,17 +1,79 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "engine/ISystem.h"
+#include "engine/Math.h"
+#include "objects/CollisionEvent.h"
 
 namespace Nimb {
 
+class Engine;
+class GameObject;
+class GameObjectManager;
+class RectCollider;
+class SoundSystem;
+class UISystem;
+
+// The box geometry of one player pair, world units (y up): centres, half-sizes, the separation
+// PlayerCentre - OtherCentre, and whether the player's box reaches or passes one of the other
+// box's edges on each axis (it is not strictly inside the other's extent there).
+struct BoxPair {
+  Vec2 PlayerCentre;
+  Vec2 PlayerHalf;
+  Vec2 OtherCentre;
+  Vec2 OtherHalf;
+  Vec2 Separation;
+  bool ReachesX = false;
+  bool ReachesY = false;
+};
+
+// Answers the player pairs that the object manager's collision pass posts: tests the two boxes
+// and, when they overlap, runs the response that the other object's archetype chooses. Platforms
+// push the cat out and carry it, the win block starts the win sequence, hazards hurt or kill,
+// collectibles are collected. Keeps no state between pairs.
 class CollisionSystem : public ISystem {
  public:
   static constexpr SystemType Type = CollisionSystemType;
 
-  void Init() override {}
+  explicit CollisionSystem(Engine& engine) : engine(engine) {}
+
+  // Resolves the object manager, sound system and HUD; subscribes to collision events.
+  void Init() override;
   void Update(float) override {}
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
+
+  // The handler of collision events (type 3): rectangle pairs only.
+  void OnCollision(CollisionEvent event);
+  // The response chosen by Second's archetype, for a First whose archetype is "Player".
+  void DispatchContact(RectCollider& collider, GameObject& first, GameObject& second);
+  // Whether the boxes overlap (touching edges count; NaN never overlaps). Fills `boxes` either
+  // way; false also when either object has no Transform or `second` no rectangle collider.
+  static bool TestOverlap(RectCollider& collider, GameObject& first, GameObject& second, BoxPair& boxes);
+
+  // Pushes the player out along the shorter way; landing on top makes it stand (and ride a
+  // moving platform, or start a breaking one).
+  void ResolvePlatformContact(RectCollider& collider, GameObject& first, GameObject& second);
+  // The first touch starts the win sequence: the win block's 7-unit timer, the fireworks above the
+  // cat, the cat vanishes and stops.
+  void HandleWinContact(RectCollider& collider, GameObject& first, GameObject& second);
+  // Hurts the cat (health 2 and up) or kills it.
+  void HandleLoseContact(RectCollider& collider, GameObject& first, GameObject& second);
+  // Counts the item once and hides it with a sparkle.
+  void HandleCollectibleContact(RectCollider& collider, GameObject& first, GameObject& second);
+
+ private:
+  void ApplyHazard(GameObject& player, GameObject& hazard);
+  // One line on standard error per distinct problem of the data.
+  void ReportOnce(const std::string& message);
+
+  Engine& engine;
+  GameObjectManager* manager = nullptr;  // non-owning; resolved in Init
+  SoundSystem* sound = nullptr;          // non-owning; resolved in Init
+  UISystem* hud = nullptr;               // non-owning; resolved in Init
+  std::set<std::string> reported;
 };
 
 }  // namespace Nimb

@@ -29,7 +29,6 @@ class Behavior : public IComponent {
   std::int32_t GetType() override { return BehaviorKind; }
   // Runs the state machine: on a change OnExit, switch, OnInit; then OnUpdate every step.
   void Update(float dt) override;
-  void Read(const rapidjson::Value&) override {}
   // Every behaviour states its own rule for saving.
   bool CanAttach(GameObject& archetype) override = 0;
 

@@ -1,6 +1,6 @@
 #include "objects/EventManager.h"
 
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 
 namespace Nimb {
 

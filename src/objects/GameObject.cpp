@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "objects/Behavior.h"
-#include "rendering/Sprite.h"
 
 namespace Nimb {
 
@@ -44,7 +43,7 @@ void GameObject::Update(float dt) {
 }
 
 void GameObject::Draw(Graphics& graphics) {
-  if (auto* sprite = static_cast<Sprite*>(GetComponent(SpriteKind))) sprite->Draw(graphics);
+  if (IComponent* sprite = GetComponent(SpriteKind)) sprite->Draw(graphics);
 }
 
 void GameObject::CopyFrom(GameObject& source) {

@@ -7,7 +7,9 @@
 
 namespace Nimb {
 
+class FieldTable;
 class GameObject;
+class Graphics;
 class JsonWriter;
 
 // The number of a component kind, returned by IComponent::GetType.
@@ -33,17 +35,24 @@ class IComponent {
   // One fixed step; dt in seconds.
   virtual void Update(float dt) { (void)dt; }
   // Configure from the component's JSON object; an absent key leaves the current value.
-  virtual void Read(const rapidjson::Value& value) = 0;
+  // By default reads the keys of the field table.
+  virtual void Read(const rapidjson::Value& value);
   // A new, unattached component of the same class (Owner null).
   virtual IComponent* Clone() = 0;
-  // Write the component's JSON member for saving.
-  virtual void Write(JsonWriter& writer) = 0;
+  // Write the component's JSON member for saving. By default writes the field table.
+  virtual void Write(JsonWriter& writer);
   // Whether the archetype prototype already supplies this component, so a saved scene leaves it
   // out. Common rule: the prototype's component of the same type is this very component.
   virtual bool CanAttach(GameObject& archetype);
   virtual ~IComponent() = default;
-  // Editor widgets (Dear ImGui), drawn inside the component's tree node.
-  virtual void Inspect() {}
+  // Editor widgets, drawn inside the component's tree node: the panel the editor registered for
+  // the class, or the editor's walk of the field table (see ComponentPanels).
+  virtual void Inspect();
+  // The table stating the component's fields once (FieldTable.h), or null for a component that
+  // has none. Read, Write, Clone and the editor panel walk it.
+  virtual const FieldTable* Fields() { return nullptr; }
+  // Draws what the component shows of its object; only the sprite draws anything.
+  virtual void Draw(Graphics& graphics) { (void)graphics; }
 
   GameObject* Owner = nullptr;  // non-owning; null until attached
   std::string Name = "Comp";    // the label the editor lists the component under

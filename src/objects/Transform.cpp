@@ -1,15 +1,10 @@
 #include "objects/Transform.h"
 
-#include <imgui.h>
-
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/JsonRead.h"
-#include "gameplay/Camera.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
-#include "scenes/JsonWriter.h"
 
 namespace Nimb {
 
@@ -23,45 +18,51 @@ constexpr float ScaleStep = 50.0f;
 constexpr float RotationStep = 10.0f;
 }  // namespace
 
-Transform::Transform() : IComponent("Transform"), CameraSystem(Engine::Instance().Get<Camera>()) {}
+Transform::Transform() : IComponent("Transform") {}
+
+const FieldTable* Transform::Fields() {
+  static const FieldTable table =
+      FieldsOf<Transform>("Transform")
+          .Add("Translation", &Transform::Translation)
+          .SavedAs([](const Transform& t) { return t.SavedAtStart() ? t.StartTranslation : t.Translation; })
+          .Panel("Translation")
+          .StepRow(TranslationStep, "+X Translation", "-X Translation", "+Y Translation", "-Y Translation")
+          .OnStep([](Transform& t, int axis, float sign) { t.NudgeTranslation(axis, sign); })
+          .Add("UI_Offsets", &Transform::UI_Offsets)
+          .WrittenIf([](const Transform& t) { return !t.SavedAtStart(); })
+          .Add("Scale", &Transform::Scale)
+          .SavedAs([](const Transform& t) {
+            return t.SavedAtStart() ? Vec2(std::fabs(t.Scale.x), t.Scale.y) : t.Scale;
+          })
+          .Panel("Scale")
+          .StepRow(ScaleStep, "+X Scale", "-X Scale", "+Y Scale", "-Y Scale")
+          .OnStep([](Transform& t, int axis, float sign) { t.NudgeScale(axis, sign); })
+          .Add("Rotation", &Transform::Rotation)
+          .Panel("Rotation")
+          .StepRow(RotationStep, "+Degrees", "-Degrees")
+          .OnStep([](Transform& t, int, float sign) { t.NudgeRotation(sign); })
+          .Add("StartTranslation", &Transform::StartTranslation)
+          .NotInFiles()
+          .AfterPanel([](Transform& t) { t.IsDirty = true; });  // whether or not anything changed
+  return &table;
+}
 
 void Transform::Read(const rapidjson::Value& value) {
-  if (ReadVec2Member(value, "Translation", Translation)) {
-    StartTranslation = Translation;
-    IsDirty = true;
-  }
-  if (ReadVec2Member(value, "UI_Offsets", UI_Offsets)) IsDirty = true;
-  if (ReadVec2Member(value, "Scale", Scale)) IsDirty = true;
-  if (ReadFloatMember(value, "Rotation", Rotation)) IsDirty = true;
+  const FieldsRead read = Fields()->Read(*this, value);
+  if (read.Has("Translation")) StartTranslation = Translation;
+  if (read.Any()) IsDirty = true;
 }
 
 IComponent* Transform::Clone() {
   auto* copy = new Transform();
-  copy->Translation = Translation;
-  copy->UI_Offsets = UI_Offsets;
-  copy->StartTranslation = StartTranslation;
-  copy->Scale = Scale;
-  copy->Rotation = Rotation;
+  Fields()->Copy(*this, *copy);
   copy->Matrix = Matrix;
-  copy->CameraSystem = CameraSystem;
   copy->IsDirty = IsDirty;
   return copy;
 }
 
-void Transform::Write(JsonWriter& writer) {
-  writer.WriteKey("Transform");
-  writer.StartObject();
-  const bool savedAtStart = Owner && (Owner->Name == "Player" || Owner->ArchetypeName == "MovingPlatform");
-  if (savedAtStart) {
-    writer.WriteVec2("Translation", StartTranslation.x, StartTranslation.y);
-    writer.WriteVec2("Scale", std::fabs(Scale.x), Scale.y);
-  } else {
-    writer.WriteVec2("Translation", Translation.x, Translation.y);
-    writer.WriteVec2("UI_Offsets", UI_Offsets.x, UI_Offsets.y);
-    writer.WriteVec2("Scale", Scale.x, Scale.y);
-  }
-  writer.WriteFloat("Rotation", Rotation);
-  writer.EndObject();
+bool Transform::SavedAtStart() const {
+  return Owner && (Owner->Name == "Player" || Owner->ArchetypeName == "MovingPlatform");
 }
 
 const Mat4& Transform::GetMatrix() {
@@ -89,36 +90,6 @@ void Transform::NudgeScale(int axis, float sign) {
 
 void Transform::NudgeRotation(float sign) {
   Rotation += sign * RotationStep;
-  IsDirty = true;
-}
-
-void Transform::Inspect() {
-  // A two-column row of step buttons: the first column's pair, then the second column's.
-  auto stepRow = [](const char* a1, const char* a2, const char* b1, const char* b2, auto&& onPress) {
-    ImGui::Columns(2, nullptr, false);
-    ImGui::SetColumnOffset(1, 150);
-    if (ImGui::Button(a1)) onPress(0, +1.0f);
-    if (a2 && ImGui::Button(a2)) onPress(0, -1.0f);
-    ImGui::NextColumn();
-    if (ImGui::Button(b1)) onPress(1, a2 ? +1.0f : -1.0f);
-    if (b2 && ImGui::Button(b2)) onPress(1, -1.0f);
-    ImGui::Columns(1);
-  };
-
-  ImGui::SetNextItemWidth(300);
-  ImGui::InputFloat2("Translation", &Translation.x, "%.3f");
-  stepRow("+X Translation", "-X Translation", "+Y Translation", "-Y Translation",
-          [this](int axis, float sign) { NudgeTranslation(axis, sign); });
-
-  ImGui::SetNextItemWidth(300);
-  ImGui::InputFloat2("Scale", &Scale.x, "%.3f");
-  stepRow("+X Scale", "-X Scale", "+Y Scale", "-Y Scale",
-          [this](int axis, float sign) { NudgeScale(axis, sign); });
-
-  ImGui::SetNextItemWidth(300);
-  ImGui::InputFloat("Rotation", &Rotation, 0.0f, 0.0f, "%.3f");
-  stepRow("+Degrees", nullptr, "-Degrees", nullptr, [this](int, float sign) { NudgeRotation(sign); });
-
   IsDirty = true;
 }
 

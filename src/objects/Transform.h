@@ -5,8 +5,6 @@
 
 namespace Nimb {
 
-class Camera;
-
 // Places an object in the world: translation, scale, rotation in degrees and, for screen-fixed
 // objects, an offset from the camera. Caches the world matrix and rebuilds it only when dirty.
 // Every writer of Translation, Scale or Rotation sets IsDirty afterwards.
@@ -20,12 +18,16 @@ class Transform : public IComponent {
   // Applies "Translation" (also StartTranslation), "UI_Offsets", "Scale" and "Rotation".
   void Read(const rapidjson::Value& value) override;
   IComponent* Clone() override;
-  // The player and moving platforms are saved at their start position and never mirrored.
-  void Write(JsonWriter& writer) override;
-  void Inspect() override;
+  // The file keys, in writing order; the player and moving platforms are saved at their start
+  // position and never mirrored. The editor panel edits Translation, Scale and Rotation, with
+  // the Nudge steps, and marks the transform dirty.
+  const FieldTable* Fields() override;
 
   // The world matrix in column-vector form, rebuilt first when dirty.
   const Mat4& GetMatrix();
+
+  // Whether Write saves the start of play (the player and moving platforms) instead of now.
+  bool SavedAtStart() const;
 
   // Editor steps: the translation buttons move 50 world units, or the UI offsets 10 on an
   // object named "UI_Object"; the scale buttons 50; the rotation buttons 10 degrees.
@@ -39,7 +41,6 @@ class Transform : public IComponent {
   Vec2 Scale{1.0f, 1.0f};             // world units; negative x mirrors the picture
   float Rotation = 0.0f;              // degrees, counter-clockwise
   Mat4 Matrix = Mat4::Identity();     // cached world matrix (column-vector form)
-  Camera* CameraSystem = nullptr;     // non-owning; looked up at construction
   bool IsDirty = true;
 };
 

@@ -1,14 +1,13 @@
 #include "platform/AudioBank.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "platform/AudioSound.h"
+#include "platform/JsonFile.h"
+#include "platform/RegularFile.h"
 
 namespace Nimb::Studio {
 
@@ -94,14 +93,9 @@ Result ReadBankFile(const std::string& path, BankDefinition& bank, std::string& 
     detail = path + ": no such file";
     return ErrFileNotFound;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in || fs::is_directory(path, ec)) {
-    detail = path + ": cannot be read";
-    return ErrFileUnreadable;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    detail = path + ": cannot be read";
+  std::string text, whyNot;
+  if (!ReadRegularFile(path, text, whyNot)) {
+    detail = path + ": " + whyNot;
     return ErrFileUnreadable;
   }
 
@@ -110,10 +104,7 @@ Result ReadBankFile(const std::string& path, BankDefinition& bank, std::string& 
     return ErrBankFormat;
   };
   rapidjson::Document document;
-  document.Parse(text.c_str(), text.size());
-  if (document.HasParseError())
-    return bad(std::string("not JSON (") + rapidjson::GetParseError_En(document.GetParseError()) +
-               " at byte " + std::to_string(document.GetErrorOffset()) + ")");
+  if (!ParseJsonText(text, document, whyNot)) return bad(whyNot);
   if (!document.IsObject()) return bad("not a JSON object");
   const auto format = document.FindMember("Format");
   if (format == document.MemberEnd() || !format->value.IsString() ||
@@ -154,6 +145,10 @@ Result ReadBankFile(const std::string& path, BankDefinition& bank, std::string& 
       if (!fs::exists(event.File, ec)) {
         detail = path + ": event \"" + event.Path + "\": sound file " + event.File + " does not exist";
         return ErrFileNotFound;
+      }
+      if (!fs::is_regular_file(event.File, ec)) {
+        detail = path + ": event \"" + event.Path + "\": sound file " + event.File + ": not a regular file";
+        return ErrFileUnreadable;
       }
       if (!ProbeSoundFile(event.File, info, why)) {
         detail = path + ": event \"" + event.Path + "\": sound file " + event.File + ": " + why;

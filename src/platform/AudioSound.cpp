@@ -1,13 +1,12 @@
 #include "platform/AudioSound.h"
 
-#include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <vorbis/vorbisfile.h>
 
-// The decoder itself is compiled into libstb; only its declarations are wanted here.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/RegularFile.h"
 
 namespace Nimb::Studio {
 
@@ -17,6 +16,8 @@ constexpr std::uint16_t WavFormatPcm = 1;
 constexpr std::uint16_t WavFormatFloat = 3;
 constexpr std::uint16_t WavFormatExtensible = 0xFFFE;
 constexpr int MaxChannels = 2;
+constexpr long MaxSampleRate = 192000;  // Hz; nothing we play is recorded finer
+constexpr int MaxHolesPerRead = 64;     // gaps stepped over in one Read before it gives up
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const std::uint8_t* p) {
@@ -25,13 +26,19 @@ std::uint32_t U32(const std::uint8_t* p) {
 }
 
 bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
+  std::string text, whyNot;
+  if (!ReadRegularFile(path, text, whyNot)) {
+    error = whyNot;
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bytes.assign(text.begin(), text.end());
   return true;
+}
+
+// A decoded sample kept to the [-1, 1] the mixer expects; NaN (which compares false) becomes 0.
+float Clamped(float value) {
+  if (!(value >= -1.0f)) return value < -1.0f ? -1.0f : 0.0f;
+  return value > 1.0f ? 1.0f : value;
 }
 
 bool StartsWith(const std::vector<std::uint8_t>& bytes, const char* magic) {
@@ -45,11 +52,13 @@ float DecodeSample(const std::uint8_t* p, std::uint16_t format, int bits) {
     if (bits == 32) {
       float value;
       std::memcpy(&value, p, 4);
-      return value;
+      return Clamped(value);
     }
     double value;
     std::memcpy(&value, p, 8);
-    return static_cast<float>(value);
+    // Clamped as a double: narrowing a value beyond the float range is undefined.
+    if (std::isnan(value)) return 0.0f;
+    return static_cast<float>(std::clamp(value, -1.0, 1.0));
   }
   switch (bits) {
     case 8:
@@ -172,9 +181,19 @@ bool ReadVorbisFile(const std::string& path, PcmSound& sound, std::string& error
   sound.SampleRate = stream.SampleRate();
   sound.Samples.clear();
   constexpr int Piece = 4096;
+  const std::int64_t maxFrames = static_cast<std::int64_t>(sound.SampleRate) * MaxWholeVorbisSeconds;
   std::vector<float> piece(static_cast<size_t>(Piece * sound.Channels));
-  while (const int got = stream.Read(piece.data(), Piece))
+  std::int64_t frames = 0;
+  while (const int got = stream.Read(piece.data(), Piece)) {
+    frames += got;
+    if (frames > maxFrames) {
+      error = "longer than " + std::to_string(MaxWholeVorbisSeconds) +
+              " s, too long to decode whole (mark its event as a stream)";
+      sound.Samples.clear();
+      return false;
+    }
     sound.Samples.insert(sound.Samples.end(), piece.begin(), piece.begin() + got * sound.Channels);
+  }
   return true;
 }
 
@@ -186,15 +205,16 @@ bool ReadSoundFile(const std::string& path, PcmSound& sound, std::string& error)
 }
 
 bool ProbeSoundFile(const std::string& path, SoundFileInfo& info, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
+  std::string whyNot;
+  std::FILE* file = OpenRegularFile(path, whyNot);
+  if (!file) {
+    error = whyNot;
     return false;
   }
   char magic[4] = {};
-  in.read(magic, 4);
-  in.close();
-  if (std::memcmp(magic, "OggS", 4) == 0) {
+  const size_t got = std::fread(magic, 1, sizeof magic, file);
+  std::fclose(file);
+  if (got == sizeof magic && std::memcmp(magic, "OggS", 4) == 0) {
     VorbisStream stream;
     if (!stream.Open(path, error)) return false;
     info.Channels = stream.Channels();
@@ -216,48 +236,101 @@ bool ProbeSoundFile(const std::string& path, SoundFileInfo& info, std::string& e
   return true;
 }
 
-VorbisStream::~VorbisStream() {
-  if (decoder) stb_vorbis_close(decoder);
+namespace {
+
+// libvorbisfile reads through these, so that the file is opened by OpenRegularFile.
+size_t ReadPiece(void* out, size_t size, size_t count, void* file) {
+  return std::fread(out, size, count, static_cast<std::FILE*>(file));
+}
+int SeekTo(void* file, ogg_int64_t offset, int whence) {
+  return ::fseeko(static_cast<std::FILE*>(file), static_cast<off_t>(offset), whence);
+}
+int CloseFile(void* file) { return std::fclose(static_cast<std::FILE*>(file)); }
+long TellAt(void* file) { return static_cast<long>(::ftello(static_cast<std::FILE*>(file))); }
+constexpr ov_callbacks FileCallbacks = {&ReadPiece, &SeekTo, &CloseFile, &TellAt};
+
+const char* VorbisErrorText(int code) {
+  switch (code) {
+    case OV_EREAD:
+      return "reading failed";
+    case OV_ENOTVORBIS:
+      return "no Vorbis stream in it";
+    case OV_EVERSION:
+      return "Vorbis version not supported";
+    case OV_EBADHEADER:
+      return "its Vorbis headers are damaged";
+    case OV_EFAULT:
+      return "the decoder failed";
+    default:
+      return "not decodable";
+  }
+}
+
+}  // namespace
+
+VorbisStream::VorbisStream() = default;
+VorbisStream::~VorbisStream() { Close(); }
+
+void VorbisStream::Close() {
+  if (decoder) ov_clear(decoder.get());  // also closes the file
+  decoder.reset();
+  channels = 0;
+  sampleRate = 0;
 }
 
 bool VorbisStream::Open(const std::string& path, std::string& error) {
-  if (decoder) {
-    stb_vorbis_close(decoder);
-    decoder = nullptr;
-  }
-  int code = 0;
-  decoder = stb_vorbis_open_filename(path.c_str(), &code, nullptr);
-  if (!decoder) {
-    error = "not a readable OGG Vorbis file (decoder error " + std::to_string(code) + ")";
+  Close();
+  std::string whyNot;
+  std::FILE* file = OpenRegularFile(path, whyNot);
+  if (!file) {
+    error = whyNot;
     return false;
   }
-  const stb_vorbis_info info = stb_vorbis_get_info(decoder);
-  channels = info.channels;
-  sampleRate = static_cast<int>(info.sample_rate);
-  if (channels < 1 || channels > MaxChannels) {
-    error = "unsupported channel count " + std::to_string(channels) + " (1 or 2 are played)";
-    stb_vorbis_close(decoder);
-    decoder = nullptr;
+  auto opened = std::make_unique<OggVorbis_File>();
+  if (const int code = ov_open_callbacks(file, opened.get(), nullptr, 0, FileCallbacks); code != 0) {
+    std::fclose(file);  // a failed open leaves the file to its caller
+    error = std::string("not a readable OGG Vorbis file (") + VorbisErrorText(code) + ")";
     return false;
   }
+  decoder = std::move(opened);
+  const vorbis_info* info = ov_info(decoder.get(), -1);
+  const int fileChannels = info ? info->channels : 0;
+  const long rate = info ? info->rate : 0;
+  if (fileChannels < 1 || fileChannels > MaxChannels || rate <= 0 || rate > MaxSampleRate) {
+    error = "unsupported OGG Vorbis shape (" + std::to_string(fileChannels) + " channels, " +
+            std::to_string(rate) + " Hz; 1 or 2 channels up to " + std::to_string(MaxSampleRate) +
+            " Hz are played)";
+    Close();
+    return false;
+  }
+  channels = fileChannels;
+  sampleRate = static_cast<int>(rate);
   return true;
 }
 
 int VorbisStream::Read(float* out, int frames) {
   if (!decoder || frames <= 0) return 0;
   int total = 0;
-  // stb_vorbis may return fewer frames than asked before the end; keep going until full or done.
+  int holes = 0;
+  // A call may return fewer frames than asked before the end; keep going until full or done.
   while (total < frames) {
-    const int got = stb_vorbis_get_samples_float_interleaved(decoder, channels, out + total * channels,
-                                                             (frames - total) * channels);
+    float** pcm = nullptr;
+    int link = 0;
+    const long got = ov_read_float(decoder.get(), &pcm, frames - total, &link);
+    if (got == OV_HOLE && ++holes <= MaxHolesPerRead) continue;  // a gap in the data: step over it
     if (got <= 0) break;
-    total += got;
+    // A chained file may change its shape at a link; what we set up to play ends there.
+    const vorbis_info* info = ov_info(decoder.get(), link);
+    if (!info || info->channels != channels || info->rate != sampleRate) break;
+    for (long i = 0; i < got; ++i)
+      for (int c = 0; c < channels; ++c) out[(total + i) * channels + c] = Clamped(pcm[c][i]);
+    total += static_cast<int>(got);
   }
   return total;
 }
 
 void VorbisStream::Rewind() {
-  if (decoder) stb_vorbis_seek_start(decoder);
+  if (decoder && ov_pcm_seek(decoder.get(), 0) != 0) ov_raw_seek(decoder.get(), 0);
 }
 
 }  // namespace Nimb::Studio

@@ -1,13 +1,15 @@
 #pragma once
-// Sound files for the audio layer: a WAV reader of our own and OGG Vorbis through stb_vorbis.
-// Everything is handed on as 32-bit float samples, interleaved, one or two channels.
+// Sound files for the audio layer: a WAV reader of our own and OGG Vorbis through libvorbisfile.
+// Everything is handed on as 32-bit float samples, interleaved, one or two channels. Only
+// regular files are read (see RegularFile.h); every failure comes back as a reason;
+// the caller names the file.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct stb_vorbis;
+struct OggVorbis_File;
 
 namespace Nimb::Studio {
 
@@ -30,12 +32,16 @@ struct SoundFileInfo {
 
 // Reads a RIFF WAVE file: PCM with 8, 16, 24 or 32 bits, or IEEE float with 32 or 64 bits
 // (plain or extensible format), one or two channels. A data chunk cut short by the end of the
-// file keeps the whole frames present. False with the reason in `error` otherwise.
+// file keeps the whole frames present. Float samples beyond [-1, 1] are clamped and NaN becomes 0.
+// False with the reason in `error` otherwise.
 bool ReadWavFile(const std::string& path, PcmSound& sound, std::string& error);
 // The same from bytes already in memory.
 bool ReadWavBytes(const std::vector<std::uint8_t>& bytes, PcmSound& sound, std::string& error);
 
-// Decodes a whole OGG Vorbis file.
+// The longest OGG Vorbis sound decoded whole; longer ones are refused (play them as streams).
+inline constexpr int MaxWholeVorbisSeconds = 600;
+
+// Decodes a whole OGG Vorbis file of at most MaxWholeVorbisSeconds.
 bool ReadVorbisFile(const std::string& path, PcmSound& sound, std::string& error);
 
 // Reads a WAV (".wav") or OGG Vorbis (".ogg") file, chosen by the file's first bytes.
@@ -46,14 +52,16 @@ bool ProbeSoundFile(const std::string& path, SoundFileInfo& info, std::string& e
 // An OGG Vorbis file decoded piece by piece, for long sounds such as music.
 class VorbisStream {
  public:
-  VorbisStream() = default;
+  VorbisStream();
   ~VorbisStream();
   VorbisStream(const VorbisStream&) = delete;
   VorbisStream& operator=(const VorbisStream&) = delete;
 
+  // False with the reason when the file cannot be read or libvorbisfile rejects it.
   bool Open(const std::string& path, std::string& error);
   // Decodes up to `frames` frames into `out` (room for frames * Channels() floats); returns the
-  // frames written, 0 at the end of the file.
+  // frames written, 0 at the end of the file or at damage the decoder cannot step over. Samples
+  // are clamped to [-1, 1].
   int Read(float* out, int frames);
   // Back to the first frame.
   void Rewind();
@@ -61,7 +69,9 @@ class VorbisStream {
   int SampleRate() const { return sampleRate; }
 
  private:
-  stb_vorbis* decoder = nullptr;
+  void Close();
+
+  std::unique_ptr<OggVorbis_File> decoder;  // open while `file` is
   int channels = 0;
   int sampleRate = 0;
 };

@@ -35,6 +35,11 @@ void GlfwInputSource::GetCursorPos(double& x, double& y) {
   if (window) glfwGetCursorPos(window, &x, &y);
 }
 
+void GlfwInputSource::GetWindowSize(int& width, int& height) {
+  if (!window) return InputSource::GetWindowSize(width, height);
+  glfwGetWindowSize(window, &width, &height);
+}
+
 std::uint32_t GlfwInputSource::TickMs() {
   using namespace std::chrono;
   const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

@@ -13,6 +13,7 @@ class GlfwInputSource : public InputSource {
   bool IsKeyPressed(int glfwKey) override;
   bool IsMouseButtonPressed(int button) override;
   void GetCursorPos(double& x, double& y) override;
+  void GetWindowSize(int& width, int& height) override;
   std::uint32_t TickMs() override;
   std::int64_t NowNs() override;
 

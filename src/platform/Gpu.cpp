@@ -1,12 +1,13 @@
 #include "platform/Gpu.h"
 
+#include "platform/RegularFile.h"
+
 #include <epoxy/gl.h>
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace Nimb {
 
@@ -135,6 +136,38 @@ GLuint CompileStage(GLenum stage, const GpuShaderCode& code, std::string& errors
   return shader;
 }
 
+// The viewport (in the target's pixels, y down) as an OpenGL viewport of the framebuffer drawn
+// into (y up), scaled into the target's placement there.
+GpuRect PlaceViewport(const GpuRenderTargetView& target, const GpuViewport& viewport) {
+  const GpuRect placement = target.Placement();
+  const double scaleX = static_cast<double>(placement.Width) / target.Width();
+  const double scaleY = static_cast<double>(placement.Height) / target.Height();
+  const double bottom = target.Height() - viewport.TopLeftY - viewport.Height;
+  GpuRect rect;
+  rect.X = placement.X + static_cast<int>(std::lround(viewport.TopLeftX * scaleX));
+  rect.Y = placement.Y + static_cast<int>(std::lround(bottom * scaleY));
+  rect.Width = static_cast<int>(std::lround(viewport.Width * scaleX));
+  rect.Height = static_cast<int>(std::lround(viewport.Height * scaleY));
+  return rect;
+}
+
+// The pixels of a rectangle of a framebuffer as RGBA bytes, top row first.
+std::vector<std::uint8_t> ReadTopDown(GLuint framebuffer, const GpuRect& rect) {
+  if (rect.Width <= 0 || rect.Height <= 0) return {};
+  std::vector<std::uint8_t> bottomUp(static_cast<size_t>(rect.Width) * rect.Height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(rect.X, rect.Y, rect.Width, rect.Height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  std::vector<std::uint8_t> topDown(bottomUp.size());
+  const size_t row = static_cast<size_t>(rect.Width) * 4;
+  for (int y = 0; y < rect.Height; ++y)
+    std::memcpy(topDown.data() + static_cast<size_t>(y) * row,
+                bottomUp.data() + static_cast<size_t>(rect.Height - 1 - y) * row, row);
+  return topDown;
+}
+
 }  // namespace
 
 // ---- resources ------------------------------------------------------------------------------
@@ -149,6 +182,19 @@ GpuTexture2D::~GpuTexture2D() {
 
 GpuRenderTargetView::~GpuRenderTargetView() {
   if (framebuffer && CanTalkToGl()) glDeleteFramebuffers(1, &framebuffer);
+}
+
+GpuRect GpuRenderTargetView::Placement() const {
+  if (texture->windowBuffer) return texture->placement;
+  return {0, 0, static_cast<int>(Width()), static_cast<int>(Height())};
+}
+
+int GpuRenderTargetView::FramebufferWidth() const {
+  return texture->windowBuffer ? texture->framebufferWidth : static_cast<int>(Width());
+}
+
+int GpuRenderTargetView::FramebufferHeight() const {
+  return texture->windowBuffer ? texture->framebufferHeight : static_cast<int>(Height());
 }
 
 GpuVertexShader::~GpuVertexShader() {
@@ -237,6 +283,10 @@ std::shared_ptr<GpuRenderTargetView> GpuDevice::CreateRenderTargetView(
     std::shared_ptr<GpuTexture2D> texture) {
   if (!texture) return nullptr;
   auto view = std::make_shared<GpuRenderTargetView>();
+  if (texture->windowBuffer) {  // the window's own framebuffer, 0
+    view->texture = std::move(texture);
+    return view;
+  }
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glGenFramebuffers(1, &view->framebuffer);
@@ -271,16 +321,24 @@ std::shared_ptr<GpuPixelShader> GpuDevice::CreatePixelShader(const GpuShaderCode
 std::shared_ptr<GpuInputLayout> GpuDevice::CreateInputLayout(const std::vector<GpuInputElementDesc>& elements,
                                                              const GpuVertexShader&, std::string& errors) {
   auto layout = std::make_shared<GpuInputLayout>();
-  std::uint32_t next = 0;
+  std::uint32_t next[GpuInputSlots] = {};
   for (const GpuInputElementDesc& element : elements) {
-    if (element.Format != GpuFormat::R32G32B32A32Float || element.InputSlot != 0) {
-      errors = "input element " + element.SemanticName + ": only four-float elements in slot 0 are supported";
+    if (element.Format != GpuFormat::R32G32B32A32Float || element.InputSlot >= GpuInputSlots) {
+      errors = "input element " + element.SemanticName +
+               ": only four-float elements in slots 0 and 1 are supported";
       return nullptr;
     }
+    const bool perInstance = element.InputSlotClass == GpuInputClass::PerInstance;
+    if (perInstance && element.InstanceDataStepRate == 0) {
+      errors = "input element " + element.SemanticName + ": a per-instance element needs a step rate";
+      return nullptr;
+    }
+    std::uint32_t& slotNext = next[element.InputSlot];
     const std::uint32_t offset =
-        element.AlignedByteOffset == GpuAppendAligned ? next : element.AlignedByteOffset;
-    layout->elements.push_back({element.SemanticName, offset});
-    next = offset + 16;
+        element.AlignedByteOffset == GpuAppendAligned ? slotNext : element.AlignedByteOffset;
+    layout->elements.push_back(
+        {element.SemanticName, element.InputSlot, offset, perInstance ? element.InstanceDataStepRate : 0});
+    slotNext = offset + 16;
   }
   return layout;
 }
@@ -382,18 +440,59 @@ GpuContext::~GpuContext() {
 }
 
 void GpuContext::ClearRenderTargetView(GpuRenderTargetView& view, const float rgba[4]) {
+  GpuTexture2D& texture = *view.texture;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view.framebuffer);
-  glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (!texture.windowBuffer) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else {
+    int width = 0, height = 0;
+    if (device.Window()) glfwGetFramebufferSize(device.Window(), &width, &height);
+    texture.framebufferWidth = width;
+    texture.framebufferHeight = height;
+    const GpuRect rect = GpuSwapChain::FitRect(width, height, static_cast<int>(texture.desc.Width),
+                                               static_cast<int>(texture.desc.Height));
+    texture.placement = rect;
+    if (rect.Width == width && rect.Height == height) {
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+      glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+      // Only the bars are cleared black and only the picture in its colour: no pixel is filled
+      // twice.
+      glEnable(GL_SCISSOR_TEST);
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      const GpuRect bars[2] = {
+          rect.X > 0 ? GpuRect{0, 0, rect.X, height} : GpuRect{0, 0, width, rect.Y},
+          rect.X > 0 ? GpuRect{rect.X + rect.Width, 0, width - rect.X - rect.Width, height}
+                     : GpuRect{0, rect.Y + rect.Height, width, height - rect.Y - rect.Height},
+      };
+      for (const GpuRect& bar : bars) {
+        if (bar.Width <= 0 || bar.Height <= 0) continue;
+        glScissor(bar.X, bar.Y, bar.Width, bar.Height);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      if (rect.Width > 0 && rect.Height > 0) {
+        glScissor(rect.X, rect.Y, rect.Width, rect.Height);
+        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target ? target->framebuffer : 0);
+  applied.Target = target;
+  applied.ScissorEnabled = false;
+  applied.ColourMask = GpuWriteAll;
 }
 
 void GpuContext::OMSetRenderTargets(std::shared_ptr<GpuRenderTargetView> view) {
   target = std::move(view);
   // Bound at once too: drawing that bypasses this context (the editor overlay) lands there.
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target ? target->framebuffer : 0);
+  applied.Target = target;
 }
 
 void GpuContext::OMSetBlendState(std::shared_ptr<GpuBlendState> state, const float blendFactor[4],
@@ -412,10 +511,8 @@ void GpuContext::IASetInputLayout(std::shared_ptr<GpuInputLayout> value) { layou
 
 void GpuContext::IASetVertexBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer,
                                     std::uint32_t stride, std::uint32_t offset) {
-  if (slot != 0) return;
-  vertexBuffer = std::move(buffer);
-  vertexStride = stride;
-  vertexOffset = offset;
+  if (slot >= GpuInputSlots) return;
+  streams[slot] = VertexStream{std::move(buffer), stride, offset};
 }
 
 void GpuContext::IASetIndexBuffer(std::shared_ptr<GpuBuffer> buffer, GpuFormat format, std::uint32_t offset) {
@@ -459,8 +556,33 @@ void GpuContext::Unmap(GpuBuffer& buffer) {
   glBindBuffer(target, 0);
 }
 
+bool GpuContext::WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t bytes) {
+  if (buffer.desc.Usage != GpuUsage::Dynamic || bytes > buffer.desc.ByteWidth || bytes == 0) return false;
+  const GLenum target = BufferTarget(buffer.desc.BindFlags) == GL_ELEMENT_ARRAY_BUFFER
+                            ? GL_ARRAY_BUFFER
+                            : BufferTarget(buffer.desc.BindFlags);
+  glBindBuffer(target, buffer.id);
+  // A fresh store of just what is written: the driver never waits for draws reading the old one.
+  glBufferData(target, bytes, data, GL_STREAM_DRAW);
+  glBindBuffer(target, 0);
+  return true;
+}
+
 void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) {
-  if (!target || !vertexShader || !pixelShader || !layout || !vertexBuffer || !indexBuffer) return;
+  Draw(indexCount, 0, startIndex, baseVertex, 0);
+}
+
+void GpuContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
+                                      std::uint32_t startIndex, std::int32_t baseVertex,
+                                      std::uint32_t startInstance) {
+  if (instanceCount == 0) return;
+  Draw(indexCountPerInstance, instanceCount, startIndex, baseVertex, startInstance);
+}
+
+void GpuContext::ForgetAppliedState() { applied = AppliedState{}; }
+
+void GpuContext::Draw(std::uint32_t indexCount, std::uint32_t instanceCount, std::uint32_t startIndex,
+                      std::int32_t baseVertex, std::uint32_t startInstance) {
   GLenum mode = GL_TRIANGLES;
   switch (topology) {
     case GpuTopology::TriangleList:
@@ -475,132 +597,192 @@ void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex,
     case GpuTopology::Undefined:
       return;
   }
-  const GLuint program = device.ProgramFor(*vertexShader, *pixelShader);
-  if (!program) return;
+  if (!ApplyState(startInstance)) return;
+  const void* firstByte =
+      reinterpret_cast<const void*>(indexOffset + static_cast<std::uintptr_t>(startIndex) * 4);
+  if (instanceCount == 0)
+    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, firstByte, baseVertex);
+  else
+    glDrawElementsInstancedBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, firstByte,
+                                      static_cast<GLsizei>(instanceCount), baseVertex);
+}
 
-  // Every draw applies the whole recorded state: other users of the OpenGL context (the editor
-  // overlay, texture uploads) may have changed any of it since the last draw.
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);
-  glViewport(static_cast<GLint>(viewport.TopLeftX),
-             static_cast<GLint>(target->Height() - viewport.TopLeftY - viewport.Height),
-             static_cast<GLsizei>(viewport.Width), static_cast<GLsizei>(viewport.Height));
-  glDepthRange(viewport.MinDepth, viewport.MaxDepth);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
+bool GpuContext::ApplyState(std::uint32_t startInstance) {
+  if (!target || !vertexShader || !pixelShader || !layout || !indexBuffer) return false;
+  for (const GpuInputLayout::Element& element : layout->elements)
+    if (!streams[element.Slot].Buffer) return false;
+  const GLuint program = device.ProgramFor(*vertexShader, *pixelShader);
+  if (!program) return false;
+
+  const bool all = !applied.Valid;
+  if (all) {  // state this layer never changes
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vertexArray);
+  }
+  if (all || applied.Target != target) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);
+    applied.Target = target;
+  }
+  // The placement of the window's buffer may change with every frame's clear, so the viewport is
+  // compared as it lands in the framebuffer.
+  const GpuRect placed = PlaceViewport(*target, viewport);
+  if (all || placed.X != applied.Viewport.X || placed.Y != applied.Viewport.Y ||
+      placed.Width != applied.Viewport.Width || placed.Height != applied.Viewport.Height) {
+    glViewport(placed.X, placed.Y, placed.Width, placed.Height);
+    glDepthRange(viewport.MinDepth, viewport.MaxDepth);
+    applied.Viewport = placed;
+  }
 
   const GpuRasterizerDesc raster = rasterizer ? rasterizer->desc : GpuRasterizerDesc{};
-  glPolygonMode(GL_FRONT_AND_BACK, raster.FillMode == GpuFillMode::Wireframe ? GL_LINE : GL_FILL);
-  if (raster.CullMode == GpuCullMode::None) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(raster.CullMode == GpuCullMode::Front ? GL_FRONT : GL_BACK);
+  if (all || applied.Rasterizer != rasterizer) {
+    glPolygonMode(GL_FRONT_AND_BACK, raster.FillMode == GpuFillMode::Wireframe ? GL_LINE : GL_FILL);
+    if (raster.CullMode == GpuCullMode::None) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(raster.CullMode == GpuCullMode::Front ? GL_FRONT : GL_BACK);
+    }
+    glFrontFace(raster.FrontCounterClockwise ? GL_CCW : GL_CW);
+    if (raster.DepthClipEnable)
+      glDisable(GL_DEPTH_CLAMP);
+    else
+      glEnable(GL_DEPTH_CLAMP);
+    if (raster.AntialiasedLineEnable)
+      glEnable(GL_LINE_SMOOTH);
+    else
+      glDisable(GL_LINE_SMOOTH);
+    applied.Rasterizer = rasterizer;
   }
-  glFrontFace(raster.FrontCounterClockwise ? GL_CCW : GL_CW);
-  if (raster.DepthClipEnable)
-    glDisable(GL_DEPTH_CLAMP);
-  else
-    glEnable(GL_DEPTH_CLAMP);
-  if (raster.ScissorEnable)
-    glEnable(GL_SCISSOR_TEST);
-  else
-    glDisable(GL_SCISSOR_TEST);
-  if (raster.AntialiasedLineEnable)
-    glEnable(GL_LINE_SMOOTH);
-  else
-    glDisable(GL_LINE_SMOOTH);
+  // Clears change the scissor test and the colour mask too, so these two are kept apart.
+  if (all || applied.ScissorEnabled != raster.ScissorEnable) {
+    if (raster.ScissorEnable)
+      glEnable(GL_SCISSOR_TEST);
+    else
+      glDisable(GL_SCISSOR_TEST);
+    applied.ScissorEnabled = raster.ScissorEnable;
+  }
 
   const GpuBlendDesc blendDesc = blend ? blend->desc : GpuBlendDesc{};
   const GpuRenderTargetBlendDesc& rt = blendDesc.RenderTarget[0];
-  if (blendDesc.AlphaToCoverageEnable)
-    glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-  else
-    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-  if (blend && rt.BlendEnable) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(BlendFactor(rt.SrcBlend), BlendFactor(rt.DestBlend), BlendFactor(rt.SrcBlendAlpha),
-                        BlendFactor(rt.DestBlendAlpha));
-    glBlendEquationSeparate(BlendEquation(rt.BlendOp), BlendEquation(rt.BlendOpAlpha));
-  } else {
-    glDisable(GL_BLEND);
+  if (all || applied.Blend != blend) {
+    if (blendDesc.AlphaToCoverageEnable)
+      glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    else
+      glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    if (blend && rt.BlendEnable) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(BlendFactor(rt.SrcBlend), BlendFactor(rt.DestBlend), BlendFactor(rt.SrcBlendAlpha),
+                          BlendFactor(rt.DestBlendAlpha));
+      glBlendEquationSeparate(BlendEquation(rt.BlendOp), BlendEquation(rt.BlendOpAlpha));
+    } else {
+      glDisable(GL_BLEND);
+    }
+    applied.Blend = blend;
   }
   const std::uint8_t mask = blend ? rt.RenderTargetWriteMask : static_cast<std::uint8_t>(GpuWriteAll);
-  glColorMask((mask & GpuWriteRed) != 0, (mask & GpuWriteGreen) != 0, (mask & GpuWriteBlue) != 0,
-              (mask & GpuWriteAlpha) != 0);
+  if (all || applied.ColourMask != mask) {
+    glColorMask((mask & GpuWriteRed) != 0, (mask & GpuWriteGreen) != 0, (mask & GpuWriteBlue) != 0,
+                (mask & GpuWriteAlpha) != 0);
+    applied.ColourMask = mask;
+  }
 
-  glUseProgram(program);
-  glBindBufferBase(GL_UNIFORM_BUFFER, 0, constants ? constants->id : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture ? texture->texture->id : 0);
-  glBindSampler(0, sampler ? sampler->id : 0);
+  if (all || applied.Program != program) {
+    glUseProgram(program);
+    applied.Program = program;
+  }
+  if (all || applied.Constants != constants) {
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, constants ? constants->id : 0);
+    applied.Constants = constants;
+  }
+  if (all || applied.Texture != texture) {
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->texture->id : 0);
+    applied.Texture = texture;
+  }
+  if (all || applied.Sampler != sampler) {
+    glBindSampler(0, sampler ? sampler->id : 0);
+    applied.Sampler = sampler;
+  }
 
-  glBindVertexArray(vertexArray);
-  if (vertexSetup.program != program || vertexSetup.layout != layout || vertexSetup.buffer != vertexBuffer ||
-      vertexSetup.stride != vertexStride || vertexSetup.offset != vertexOffset) {
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer->id);
+  // Per-instance elements start at startInstance: their streams are set up that far in.
+  VertexStream wantedStreams[GpuInputSlots];
+  for (const GpuInputLayout::Element& element : layout->elements) {
+    VertexStream& stream = wantedStreams[element.Slot];
+    stream = streams[element.Slot];
+    if (element.Divisor) stream.Offset += startInstance / element.Divisor * stream.Stride;
+  }
+  bool sameStreams = true;
+  for (std::uint32_t slot = 0; slot < GpuInputSlots; ++slot)
+    sameStreams = sameStreams && vertexSetup.streams[slot] == wantedStreams[slot];
+  if (vertexSetup.program != program || vertexSetup.layout != layout || !sameStreams) {
     std::uint32_t wanted = 0;
     for (const GpuInputLayout::Element& element : layout->elements) {
       const GLint location = glGetAttribLocation(program, element.Name.c_str());
       if (location < 0 || location >= 32) continue;
+      const VertexStream& stream = wantedStreams[element.Slot];
       wanted |= 1u << location;
+      glBindBuffer(GL_ARRAY_BUFFER, stream.Buffer->id);
       glEnableVertexAttribArray(static_cast<GLuint>(location));
       glVertexAttribPointer(
-          static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(vertexStride),
-          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(vertexOffset + element.Offset)));
+          static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stream.Stride),
+          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.Offset + element.Offset)));
+      glVertexAttribDivisor(static_cast<GLuint>(location), element.Divisor);
     }
     for (GLuint location = 0; location < 32; ++location)
       if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location)))
         glDisableVertexAttribArray(location);
     enabledAttributes = wanted;
-    vertexSetup = VertexSetup{program, layout, vertexBuffer, vertexStride, vertexOffset};
+    vertexSetup.program = program;
+    vertexSetup.layout = layout;
+    for (std::uint32_t slot = 0; slot < GpuInputSlots; ++slot)
+      vertexSetup.streams[slot] = wantedStreams[slot];
   }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->id);
-
-  const std::uintptr_t firstByte = indexOffset + static_cast<std::uintptr_t>(startIndex) * 4;
-  glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(firstByte), baseVertex);
+  if (all || applied.IndexBuffer != indexBuffer) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->id);
+    applied.IndexBuffer = indexBuffer;
+  }
+  applied.Valid = true;
+  return true;
 }
 
 std::vector<std::uint8_t> GpuContext::ReadPixels(GpuRenderTargetView& view) {
-  const int width = static_cast<int>(view.Width());
-  const int height = static_cast<int>(view.Height());
-  std::vector<std::uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, view.framebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  std::vector<std::uint8_t> topDown(bottomUp.size());
-  const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(topDown.data() + static_cast<size_t>(y) * row,
-                bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row);
-  return topDown;
+  return ReadTopDown(view.framebuffer, view.Placement());
 }
 
 // ---- swap chain -----------------------------------------------------------------------------
 
 GpuSwapChain::GpuSwapChain(GpuDevice& device, const GpuSwapChainDesc& desc) : device(device) {
-  GpuTexture2DDesc textureDesc;
-  textureDesc.Width = desc.Width;
-  textureDesc.Height = desc.Height;
-  textureDesc.Format = desc.Format;
-  textureDesc.BindFlags = GpuBindRenderTarget;
-  backBuffer = device.CreateTexture2D(textureDesc, nullptr);
-  glGenFramebuffers(1, &readFramebuffer);
-  if (backBuffer) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backBuffer->id, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  }
-}
-
-GpuSwapChain::~GpuSwapChain() {
-  if (readFramebuffer && CanTalkToGl()) glDeleteFramebuffers(1, &readFramebuffer);
+  if (desc.Width == 0 || desc.Height == 0 || desc.Format != GpuFormat::R8G8B8A8Unorm) return;
+  backBuffer = std::make_shared<GpuTexture2D>();
+  backBuffer->desc.Width = desc.Width;
+  backBuffer->desc.Height = desc.Height;
+  backBuffer->desc.Format = desc.Format;
+  backBuffer->desc.BindFlags = GpuBindRenderTarget;
+  backBuffer->windowBuffer = true;
+  // Until the first clear fits it to the window, the picture fills a framebuffer of its own size.
+  backBuffer->placement = {0, 0, static_cast<int>(desc.Width), static_cast<int>(desc.Height)};
+  backBuffer->framebufferWidth = static_cast<int>(desc.Width);
+  backBuffer->framebufferHeight = static_cast<int>(desc.Height);
 }
 
 std::shared_ptr<GpuTexture2D> GpuSwapChain::GetBuffer(std::uint32_t index) {
   return index == 0 ? backBuffer : nullptr;
+}
+
+void GpuSwapChain::KeepPresentedPictures(bool keep) {
+  keepPresented = keep;
+  if (!keep) {
+    lastPresented.clear();
+    lastPresented.shrink_to_fit();
+    lastPresentedWidth = lastPresentedHeight = 0;
+  }
+}
+
+const std::vector<std::uint8_t>& GpuSwapChain::LastPresented(int& width, int& height) const {
+  width = lastPresentedWidth;
+  height = lastPresentedHeight;
+  return lastPresented;
 }
 
 GpuSwapChain::Rect GpuSwapChain::FitRect(int framebufferWidth, int framebufferHeight, int pictureWidth,
@@ -629,28 +811,14 @@ void GpuSwapChain::Present(std::uint32_t syncInterval, std::uint32_t) {
     swapInterval = static_cast<int>(syncInterval);
     glfwSwapInterval(swapInterval);
   }
-  int width = 0, height = 0;
-  glfwGetFramebufferSize(window, &width, &height);
-  const int pictureWidth = static_cast<int>(backBuffer->desc.Width);
-  const int pictureHeight = static_cast<int>(backBuffer->desc.Height);
-  const Rect rect = FitRect(width, height, pictureWidth, pictureHeight);
-
-  GLint previousDraw = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousDraw);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (rect.Width > 0 && rect.Height > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
-    const bool sameSize = rect.Width == pictureWidth && rect.Height == pictureHeight;
-    glBlitFramebuffer(0, 0, pictureWidth, pictureHeight, rect.X, rect.Y, rect.X + rect.Width,
-                      rect.Y + rect.Height, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (keepPresented) {
+    // What the window is about to show; its buffer is undefined once swapped.
+    const GpuRect rect = backBuffer->placement;
+    lastPresented = ReadTopDown(0, rect);
+    lastPresentedWidth = lastPresented.empty() ? 0 : rect.Width;
+    lastPresentedHeight = lastPresented.empty() ? 0 : rect.Height;
   }
   glfwSwapBuffers(window);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousDraw));
 }
 
 // ---- creation -------------------------------------------------------------------------------
@@ -684,15 +852,13 @@ bool GpuCreateDeviceAndSwapChain(GLFWwindow* window, const GpuSwapChainDesc& des
 void GpuAbandonObjects() { abandoned = true; }
 
 bool GpuCompileFromFile(const std::string& path, GpuShaderCode& code, std::string& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors = path + ": cannot be read";
+  std::string text, whyNot;
+  if (!ReadRegularFile(path, text, whyNot)) {
+    errors = path + ": cannot be read (" + whyNot + ")";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   code.Path = path;
-  code.Text = text.str();
+  code.Text = std::move(text);
   if (code.Text.find_first_not_of(" \t\r\n") == std::string::npos) {
     errors = path + ": the file is empty";
     return false;

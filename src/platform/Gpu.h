@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DesignResolution.h"
+
 struct GLFWwindow;
 
 namespace Nimb {
@@ -37,6 +39,11 @@ struct GpuBufferDesc {
   GpuUsage Usage = GpuUsage::Default;
   std::uint32_t BindFlags = 0;  // exactly one of vertex, index or constant buffer
   bool CpuWrite = false;        // may be mapped for writing (dynamic buffers)
+};
+
+// A rectangle of framebuffer pixels, from the bottom left.
+struct GpuRect {
+  int X = 0, Y = 0, Width = 0, Height = 0;
 };
 
 struct GpuTexture2DDesc {
@@ -69,8 +76,16 @@ class GpuTexture2D {
   friend class GpuDevice;
   friend class GpuContext;
   friend class GpuSwapChain;
+  friend class GpuRenderTargetView;
   unsigned int id = 0;
   GpuTexture2DDesc desc;
+  // The window's buffer (the swap chain's back buffer) has no texture of its own: it is the
+  // window's framebuffer, where the picture of the described size takes `placement` (letterboxed
+  // to keep its aspect ratio) of a framebuffer `framebufferWidth` × `framebufferHeight` pixels.
+  bool windowBuffer = false;
+  GpuRect placement;
+  int framebufferWidth = 0;
+  int framebufferHeight = 0;
 };
 
 // A texture as the pixel stage reads it.
@@ -84,12 +99,21 @@ class GpuShaderResourceView {
   std::shared_ptr<GpuTexture2D> texture;
 };
 
-// A texture as a drawing target.
+// A texture, or the window's buffer, as a drawing target. Viewports, clears and read-backs are
+// in the target's own pixels (Width × Height); on the window's buffer they land in the
+// letterboxed rectangle the picture takes in the window (Placement), scaled to fit.
 class GpuRenderTargetView {
  public:
   ~GpuRenderTargetView();
   std::uint32_t Width() const { return texture->Desc().Width; }
   std::uint32_t Height() const { return texture->Desc().Height; }
+  // Where the picture lies in the framebuffer drawn into: the whole texture for a texture
+  // target; for the window's buffer, the rectangle fitted into the window when the frame was
+  // last cleared.
+  GpuRect Placement() const;
+  // The size of the framebuffer drawn into, in pixels.
+  int FramebufferWidth() const;
+  int FramebufferHeight() const;
 
  private:
   friend class GpuDevice;
@@ -130,12 +154,19 @@ class GpuPixelShader {
 // Offset value meaning "right after the previous element".
 inline constexpr std::uint32_t GpuAppendAligned = 0xffffffffu;
 
+// Whether an element advances with every vertex or with every instance of an instanced draw.
+enum class GpuInputClass { PerVertex, PerInstance };
+
+// Input slots a layout may read from: 0 and 1 (say, the mesh and a stream of per-instance data).
+inline constexpr std::uint32_t GpuInputSlots = 2;
+
 struct GpuInputElementDesc {
   std::string SemanticName;  // the vertex program's input of that name receives the element
-  std::uint32_t SemanticIndex = 0;
   GpuFormat Format = GpuFormat::R32G32B32A32Float;
-  std::uint32_t InputSlot = 0;
-  std::uint32_t AlignedByteOffset = GpuAppendAligned;
+  std::uint32_t InputSlot = 0;                         // below GpuInputSlots
+  std::uint32_t AlignedByteOffset = GpuAppendAligned;  // appending follows the slot's previous element
+  GpuInputClass InputSlotClass = GpuInputClass::PerVertex;
+  std::uint32_t InstanceDataStepRate = 0;  // per-instance elements: instances drawn per element (1 or more)
 };
 
 class GpuInputLayout {
@@ -144,7 +175,9 @@ class GpuInputLayout {
   friend class GpuContext;
   struct Element {
     std::string Name;
-    std::uint32_t Offset = 0;  // bytes from the start of a vertex
+    std::uint32_t Slot = 0;
+    std::uint32_t Offset = 0;   // bytes from the start of a vertex (or instance) of its slot
+    std::uint32_t Divisor = 0;  // 0 per vertex, else instances per element
   };
   std::vector<Element> elements;
 };
@@ -228,12 +261,8 @@ struct GpuRasterizerDesc {
   GpuFillMode FillMode = GpuFillMode::Solid;
   GpuCullMode CullMode = GpuCullMode::None;
   bool FrontCounterClockwise = false;
-  std::int32_t DepthBias = 0;
-  float DepthBiasClamp = 0.0f;
-  float SlopeScaledDepthBias = 0.0f;
   bool DepthClipEnable = false;
   bool ScissorEnable = false;
-  bool MultisampleEnable = false;
   bool AntialiasedLineEnable = false;
 };
 
@@ -311,6 +340,9 @@ class GpuContext {
   GpuContext(const GpuContext&) = delete;
   GpuContext& operator=(const GpuContext&) = delete;
 
+  // Fills the target with the colour. On the window's buffer this starts a frame: the picture's
+  // place in the window is fitted to the window's size at this moment, the bars around it are
+  // cleared black.
   void ClearRenderTargetView(GpuRenderTargetView& target, const float rgba[4]);
   // One colour target (or none); there is no depth-stencil view in this layer.
   void OMSetRenderTargets(std::shared_ptr<GpuRenderTargetView> target);
@@ -335,12 +367,24 @@ class GpuContext {
   // Unmap. Null for a buffer that cannot be mapped.
   void* Map(GpuBuffer& buffer);
   void Unmap(GpuBuffer& buffer);
+  // Write-discard of the start of a dynamic buffer: `bytes` (at most its ByteWidth) of data
+  // replace its content, the rest is undefined. False for a buffer that is not dynamic or too small.
+  bool WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t bytes);
 
-  // Draws with the state set above. Does nothing while a required piece (shaders, layout,
-  // vertex or index buffer, target) is missing.
+  // Draws with the state set above. Does nothing while a required piece (shaders, layout, a
+  // vertex buffer for each slot the layout reads, index buffer, target) is missing. Only the state
+  // that changed since the last draw is sent to OpenGL.
   void DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex);
+  // The same indices drawn instanceCount times; per-instance elements start at startInstance.
+  void DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
+                            std::uint32_t startIndex, std::int32_t baseVertex, std::uint32_t startInstance);
 
-  // The target's pixels as RGBA bytes, top row first.
+  // Forgets what was last sent to OpenGL, so that the next draw sends all of its state: for code
+  // that changes OpenGL state behind this context (the editor overlay's backend).
+  void ForgetAppliedState();
+
+  // The pixels of the target's picture (its Placement, at the size it has there) as RGBA bytes,
+  // top row first.
   std::vector<std::uint8_t> ReadPixels(GpuRenderTargetView& target);
 
  private:
@@ -351,9 +395,13 @@ class GpuContext {
   std::shared_ptr<GpuRasterizerState> rasterizer;
   GpuViewport viewport;
   std::shared_ptr<GpuInputLayout> layout;
-  std::shared_ptr<GpuBuffer> vertexBuffer;
-  std::uint32_t vertexStride = 0;
-  std::uint32_t vertexOffset = 0;
+  struct VertexStream {
+    std::shared_ptr<GpuBuffer> Buffer;
+    std::uint32_t Stride = 0;
+    std::uint32_t Offset = 0;
+    bool operator==(const VertexStream&) const = default;
+  };
+  VertexStream streams[GpuInputSlots];
   std::shared_ptr<GpuBuffer> indexBuffer;
   std::uint32_t indexOffset = 0;
   GpuTopology topology = GpuTopology::Undefined;
@@ -362,33 +410,54 @@ class GpuContext {
   std::shared_ptr<GpuBuffer> constants;
   std::shared_ptr<GpuShaderResourceView> texture;
   std::shared_ptr<GpuSamplerState> sampler;
+
+  // Sends the recorded state that differs from `applied`; false while a draw cannot be made.
+  bool ApplyState(std::uint32_t startInstance);
+  void Draw(std::uint32_t indexCount, std::uint32_t instanceCount, std::uint32_t startIndex,
+            std::int32_t baseVertex, std::uint32_t startInstance);
+
+  // What OpenGL was last given by this context; nothing is known while !Valid. The objects are
+  // held so that none can be freed, and its OpenGL name reused, while it is remembered.
+  struct AppliedState {
+    bool Valid = false;
+    std::shared_ptr<GpuRenderTargetView> Target;
+    GpuRect Viewport;
+    std::shared_ptr<GpuRasterizerState> Rasterizer;
+    std::shared_ptr<GpuBlendState> Blend;
+    bool ScissorEnabled = false;
+    std::uint8_t ColourMask = GpuWriteAll;
+    unsigned int Program = 0;
+    std::shared_ptr<GpuBuffer> Constants;
+    std::shared_ptr<GpuShaderResourceView> Texture;
+    std::shared_ptr<GpuSamplerState> Sampler;
+    std::shared_ptr<GpuBuffer> IndexBuffer;
+  };
+  AppliedState applied;
   std::uint32_t enabledAttributes = 0;  // bit per vertex attribute location left enabled
-  // The vertex arrays as last set up in vertexArray: the same program, layout, buffer, stride and
-  // offset need no new set-up (only this context changes vertexArray). The setup holds the layout
-  // and the buffer, so neither can be freed and its address reused while it is remembered.
+  // The vertex arrays as last set up in vertexArray: the same program, layout and streams need no
+  // new set-up (only this context changes vertexArray). The setup holds the layout and the
+  // buffers, so none can be freed and its address reused while it is remembered.
   struct VertexSetup {
     unsigned int program = 0;
     std::shared_ptr<GpuInputLayout> layout;
-    std::shared_ptr<GpuBuffer> buffer;
-    std::uint32_t stride = 0;
-    std::uint32_t offset = 0;
+    VertexStream streams[GpuInputSlots];
   };
   VertexSetup vertexSetup;
 };
 
 struct GpuSwapChainDesc {
-  std::uint32_t Width = 1920;  // back-buffer size in pixels, fixed for the whole run
-  std::uint32_t Height = 1080;
+  std::uint32_t Width = DesignWidth;  // back-buffer size in pixels, fixed for the whole run
+  std::uint32_t Height = DesignHeight;
   GpuFormat Format = GpuFormat::R8G8B8A8Unorm;
 };
 
-// The window's presentation. The back buffer is a texture of the described size; Present scales
-// it to fit the window's framebuffer, keeping its aspect ratio (black bars fill the rest), and
-// swaps the window's buffers. The back buffer keeps its content after Present.
+// The window's presentation. The back buffer is the window's own framebuffer, drawn into
+// directly: a picture of the described size, letterboxed into whatever size the window has
+// (black bars fill the rest; see GpuRenderTargetView). Present swaps the window's buffers, after
+// which the back buffer's content is undefined: every frame starts with a clear.
 class GpuSwapChain {
  public:
   GpuSwapChain(GpuDevice& device, const GpuSwapChainDesc& desc);
-  ~GpuSwapChain();
   GpuSwapChain(const GpuSwapChain&) = delete;
   GpuSwapChain& operator=(const GpuSwapChain&) = delete;
 
@@ -396,18 +465,25 @@ class GpuSwapChain {
   // syncInterval 0 shows the frame at once; 1 waits for the display's vertical blank.
   void Present(std::uint32_t syncInterval, std::uint32_t flags);
 
-  // Where Present puts the picture inside a framebuffer of that size: x, y (from the bottom
-  // left), width, height in pixels.
-  struct Rect {
-    int X = 0, Y = 0, Width = 0, Height = 0;
-  };
+  // While set, Present first copies the picture it shows (see LastPresented). Costs a read-back
+  // of the whole picture per frame; off by default.
+  void KeepPresentedPictures(bool keep);
+  // The picture of the last Present while keeping: RGBA, top row first, width × height pixels
+  // (the letterboxed rectangle at its size in the window). Empty before that.
+  const std::vector<std::uint8_t>& LastPresented(int& width, int& height) const;
+
+  using Rect = GpuRect;
+  // Where the picture goes inside a framebuffer of that size, keeping its aspect ratio.
   static Rect FitRect(int framebufferWidth, int framebufferHeight, int pictureWidth, int pictureHeight);
 
  private:
   GpuDevice& device;
   std::shared_ptr<GpuTexture2D> backBuffer;
-  unsigned int readFramebuffer = 0;
   int swapInterval = -1;
+  bool keepPresented = false;
+  std::vector<std::uint8_t> lastPresented;
+  int lastPresentedWidth = 0;
+  int lastPresentedHeight = 0;
 };
 
 // Creates the device, the immediate context and the swap chain on the window's OpenGL context,

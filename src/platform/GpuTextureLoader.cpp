@@ -4,41 +4,71 @@
 #include <stb_image_resize.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Gpu.h"
+#include "platform/RegularFile.h"
 
 namespace Nimb {
 
 bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& picture, std::string& reason) {
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-  if (!pixels) {
-    const char* why = stbi_failure_reason();
-    reason = path + ": " + (why ? why : "cannot be decoded");
+  std::string bytes, whyNot;
+  if (!ReadRegularFile(path, bytes, whyNot)) {
+    reason = path + ": " + whyNot;
     return false;
   }
-  picture.Width = width;
-  picture.Height = height;
-  picture.Rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-  stbi_image_free(pixels);
+  // stb_image takes an int length; no picture file we could use comes near it.
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    reason = path + ": the file is too large to be a picture we can use";
+    return false;
+  }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int length = static_cast<int>(bytes.size());
+  auto decoderSays = [](const char* what) {
+    const char* why = stbi_failure_reason();
+    return std::string(what) + " (the decoder's reason: \"" + (why ? why : "none given") + "\")";
+  };
+
+  // The header first: a small file may claim a picture that would not fit in memory.
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
+    reason = path + ": " + decoderSays("not a picture format we read (PNG, JPEG, BMP, TGA, GIF, ...)");
+    return false;
+  }
+  if (width > MaxPictureSide || height > MaxPictureSide) {
+    reason = path + ": " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels is larger than " + std::to_string(MaxPictureSide) + " pixels per side; not loaded";
+    return false;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+  bytes = std::string();  // the file's bytes are not needed beside the decoded picture
+  if (!pixels) {
+    reason = path + ": " + decoderSays("the picture data is damaged or cut short");
+    return false;
+  }
+  const std::unique_ptr<stbi_uc, void (*)(void*)> owned(pixels, &stbi_image_free);
 
   if (maxSize > 0 && (width > maxSize || height > maxSize)) {
-    // Fit the longer side to the limit; the shorter one follows the aspect ratio.
+    // Fit the longer side to the limit; the shorter one follows the aspect ratio. Scaled straight
+    // from the decoder's buffer: the full-size picture is never copied.
     int fitWidth = maxSize, fitHeight = maxSize;
     if (width > height)
       fitHeight = std::max(1, static_cast<int>(static_cast<long long>(height) * maxSize / width));
     else
       fitWidth = std::max(1, static_cast<int>(static_cast<long long>(width) * maxSize / height));
-    std::vector<std::uint8_t> scaled(static_cast<size_t>(fitWidth) * fitHeight * 4);
-    if (!stbir_resize_uint8(picture.Rgba.data(), width, height, 0, scaled.data(), fitWidth, fitHeight, 0,
-                            4)) {
+    picture.Rgba.assign(static_cast<size_t>(fitWidth) * fitHeight * 4, 0);
+    if (!stbir_resize_uint8(pixels, width, height, 0, picture.Rgba.data(), fitWidth, fitHeight, 0, 4)) {
+      picture = DecodedPicture{};
       reason = path + ": cannot be scaled down to " + std::to_string(maxSize) + " pixels";
       return false;
     }
     picture.Width = fitWidth;
     picture.Height = fitHeight;
-    picture.Rgba = std::move(scaled);
+    return true;
   }
+  picture.Width = width;
+  picture.Height = height;
+  picture.Rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
   return true;
 }
 

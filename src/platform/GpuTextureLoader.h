@@ -20,8 +20,13 @@ struct DecodedPicture {
   std::vector<std::uint8_t> Rgba;
 };
 
+// The widest and tallest picture file decoded, in pixels: larger ones are refused before
+// decoding (one of 8192 x 8192 takes 256 MB decoded).
+inline constexpr int MaxPictureSide = 8192;
+
 // Decodes the file. A picture wider or taller than maxSize pixels is scaled down, keeping its
-// aspect ratio, until it fits. False with the reason when the file cannot be read or decoded.
+// aspect ratio, until it fits. False with the reason, naming the file, when it cannot be read or
+// decoded or is larger than MaxPictureSide on a side.
 bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& picture, std::string& reason);
 
 // Decodes the file and creates a shader-readable texture and its view from it. Returns 0 on

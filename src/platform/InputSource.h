@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/DesignResolution.h"
+
 namespace Nimb {
 
 class InputSource {
@@ -15,6 +17,11 @@ class InputSource {
   virtual bool IsMouseButtonPressed(int button) = 0;
   // Cursor position in client pixels of the game window, origin top left.
   virtual void GetCursorPos(double& x, double& y) = 0;
+  // Client size of the game window in pixels; the design size where there is no window.
+  virtual void GetWindowSize(int& width, int& height) {
+    width = DesignWidth;
+    height = DesignHeight;
+  }
   // Millisecond tick counter; wraps around after 2^32 ms, so compare differences only.
   virtual std::uint32_t TickMs() = 0;
   // Monotonic clock in nanoseconds.

@@ -17,6 +17,10 @@ class ScriptedInputSource : public InputSource {
     x = cursorX;
     y = cursorY;
   }
+  void GetWindowSize(int& width, int& height) override {
+    width = windowWidth;
+    height = windowHeight;
+  }
   std::uint32_t TickMs() override { return tickMs; }
   std::int64_t NowNs() override { return nowNs; }
 
@@ -32,6 +36,10 @@ class ScriptedInputSource : public InputSource {
     cursorX = x;
     cursorY = y;
   }
+  void SetWindowSize(int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+  }
   // Move both clocks forward; the tick counter wraps like a 32-bit millisecond counter.
   void AdvanceMs(std::uint32_t ms) {
     tickMs += ms;
@@ -44,6 +52,8 @@ class ScriptedInputSource : public InputSource {
   std::set<int> heldButtons;
   double cursorX = 0.0;
   double cursorY = 0.0;
+  int windowWidth = DesignWidth;
+  int windowHeight = DesignHeight;
   std::uint32_t tickMs = 0;
   std::int64_t nowNs = 0;
 };

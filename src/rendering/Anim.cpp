@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <imgui.h>
-#include <rapidjson/document.h>
-
-#include "engine/DataReport.h"
-#include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
-#include "scenes/JsonWriter.h"
 
 namespace Nimb {
 
@@ -20,28 +15,6 @@ NIMB_REGISTER_COMPONENT(Anim, "Anim")
 namespace {
 constexpr float DelayStep = 0.05f;
 constexpr float DurationStep = 0.01f;
-constexpr float InspectorItemWidth = 300.0f;
-constexpr float InspectorColumnWidth = 150.0f;
-
-// Any value but true reads as false; a value that is not a boolean at all is also reported.
-void ReadFlag(const rapidjson::Value& object, const char* key, bool& target) {
-  if (!object.IsObject()) return;
-  const auto member = object.FindMember(key);
-  if (member == object.MemberEnd()) return;
-  if (!member->value.IsBool()) DataError(std::string("\"") + key + "\" is not true or false; read as false");
-  target = member->value.IsTrue();
-}
-
-// A two-column row: one button in each column.
-void StepButtons(const char* plus, const char* minus, float& field, float step) {
-  ImGui::Columns(2, nullptr, false);
-  ImGui::SetColumnWidth(0, InspectorColumnWidth);
-  ImGui::SetColumnWidth(1, InspectorColumnWidth);
-  if (ImGui::Button(plus)) field += step;
-  ImGui::NextColumn();
-  if (ImGui::Button(minus)) field -= step;
-  ImGui::Columns(1);
-}
 }  // namespace
 
 void Anim::Update(float) {
@@ -72,58 +45,56 @@ void Anim::Update(float) {
   FrameDelay += FrameDuration;
 }
 
-void Anim::Read(const rapidjson::Value& value) {
-  ReadIntMember(value, "FrameIndex", FrameIndex);
-  ReadIntMember(value, "FrameCount", FrameCount);
-  ReadFloatMember(value, "FrameDelay", FrameDelay);
-  ReadFloatMember(value, "FrameDuration", FrameDuration);
-  ReadFlag(value, "IsRunning", IsRunning);
-  ReadFlag(value, "IsLooping", IsLooping);
+bool StartAnimation(GameObject& object, std::int32_t first, std::int32_t count, bool looping,
+                    float frameTime) {
+  auto* anim = object.GetComponentAs<Anim>();
+  if (!anim) return false;
+  anim->FrameIndex = first;
+  anim->StartFrame = first;
+  anim->FrameCount = count;
+  anim->FrameDelay = frameTime;
+  anim->FrameDuration = frameTime;
+  anim->IsLooping = looping;
+  anim->IsDone = false;
+  anim->IsRunning = true;
+  if (auto* sprite = object.GetComponentAs<Sprite>()) sprite->FrameIndex = static_cast<std::uint32_t>(first);
+  return true;
+}
+
+const FieldTable* Anim::Fields() {
+  static const FieldTable table = FieldsOf<Anim>("Animation")
+                                      .Add("FrameIndex", &Anim::FrameIndex)
+                                      .Panel("Frame Index")
+                                      .Add("FrameCount", &Anim::FrameCount)
+                                      .Panel("Frame Count")
+                                      .Add("FrameDelay", &Anim::FrameDelay)
+                                      .Panel("Frame Delay")
+                                      .StepRow(DelayStep, "+Delay", "-Delay")
+                                      .Add("FrameDuration", &Anim::FrameDuration)
+                                      .Panel("Frame Duration")
+                                      .StepRow(DurationStep, "+Duration", "-Duration")
+                                      .Add("IsRunning", &Anim::IsRunning)
+                                      .Panel("Is Running")
+                                      .Add("IsLooping", &Anim::IsLooping)
+                                      .Panel("Is Looping")
+                                      .Add("IsDone", &Anim::IsDone)
+                                      .NotInFiles()
+                                      .Panel("Is Done");
+  return &table;
 }
 
 IComponent* Anim::Clone() {
   auto* copy = new Anim();
-  if (FrameIndex >= 0) copy->FrameIndex = FrameIndex;
-  if (FrameCount >= 0) copy->FrameCount = FrameCount;
-  copy->FrameDelay = FrameDelay;
-  copy->FrameDuration = FrameDuration;
-  copy->IsRunning = IsRunning;
-  copy->IsLooping = IsLooping;
-  copy->IsDone = IsDone;
+  Fields()->Copy(*this, *copy);
+  // A negative frame or count is not copied: the copy keeps 0.
+  copy->FrameIndex = std::max(FrameIndex, 0);
+  copy->FrameCount = std::max(FrameCount, 0);
   return copy;
-}
-
-void Anim::Write(JsonWriter& writer) {
-  writer.WriteKey("Animation");
-  writer.StartObject();
-  writer.WriteInt("FrameIndex", FrameIndex);
-  writer.WriteInt("FrameCount", FrameCount);
-  writer.WriteFloat("FrameDelay", FrameDelay);
-  writer.WriteFloat("FrameDuration", FrameDuration);
-  writer.WriteBool("IsRunning", IsRunning);
-  writer.WriteBool("IsLooping", IsLooping);
-  writer.EndObject();
 }
 
 bool Anim::CanAttach(GameObject& archetype) {
   IComponent* supplied = archetype.GetComponent(Kind);
   return !supplied || supplied == this;
-}
-
-void Anim::Inspect() {
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputInt("Frame Index", &FrameIndex, 1, 100);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputInt("Frame Count", &FrameCount, 1, 100);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("Frame Delay", &FrameDelay, 0.0f, 0.0f, "%.3f");
-  StepButtons("+Delay", "-Delay", FrameDelay, DelayStep);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("Frame Duration", &FrameDuration, 0.0f, 0.0f, "%.3f");
-  StepButtons("+Duration", "-Duration", FrameDuration, DurationStep);
-  ImGui::Checkbox("Is Running", &IsRunning);
-  ImGui::Checkbox("Is Looping", &IsLooping);
-  ImGui::Checkbox("Is Done", &IsDone);
 }
 
 }  // namespace Nimb

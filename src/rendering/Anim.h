@@ -22,15 +22,14 @@ class Anim : public IComponent {
   std::int32_t GetType() override { return Kind; }
   // One step: counts FrameDelay down and moves to the next frame of the range when it runs out.
   void Update(float dt) override;
-  // "FrameIndex" (also negative), "FrameCount", "FrameDelay", "FrameDuration", "IsRunning",
-  // "IsLooping"; the two flags are true only for the JSON value true.
-  void Read(const rapidjson::Value& value) override;
   // Copies the state (a negative FrameIndex or FrameCount becomes 0); StartFrame 0.
   IComponent* Clone() override;
-  void Write(JsonWriter& writer) override;
   // Left out of a saved object when the archetype has none, or supplies this one.
   bool CanAttach(GameObject& archetype) override;
-  void Inspect() override;
+  // "FrameIndex" (also negative), "FrameCount", "FrameDelay", "FrameDuration", "IsRunning",
+  // "IsLooping", read and written in that order; the two flags are true only for the JSON value
+  // true. The editor panel also shows IsDone.
+  const FieldTable* Fields() override;
 
   std::int32_t FrameIndex = 0;  // current frame
   std::int32_t FrameCount = 0;  // frames in the running range
@@ -41,5 +40,10 @@ class Anim : public IComponent {
   bool IsDone = false;          // true only for the step in which the range ended
   std::int32_t StartFrame = 0;  // first frame of the running range; not stored in files
 };
+
+// Starts the frames first .. first + count - 1 on the object's Anim, frameTime seconds each, once
+// or looping, and shows the first one on its Sprite. False, and nothing changes, without an Anim.
+bool StartAnimation(GameObject& object, std::int32_t first, std::int32_t count, bool looping,
+                    float frameTime);
 
 }  // namespace Nimb

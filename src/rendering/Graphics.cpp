@@ -19,6 +19,9 @@ constexpr std::uint32_t QuadIndices[6] = {0, 1, 2, 0, 2, 3};
 // Top, right, left and bottom edges of the quad.
 constexpr std::uint32_t OutlineIndices[8] = {0, 1, 3, 0, 1, 2, 2, 3};
 constexpr std::uint32_t VertexStride = 32;  // bytes: two four-float elements
+constexpr std::uint32_t QuadIndexCount = 6;
+constexpr std::uint32_t OutlineIndexCount = 8;
+constexpr std::uint32_t FirstInstanceCapacity = 1024;  // sprites; the stream doubles when full
 constexpr float NoBlendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr std::uint32_t AllSamples = 0xFFFFFFFFu;
 
@@ -61,6 +64,25 @@ bool ShaderProgram::Compile(GpuDevice& device, bool useColour, std::string& erro
   elements[0].AlignedByteOffset = 0;
   elements[1].SemanticName = useColour ? "COLOR" : "TEXCOORD";
   elements[1].AlignedByteOffset = GpuAppendAligned;
+  auto perSprite = [&elements](const char* name, std::uint32_t offset) {
+    GpuInputElementDesc element;
+    element.SemanticName = name;
+    element.InputSlot = 1;
+    element.AlignedByteOffset = offset;
+    element.InputSlotClass = GpuInputClass::PerInstance;
+    element.InstanceDataStepRate = 1;
+    elements.push_back(element);
+  };
+  constexpr std::uint32_t Row = 16;  // bytes: four floats
+  for (std::uint32_t row = 0; row < 4; ++row)
+    perSprite(("ObjectRow" + std::to_string(row)).c_str(), row * Row);
+  if (!useColour) {
+    // Row 2 meets the coordinate's 0 and is left out.
+    perSprite("TextureRow0", 4 * Row);
+    perSprite("TextureRow1", 5 * Row);
+    perSprite("TextureRow3", 6 * Row);
+  }
+  perSprite("SpriteParams", 7 * Row);
   InputLayout = device.CreateInputLayout(elements, *VertexShader, errors);
   if (!InputLayout) return false;
 
@@ -142,7 +164,13 @@ void Graphics::Init() {
   constantDesc.BindFlags = GpuBindConstantBuffer;
   constantDesc.CpuWrite = true;
   constantBuffer = device->CreateBuffer(constantDesc, &GetShaderConstants());
-  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer)
+  GpuBufferDesc instanceDesc;
+  instanceDesc.ByteWidth = FirstInstanceCapacity * sizeof(SpriteInstance);
+  instanceDesc.Usage = GpuUsage::Dynamic;
+  instanceDesc.BindFlags = GpuBindVertexBuffer;
+  instanceBuffer = device->CreateBuffer(instanceDesc, nullptr);
+  pending.reserve(FirstInstanceCapacity);
+  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer || !instanceBuffer)
     FailToStart("the renderer's buffers cannot be created");
 
   context->RSSetViewports(viewport);
@@ -187,7 +215,6 @@ void Graphics::Init() {
 
 void Graphics::Update(float) {
   if (!context) return;
-  context->ClearRenderTargetView(*backBufferView, ClearColour);
   context->VSSetConstantBuffers(0, constantBuffer);
   context->RSSetState(rasterizerState);
 }
@@ -195,6 +222,7 @@ void Graphics::Update(float) {
 void Graphics::Draw() {
   if (!context) return;
   context->OMSetRenderTargets(backBufferView);
+  context->ClearRenderTargetView(*backBufferView, ClearColour);
 }
 
 void Graphics::BindProgram(const ShaderProgram& program) {
@@ -203,10 +231,16 @@ void Graphics::BindProgram(const ShaderProgram& program) {
   context->VSSetShader(program.VertexShader);
 }
 
-void Graphics::UploadConstants() {
+void Graphics::UploadConstants(const Mat4& camera) {
+  // The shaders read only the camera from the block; the rest comes with each sprite.
+  if (cameraUploaded && camera == uploadedCamera) return;
   if (void* mapped = context->Map(*constantBuffer)) {
-    std::memcpy(mapped, &GetShaderConstants(), sizeof(ShaderConstants));
+    ShaderConstants block = GetShaderConstants();
+    block.CameraMatrix = camera;
+    std::memcpy(mapped, &block, sizeof(ShaderConstants));
     context->Unmap(*constantBuffer);
+    uploadedCamera = camera;
+    cameraUploaded = true;
   }
 }
 
@@ -221,37 +255,90 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
   }
   constants.DrawParams[0] = data.alpha;
   constants.ObjectMatrix = data.objectMatrix;
-  if (!context) return;
+  if (!context || !data.vertexBuffer || !*data.vertexBuffer) return;
 
-  if (data.textureView) {
-    context->PSSetShaderResources(0, data.textureView);
+  BatchKey key;
+  key.Textured = data.textureView != nullptr;
+  key.Texture = data.textureView;
+  key.Quad = *data.vertexBuffer;
+  key.Camera = constants.CameraMatrix;
+  Gather(key);
+  if (DebugDraw) DrawOutline(data);
+  if (!Batching) Flush();
+}
+
+void Graphics::Gather(const BatchKey& key) {
+  if (!pending.empty() && (key.Textured != pendingKey.Textured || key.Texture != pendingKey.Texture ||
+                           key.Quad != pendingKey.Quad || !(key.Camera == pendingKey.Camera)))
+    Flush();
+  if (pending.empty()) pendingKey = key;
+  pending.push_back(CurrentInstance());
+}
+
+Graphics::SpriteInstance Graphics::CurrentInstance() {
+  const ShaderConstants& constants = GetShaderConstants();
+  SpriteInstance instance;
+  std::memcpy(instance.ObjectRows, constants.ObjectMatrix.m.data(), sizeof(instance.ObjectRows));
+  std::memcpy(instance.TextureRows, &constants.TextureMatrix.m[0], 8 * sizeof(float));
+  std::memcpy(instance.TextureRows + 8, &constants.TextureMatrix.m[12], 4 * sizeof(float));
+  std::memcpy(instance.DrawParams, constants.DrawParams, sizeof(instance.DrawParams));
+  return instance;
+}
+
+void Graphics::Flush() {
+  if (!context || pending.empty()) return;
+  if (pendingKey.Textured) {
+    context->PSSetShaderResources(0, pendingKey.Texture);
     BindProgram(*textureProgram);
   } else {
     BindProgram(*genericProgram);
   }
-  UploadConstants();
+  UploadConstants(pendingKey.Camera);
   context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
   context->PSSetSamplers(0, spriteSampler);
-  context->IASetVertexBuffers(0, data.vertexBuffer ? *data.vertexBuffer : nullptr, VertexStride, 0);
+  context->IASetVertexBuffers(0, pendingKey.Quad, VertexStride, 0);
   context->IASetPrimitiveTopology(GpuTopology::TriangleList);
-  context->DrawIndexed(6, 0, 0);
-  if (DebugDraw) DrawOutline(data);
+  DrawInstances(pending.data(), static_cast<std::uint32_t>(pending.size()), QuadIndexCount);
+  pending.clear();
+  pendingKey = BatchKey{};
+}
+
+void Graphics::DrawInstances(const SpriteInstance* instances, std::uint32_t count, std::uint32_t indexCount) {
+  const std::uint32_t bytes = count * static_cast<std::uint32_t>(sizeof(SpriteInstance));
+  if (bytes > instanceBuffer->Desc().ByteWidth) {
+    GpuBufferDesc desc = instanceBuffer->Desc();
+    while (desc.ByteWidth < bytes) desc.ByteWidth *= 2;
+    if (auto bigger = device->CreateBuffer(desc, nullptr)) instanceBuffer = std::move(bigger);
+  }
+  if (!context->WriteDiscard(*instanceBuffer, instances, bytes)) return;
+  context->IASetVertexBuffers(1, instanceBuffer, sizeof(SpriteInstance), 0);
+  context->DrawIndexedInstanced(indexCount, count, 0, 0, 0);
+  ++drawsSent;
 }
 
 void Graphics::DrawOutline(SpriteDrawData& data) {
   GetShaderConstants().ObjectMatrix = data.outlineMatrix;
-  if (!context) return;
+  if (!context || !data.vertexBuffer || !*data.vertexBuffer) return;
+  // After the sprite it outlines, and before anything drawn later.
+  Flush();
+  const SpriteInstance outline = CurrentInstance();
   context->IASetPrimitiveTopology(GpuTopology::LineList);
   context->PSSetSamplers(0, data.sampler);
   BindProgram(*genericProgram);
   context->IASetIndexBuffer(outlineIndexBuffer, GpuFormat::R32Uint, 0);
-  UploadConstants();
-  context->DrawIndexed(8, 0, 0);
+  context->IASetVertexBuffers(0, *data.vertexBuffer, VertexStride, 0);
+  UploadConstants(GetShaderConstants().CameraMatrix);
+  DrawInstances(&outline, 1, OutlineIndexCount);
 }
 
-std::vector<std::uint8_t> Graphics::ReadBackBuffer() {
-  if (!context) return {};
-  return context->ReadPixels(*backBufferView);
+void Graphics::KeepPresentedFrames(bool keep) {
+  if (swapChain) swapChain->KeepPresentedPictures(keep);
+}
+
+std::vector<std::uint8_t> Graphics::ReadPresentedFrame(int& width, int& height) const {
+  width = height = 0;
+  if (!swapChain) return {};
+  return swapChain->LastPresented(width, height);
 }
 
 }  // namespace Nimb

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/ISystem.h"
+#include "engine/Math.h"
+#include "platform/DesignResolution.h"
 #include "platform/Gpu.h"
 
 namespace Nimb {
@@ -18,9 +20,13 @@ class ShaderProgram {
   // Paths are relative to the working directory.
   ShaderProgram(std::string vertexPath, std::string pixelPath, std::string name);
 
-  // Reads and compiles both programs, builds the input layout ("POSITION", then "COLOR" when
-  // useColour is set, else "TEXCOORD"; four floats each, 32 bytes a vertex) and links the pair.
-  // False with a message naming the file and the compiler's or linker's text.
+  // Reads and compiles both programs, builds the input layout and links the pair. The layout has
+  // the quad's vertices in slot 0 ("POSITION", then "COLOR" when useColour is set, else
+  // "TEXCOORD"; four floats each, 32 bytes a vertex) and one record a sprite in slot 1 (see
+  // Graphics::SpriteInstance): "ObjectRow0" to "ObjectRow3", the rows of its ObjectMatrix; with
+  // the texture layout "TextureRow0", "TextureRow1" and "TextureRow3", the rows of its
+  // TextureMatrix that a coordinate (u, v, 0, 1) meets; "SpriteParams", its DrawParams. False
+  // with a message naming the file and the compiler's or linker's text.
   bool Compile(GpuDevice& device, bool useColour, std::string& errors);
 
   std::string VertexPath;
@@ -33,8 +39,15 @@ class ShaderProgram {
 
 // The renderer: owns the GPU device, the immediate context, the swap chain and its back buffer,
 // compiles the two shader programs and draws one unit quad per DrawSprite call. The back buffer is
-// 1920 × 1080 for the whole run; the editor host presents it (scaled to fit the window).
-// Headless runs create nothing and draw nothing.
+// the window's framebuffer, drawn into directly: a 1920 × 1080 picture for the whole run,
+// letterboxed into the window's size; the editor host presents it. Headless runs create nothing
+// and draw nothing.
+//
+// Consecutive DrawSprite calls that share the program, the texture, the quad and the camera
+// matrix go to the GPU as one instanced draw, in call order, so the picture is the one a draw per
+// call would give. Each sprite's part of the constant block (ObjectMatrix, TextureMatrix,
+// DrawParams) travels in a per-instance stream; the block itself carries the camera. The sprites
+// gathered are sent when the batch changes, by Flush, and before the editor host draws.
 class Graphics : public ISystem {
  public:
   static constexpr SystemType Type = GraphicsType;
@@ -45,30 +58,66 @@ class Graphics : public ISystem {
   // Creates device, swap chain, states, buffers and the two programs. A program that is missing
   // or does not compile ends the process with status 1 and the reason on standard error.
   void Init() override;
-  // Clears the back buffer to the teal ClearColour and rebinds the per-frame state.
+  // Rebinds the per-frame state.
   void Update(float dt) override;
-  // Binds the back buffer as the only target.
+  // Binds the back buffer as the only target and clears it to the teal ClearColour (the bars
+  // around a letterboxed picture black). The window's buffer keeps nothing from one present to
+  // the next, so every frame is cleared here, also one that follows no update step.
   void Draw() override;
   std::int32_t GetType() override { return Type; }
 
-  // Uploads the constants and draws one quad; with DebugDraw also its outline.
+  // Sets the constants from the record and draws one quad (gathered into the current batch); with
+  // DebugDraw also its outline.
   void DrawSprite(SpriteDrawData& data);
   // The four edges of the record's outline matrix, in the generic program's colours.
   void DrawOutline(SpriteDrawData& data);
+  // Sends the sprites gathered so far. Whoever draws into the back buffer other than through
+  // DrawSprite (the editor host) calls it first.
+  void Flush();
 
-  // The back buffer's pixels, RGBA, top row first (1920 × 1080 × 4 bytes); empty when headless.
-  std::vector<std::uint8_t> ReadBackBuffer();
+  // From now on every present keeps a copy of the picture it shows (for tests; it costs a
+  // read-back per frame). Off by default.
+  void KeepPresentedFrames(bool keep);
+  // The last presented picture while keeping: RGBA, top row first, width × height pixels (1920 ×
+  // 1080 in a window of that size; the letterboxed area at its size in the window otherwise).
+  // Empty when headless or not keeping.
+  std::vector<std::uint8_t> ReadPresentedFrame(int& width, int& height) const;
 
   bool DebugDraw = false;  // the editor's "Debug Draw" checkbox
+  bool Batching = true;    // false: every DrawSprite is its own draw (for comparing the two)
+  // Draws sent to the GPU since the renderer started (a batch of sprites is one).
+  std::uint64_t DrawsSent() const { return drawsSent; }
   std::uint32_t DeviceFlags = 0;
 
-  static constexpr std::uint32_t BackBufferWidth = 1920;   // pixels
-  static constexpr std::uint32_t BackBufferHeight = 1080;  // pixels
+  static constexpr std::uint32_t BackBufferWidth = DesignWidth;    // pixels
+  static constexpr std::uint32_t BackBufferHeight = DesignHeight;  // pixels
   static constexpr float ClearColour[4] = {0.0f, 0.5f, 0.5f, 1.0f};
 
  private:
-  void UploadConstants();
+  // One sprite's record in the per-instance stream: its ObjectMatrix rows, the TextureMatrix rows
+  // 0, 1 and 3, and DrawParams, as the constant block holds them when the sprite is drawn.
+  struct SpriteInstance {
+    float ObjectRows[16];
+    float TextureRows[12];
+    float DrawParams[4];
+  };
+  // What the sprites of one batch share.
+  struct BatchKey {
+    bool Textured = false;
+    std::shared_ptr<GpuShaderResourceView> Texture;
+    std::shared_ptr<GpuBuffer> Quad;
+    Mat4 Camera;
+  };
+
+  // The sprite's record as the constant block holds it now.
+  static SpriteInstance CurrentInstance();
+  void UploadConstants(const Mat4& camera);
   void BindProgram(const ShaderProgram& program);
+  // Appends the sprite as the constants hold it now to the batch of `key`, sending the batch
+  // before it first when it is another.
+  void Gather(const BatchKey& key);
+  // Writes the instances into the per-instance stream (grown when too small) and draws them.
+  void DrawInstances(const SpriteInstance* instances, std::uint32_t count, std::uint32_t indexCount);
   [[noreturn]] static void FailToStart(const std::string& reason);
 
   GpuViewport viewport;
@@ -79,6 +128,12 @@ class Graphics : public ISystem {
   std::shared_ptr<GpuBuffer> constantBuffer;      // 208 bytes, dynamic
   std::shared_ptr<GpuBlendState> blendState;
   std::shared_ptr<GpuSamplerState> spriteSampler;
+  std::shared_ptr<GpuBuffer> instanceBuffer;  // dynamic, per-instance stream of slot 1
+  std::vector<SpriteInstance> pending;        // the batch gathered so far
+  BatchKey pendingKey;
+  Mat4 uploadedCamera;          // the camera matrix the constant buffer holds
+  bool cameraUploaded = false;  // whether uploadedCamera is known
+  std::uint64_t drawsSent = 0;
 
   std::shared_ptr<GpuDevice> device;
   std::shared_ptr<GpuContext> context;

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 #include "platform/Gpu.h"
 #include "rendering/Graphics.h"
 

@@ -1,6 +1,6 @@
 #include "rendering/ShaderConstants.h"
 
-#include "engine/Engine.h"
+#include "engine/ProcessReset.h"
 
 namespace Nimb {
 

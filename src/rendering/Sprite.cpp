@@ -1,22 +1,19 @@
 #include "rendering/Sprite.h"
 
-#include <imgui.h>
-#include <imgui_stdlib.h>
 #include <rapidjson/document.h>
 
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/JsonRead.h"
 #include "gameplay/Camera.h"
 #include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/ResourceManager.h"
 #include "rendering/SpriteSource.h"
-#include "scenes/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {
@@ -25,8 +22,6 @@ NIMB_REGISTER_COMPONENT(Sprite, "Sprite")
 
 namespace {
 constexpr float AlphaStep = 0.05f;
-constexpr float InspectorItemWidth = 300.0f;
-constexpr float InspectorColumnWidth = 150.0f;
 constexpr char DigitZero = '0';
 
 // Moves a column-vector matrix `distance` world units along x (adds distance × row 3 to row 0).
@@ -38,36 +33,35 @@ void ShiftRight(Mat4& matrix, float distance) {
 Sprite::Sprite()
     : IComponent("Sprite"),
       CameraSystem(Engine::Instance().Get<Camera>()),
-      Resources(Engine::Instance().Get<ResourceManager>()) {}
+      Resources(Engine::Instance().Get<ResourceManager>()),
+      Hud(Engine::Instance().Get<UISystem>()) {}
 
 void Sprite::Update(float dt) { TimeStep = dt; }
 
-void Sprite::Read(const rapidjson::Value& value) {
-  ReadStringMember(value, "SpriteSource", SpriteSource);
-  std::int32_t frame = 0;
-  if (ReadIntMember(value, "FrameIndex", frame) && frame >= 0) FrameIndex = static_cast<std::uint32_t>(frame);
-  ReadFloatMember(value, "Alpha", Alpha);
-  ReadStringMember(value, "Text", Text);
+const FieldTable* Sprite::Fields() {
+  static const FieldTable table =
+      FieldsOf<Sprite>("Sprite")
+          .Add("FrameIndex", &Sprite::FrameIndex)
+          .NotCloned()
+          .Panel("Frame Index")
+          .Add("Alpha", &Sprite::Alpha)
+          .SavedAs([](const Sprite& s) { return s.Owner && s.Owner->Name == "Collectible" ? 1.0f : s.Alpha; })
+          .Panel("Alpha")
+          .Note("NOTE: Alpha must be between 0.0 and 1.0!")
+          .StepRow(AlphaStep, "+Alpha", "-Alpha")
+          .Add("Text", &Sprite::Text)
+          .Add("SpriteSource", &Sprite::SpriteSource)
+          .Panel("SpriteSource")
+          .ReadOrder({"SpriteSource", "FrameIndex", "Alpha", "Text"});
+  return &table;
 }
 
 IComponent* Sprite::Clone() {
   auto* copy = new Sprite();
+  Fields()->Copy(*this, *copy);
   copy->Resources = Resources;
   copy->CameraSystem = CameraSystem;
-  copy->SpriteSource = SpriteSource;
-  copy->Text = Text;
-  copy->Alpha = Alpha;
   return copy;
-}
-
-void Sprite::Write(JsonWriter& writer) {
-  writer.WriteKey("Sprite");
-  writer.StartObject();
-  writer.WriteInt("FrameIndex", static_cast<std::int32_t>(FrameIndex));
-  writer.WriteFloat("Alpha", Owner && Owner->Name == "Collectible" ? 1.0f : Alpha);
-  writer.WriteString("Text", Text);
-  writer.WriteString("SpriteSource", SpriteSource);
-  writer.EndObject();
 }
 
 Mat4 Sprite::OutlineMatrix(Vec2 dimensions, Vec2 offset, Vec2 translation) {
@@ -107,9 +101,8 @@ void Sprite::Draw(Graphics& graphics) {
   }
 
   if (Owner->Name == "HealthDisplay") {
-    const UISystem* ui = Engine::Instance().Get<UISystem>();
     // A negative health shows no icons (read as unsigned it would ask for four billion draws).
-    const std::int32_t health = ui ? ui->ShownHealth : 0;
+    const std::int32_t health = Hud ? Hud->ShownHealth : 0;
     for (std::int32_t i = 1; i <= health; ++i) {
       record.frameIndex = static_cast<std::uint32_t>(i);
       source->ApplyFrame(record);
@@ -130,25 +123,6 @@ void Sprite::Draw(Graphics& graphics) {
     record.textureMatrix = record.textureMatrix * scroll;
   }
   graphics.DrawSprite(record);
-}
-
-void Sprite::Inspect() {
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  int frame = static_cast<int>(FrameIndex);
-  if (ImGui::InputInt("Frame Index", &frame, 1, 100) && frame >= 0)
-    FrameIndex = static_cast<std::uint32_t>(frame);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputFloat("Alpha", &Alpha, 0.0f, 0.0f, "%.3f");
-  ImGui::Text("NOTE: Alpha must be between 0.0 and 1.0!");
-  ImGui::Columns(2, nullptr, false);
-  ImGui::SetColumnWidth(0, InspectorColumnWidth);
-  ImGui::SetColumnWidth(1, InspectorColumnWidth);
-  if (ImGui::Button("+Alpha")) Alpha += AlphaStep;
-  ImGui::NextColumn();
-  if (ImGui::Button("-Alpha")) Alpha -= AlphaStep;
-  ImGui::Columns(1);
-  ImGui::SetNextItemWidth(InspectorItemWidth);
-  ImGui::InputText("SpriteSource", &SpriteSource);
 }
 
 }  // namespace Nimb

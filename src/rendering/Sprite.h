@@ -12,6 +12,7 @@ namespace Nimb {
 class Camera;
 class Graphics;
 class ResourceManager;
+class UISystem;
 
 // Makes an object visible: one frame of a named sprite source at the object's Transform, with an
 // opacity. With Text set it draws one sheet frame per character instead ("0" is frame 0); on the
@@ -26,17 +27,16 @@ class Sprite : public IComponent {
   std::int32_t GetType() override { return Kind; }
   // Stores dt as the time step handed to the shaders.
   void Update(float dt) override;
-  // "SpriteSource", "FrameIndex" (a negative value is ignored), "Alpha" (not range-checked), "Text".
-  void Read(const rapidjson::Value& value) override;
   // Same source, text and alpha; frame 0 and a fresh draw record.
   IComponent* Clone() override;
-  // A sprite of an object named "Collectible" is saved with alpha 1 (it may be hidden in play).
-  void Write(JsonWriter& writer) override;
-  void Inspect() override;
+  // Read in the order "SpriteSource", "FrameIndex" (a negative value is ignored), "Alpha" (not
+  // range-checked), "Text"; written as "FrameIndex", "Alpha", "Text", "SpriteSource", where a sprite
+  // of an object named "Collectible" is saved with alpha 1 (it may be hidden in play).
+  const FieldTable* Fields() override;
 
   // Draws the owning object: one DrawSprite per frame, character or health icon. Draws nothing
   // without a Transform or when the source name resolves to nothing.
-  void Draw(Graphics& graphics);
+  void Draw(Graphics& graphics) override;
 
   void SetSpriteSource(const std::string& name) { SpriteSource = name; }
   void SetText(const std::string& text) { Text = text; }
@@ -54,6 +54,7 @@ class Sprite : public IComponent {
 
   Camera* CameraSystem = nullptr;        // not owned; looked up at construction
   ResourceManager* Resources = nullptr;  // not owned; looked up at construction
+  UISystem* Hud = nullptr;               // not owned; looked up at construction; the health shown
   std::uint32_t FrameIndex = 0;          // frame of the sheet to show
   std::int32_t MeshKind = 0;             // the unit quad
   std::string Text;                      // when not empty, drawn instead of one frame

@@ -12,8 +12,9 @@
 #include "engine/JsonRead.h"
 #include "objects/GameObject.h"
 #include "scenes/GameObjectFactory.h"
+#include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "ui/UISystem.h"
 
 namespace Nimb {
@@ -43,8 +44,6 @@ std::string EntityLabel(rapidjson::SizeType index, const rapidjson::Value& entit
   }
   return label;
 }
-
-bool IsOverlayName(const std::string& sceneName) { return sceneName.find("Overlay") != std::string::npos; }
 
 }  // namespace
 
@@ -108,8 +107,12 @@ void Deserializer::ReadFile(const std::string& path) {
   }
   unreadable.erase(path);
   DataContext scope("scene " + path);
+  // Every object made asks for the current scene to be sorted; one sort per file is enough.
+  GameObjectManager* objects = Manager();
+  if (objects) objects->HoldSorting();
   for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it)
     ReadTopLevel(std::string(it->name.GetString(), it->name.GetStringLength()), it->value);
+  if (objects) objects->ReleaseSorting();
 }
 
 void Deserializer::ReadTopLevel(const std::string& key, const rapidjson::Value& value) {
@@ -157,7 +160,7 @@ void Deserializer::ReadScene(const rapidjson::Value& scene) {
   if (!named) return;
   ReadEntities(scene, sceneName);
   // Only after all of its objects exist.
-  if (!IsOverlayName(sceneName)) objects->CurrentScene = sceneName;
+  if (!Names::IsOverlay(sceneName)) objects->CurrentScene = sceneName;
 }
 
 void Deserializer::ReadAudio(const rapidjson::Value& scene) {
@@ -221,7 +224,7 @@ bool Deserializer::WriteScene(const std::string& path, const std::string& sceneN
   writer.WriteKey("Scene");
   writer.StartObject();
   writer.WriteString("SceneName", sceneName);
-  if (sceneName != "PauseMenu_Overlay" && sceneName != "UI_Overlay") {
+  if (sceneName != Names::PauseMenuOverlay && sceneName != Names::UiOverlay) {
     writer.WriteKey("AudioStart");
     writer.StartArray();
     writer.WriteStringValue(objects->StartAudio[0]);

@@ -10,56 +10,94 @@
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
 #include "engine/JsonRead.h"
+#include "objects/ComponentRegistry.h"
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
-#include "audio/SoundEffectRegistry.h"
-#include "objects/Transform.h"
-#include "rendering/Anim.h"
-#include "rendering/Sprite.h"
+#include "objects/Timer.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
 namespace {
 
-template <class C>
-IComponent* Make() {
-  return new C();
-}
-
-// The object's first component of the class's kind.
-template <class C>
+// The object's first component of the kind.
+template <ComponentType Kind>
 IComponent* FindKind(GameObject& object) {
-  return object.GetComponent(C::Kind);
+  return object.GetComponent(Kind);
 }
 
-// The object's behaviour, only when it is of the given kind.
-template <BehaviorType B>
-[[maybe_unused]] IComponent* FindBehavior(GameObject& object) {
+// The object's behaviour, only when it is of that behaviour kind.
+template <BehaviorType Kind>
+IComponent* FindBehavior(GameObject& object) {
   Behavior* behavior = GetBehavior(object);
-  return behavior && behavior->GetBehaviorType() == B ? behavior : nullptr;
+  return behavior && behavior->GetBehaviorType() == Kind ? behavior : nullptr;
 }
 
-// The component keys this build can read. A new component arrives as one entry here; its key
-// already has its place in both reading orders. The rules of the keys still to come:
-//   "Physics"                CreateReadAttach  ExistingOrCreateAttachRead
-//   "Button"                 CreateReadAttach  ExistingOrCreateReadAttach  (FindBehavior<ButtonBehavior>)
-//   "Timer"                  CreateReadAttach  ExistingOrCreateReadAttach  (created with the value 1.0)
-//   "RectCollider"           CreateAttachRead  ExistingOrCreateReadAttach
-//   "Health"                 CreateAttachRead  NotHandled
-//   "CollectibleOverlay"     CreateAttach      AddIfMissing                (FindBehavior<...>)
-//   "PlayerController"       CreateAttachRead  ExistingReads               (FindBehavior<...>)
-//   "WinBlock"               CreateAttachRead  ExistingReads               (FindBehavior<...>)
-//   "LoseBlock", "Platform", "MovingPlatform", "Collectible", "BreakPlatform"
-//                            CreateReadAttach  ExistingReads               (FindBehavior<...>)
-//   "CollectibleIconOverlay" CreateAttach      AddIfMissing                (FindBehavior<...>)
+template <const char* Name>
+IComponent* Create() {
+  return ComponentRegistry::Create(Name);
+}
+
+// Timers have no creator of their own (the editor cannot add one); the factory makes them.
+IComponent* MakeTimer() { return new Timer(Timer::FactoryDuration); }
+
+constexpr char PhysicsName[] = "Physics";
+constexpr char ButtonName[] = "Button";
+constexpr char RectColliderName[] = "RectCollider";
+constexpr char HealthName[] = "HealthComponent";
+constexpr char CollectibleOverlayName[] = "CollectibleOverlay";
+constexpr char PlayerControllerName[] = "PlayerController";
+constexpr char WinBlockName[] = "WinBlock";
+constexpr char LoseBlockName[] = "LoseBlock";
+constexpr char PlatformName[] = "Platform";
+constexpr char MovingPlatformName[] = "MovingPlatform";
+constexpr char CollectibleName[] = "Collectible";
+constexpr char CollectibleIconOverlayName[] = "CollectibleIconOverlay";
+constexpr char BreakPlatformName[] = "BreakPlatform";
+
+// The component keys this build can read. A new component arrives as one entry here: it is made
+// by the creator its class registered (NIMB_REGISTER_COMPONENT) and found by its kind, so the
+// factory knows components by name and number only. Its key already has its place in both
+// reading orders. A behaviour's key finds the object's behaviour only when it is of that
+// behaviour's kind. A scene entry's "Health" changes the health its archetype gives, so that a saved level
+// keeps its health settings.
 const ComponentKey ComponentKeys[] = {
-    {"Transform", FullRead::Always, OverrideRead::ExistingReads, &Make<Transform>, &FindKind<Transform>},
-    {"Sprite", FullRead::Always, OverrideRead::ExistingReads, &Make<Sprite>, &FindKind<Sprite>},
-    {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Make<Anim>,
-     &FindKind<Anim>},
+    {"Transform", FullRead::Always, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("Transform"); }, &FindKind<TransformKind>},
+    {"Physics", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Create<PhysicsName>,
+     &FindKind<PhysicsKind>},
+    {"Button", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &Create<ButtonName>,
+     &FindBehavior<ButtonBehavior>},
+    {"Timer", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &MakeTimer,
+     &FindKind<TimerKind>},
+    {"RectCollider", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateReadAttach,
+     &Create<RectColliderName>, &FindKind<ColliderKind>},
+    {"Health", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateAttachRead, &Create<HealthName>,
+     &FindKind<HealthKind>},
+    {"Sprite", FullRead::Always, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("Sprite"); }, &FindKind<SpriteKind>},
+    {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
+     [] { return ComponentRegistry::Create("Anim"); }, &FindKind<AnimKind>},
+    {"CollectibleOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing,
+     &Create<CollectibleOverlayName>, &FindBehavior<CollectibleOverlayBehavior>},
     {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
-     &Make<SoundEffectRegistry>, &FindKind<SoundEffectRegistry>},
+     [] { return ComponentRegistry::Create("SoundEffectRegistry"); }, &FindKind<SoundEffectKind>},
+    {"PlayerController", FullRead::CreateAttachRead, OverrideRead::ExistingReads,
+     &Create<PlayerControllerName>, &FindBehavior<PlayerControllerBehavior>},
+    {"WinBlock", FullRead::CreateAttachRead, OverrideRead::ExistingReads, &Create<WinBlockName>,
+     &FindBehavior<WinBlockBehavior>},
+    {"LoseBlock", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<LoseBlockName>,
+     &FindBehavior<LoseBlockBehavior>},
+    {"Platform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<PlatformName>,
+     &FindBehavior<PlatformBehavior>},
+    {"MovingPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<MovingPlatformName>,
+     &FindBehavior<MovingPlatformBehavior>},
+    {"Collectible", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<CollectibleName>,
+     &FindBehavior<CollectibleBehavior>},
+    {"CollectibleIconOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing,
+     &Create<CollectibleIconOverlayName>, &FindBehavior<CollectibleIconOverlayBehavior>},
+    {"BreakPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<BreakPlatformName>,
+     &FindBehavior<BreakPlatformBehavior>},
 };
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {
@@ -136,7 +174,10 @@ const ComponentKey* FindComponentKey(const std::string& key) {
   return nullptr;
 }
 
-GameObjectManager* GameObjectFactory::Manager() { return engine.Get<GameObjectManager>(); }
+GameObjectManager* GameObjectFactory::Manager() {
+  if (!manager) manager = engine.Get<GameObjectManager>();
+  return manager;
+}
 
 GameObject* GameObjectFactory::BuildEntity(const rapidjson::Value& entity, const std::string& sceneName) {
   GameObjectManager* manager = Manager();

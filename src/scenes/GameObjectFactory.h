@@ -88,6 +88,7 @@ class GameObjectFactory : public ISystem {
   GameObjectManager* Manager();
 
   Engine& engine;
+  GameObjectManager* manager = nullptr;  // not owned; looked up on first use
   // Archetypes that failed to load: not read again (and not reported again) when asked for.
   std::set<std::string> failedArchetypes;
 };

@@ -4,54 +4,36 @@
 #include <cmath>
 #include <limits>
 
-#include "audio/SoundEvent.h"
-#include "audio/SoundSystem.h"
 #include "engine/Engine.h"
-#include "engine/Keyboard.h"
 #include "gameplay/Camera.h"
 #include "objects/Behavior.h"
+#include "objects/CollisionComponent.h"
+#include "objects/CollisionEvent.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
+#include "objects/Timer.h"
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"
 #include "rendering/ResourceManager.h"
-#include "rendering/Sprite.h"
 #include "scenes/Deserializer.h"
+#include "scenes/GameNames.h"
 
 namespace Nimb {
 
 namespace {
 
-const char* const UiOverlay = "UI_Overlay";
-const char* const PauseMenuOverlay = "PauseMenu_Overlay";
-const char* const TransitionOverlay = "Transition_Overlay";
-const char* const QuittingOverlay = "Quitting_Overlay";
-const char* const OptionsOverlay = "Options_Overlay";
-const char* const HowToPlayOverlay = "HowToPlay_Overlay";
-
-bool IsSplashScene(const std::string& name) {
-  return name == "VarholtLogo" || name == "FmodLogo" || name == "NimbLogo";
-}
-
-// Scenes over which the HUD is never drawn.
-bool HidesHud(const std::string& name) {
-  return name == "MainMenu" || name == "Lose_Scene" || name == "Win_Scene" || IsSplashScene(name) ||
-         name == "Credits";
-}
-
-// Opacity of a fade picture: its sprite's, or 0 without a sprite.
-float FadeAlpha(GameObject& object) {
-  auto* sprite = object.GetComponentAs<Sprite>();
-  return sprite ? sprite->Alpha : 0.0f;
-}
-
 // NaN weights (which no file can hold, but the editor could make) sort last instead of breaking
 // the ordering the sort relies on.
 float SortKey(float weight) { return std::isnan(weight) ? std::numeric_limits<float>::infinity() : weight; }
 
+bool LighterThan(const GameObject* a, const GameObject* b) {
+  return SortKey(a->LayerWeight) < SortKey(b->LayerWeight);
+}
+
 }  // namespace
 
-GameObjectManager::GameObjectManager(Engine& engine) : engine(engine), graphics(engine.Get<Graphics>()) {}
+GameObjectManager::GameObjectManager(Engine& engine)
+    : Flow(engine, *this), engine(engine), graphics(engine.Get<Graphics>()) {}
 
 GameObjectManager::~GameObjectManager() {
   for (auto& [name, list] : Scenes)
@@ -61,89 +43,37 @@ GameObjectManager::~GameObjectManager() {
 }
 
 void GameObjectManager::Init() {
-  Fullscreen = true;
-  Paused = false;
-  keyboard = engine.Get<Keyboard>();
-  soundSystem = engine.Get<SoundSystem>();
+  Flow.Init();
   camera = engine.Get<Camera>();
   // Each file names its overlay inside; the order is the order they are read in.
   if (Deserializer* reader = Reader())
-    for (const char* file : {"./Data/UI.json", "./Data/PauseMenu.json", "./Data/Transition.json",
-                             "./Data/Quitting.json", "./Data/Options.json", "./Data/HowToPlay.json"})
-      reader->PendingFiles.push_back(file);
+    for (const Names::OverlayFile& file : Names::OverlayFiles) reader->PendingFiles.push_back(file.Path);
   // The win celebration's picture, ready before any level needs it.
   if (auto* resources = engine.Get<ResourceManager>()) resources->LoadSpriteSource("WinEffect");
 }
 
 void GameObjectManager::Update(float dt) {
-  SkipSplashOnSpace();
-  SetCursorMode();
-  if (!TransitionActive) {
-    UpdateObjects(StepDt);
-    CountDownSplash(dt);
-  }
-  if (TransitionActive) {
-    if (!Paused) {
-      UpdateTransition(dt);
-      if (TransitionReached(1.0f)) Swap();
-    }
-    UpdateMenuOverlays(dt);
-  }
+  Flow.Update(dt);
   ReleaseRemovedObjects();
 }
 
-void GameObjectManager::Swap() {
-  if (!CurrentScene.empty()) {
-    UnloadScene(CurrentScene);
-    if (EndAudioEvent) {
-      EventManager::Instance().Post(*EndAudioEvent);
-      EventManager::Instance().Dispatch(*EndAudioEvent);
-    }
-  }
-  LoadScene(NextScene);
+ObjectList* GameObjectManager::FindList(const std::string& sceneName) {
+  const auto it = Scenes.find(sceneName);
+  return it == Scenes.end() ? nullptr : &it->second;
 }
 
-void GameObjectManager::UpdateObjects(float dt) {
-  if (Paused) {
-    // Only the player's own controls run, so the player can still turn in place.
-    if (GameObject* player = FindObject("Player"))
-      if (Behavior* behavior = GetBehavior(*player);
-          behavior && behavior->GetBehaviorType() == PlayerControllerBehavior)
-        behavior->OnUpdate(dt);
-  } else {
-    ObjectList& list = Scenes[CurrentScene];
-    const bool credits = CurrentScene == "Credits";
-    for (std::size_t i = 0; i < list.size();) {
-      GameObject* object = list[i];
-      MarkFinishedSparkle(*object);
-      if (object->MarkedForDeletion) {
-        RemoveAt(list, i);
-        continue;
-      }
-      if (credits) ScrollCredits(*object);
-      object->Update(dt);
-      if (credits) CheckCreditsEnd();
-      ++i;
-    }
-    CheckCollisions();
-    SortCurrentScene();
-  }
-  WalkOverlay(Scenes[UiOverlay], dt);
-  UpdateMenuOverlays(dt);
+const ObjectList* GameObjectManager::FindList(const std::string& sceneName) const {
+  const auto it = Scenes.find(sceneName);
+  return it == Scenes.end() ? nullptr : &it->second;
 }
 
-void GameObjectManager::UpdateMenuOverlays(float dt) {
-  if (Paused && !OptionsOpen && !Quitting && !HowToPlayOpen) WalkOverlay(Scenes[PauseMenuOverlay], dt);
-  if (Quitting) WalkOverlay(Scenes[QuittingOverlay], dt);
-  if (OptionsOpen) WalkOverlay(Scenes[OptionsOverlay], dt);
-  if (HowToPlayOpen) WalkOverlay(Scenes[HowToPlayOverlay], dt);
-}
-
-void GameObjectManager::WalkOverlay(ObjectList& list, float dt) {
-  for (std::size_t i = 0; i < list.size();) {
-    GameObject* object = list[i];
+void GameObjectManager::WalkOverlay(const std::string& listName, float dt) {
+  ObjectList* list = FindList(listName);
+  if (!list) return;
+  for (std::size_t i = 0; i < list->size();) {
+    GameObject* object = (*list)[i];
     if (object->MarkedForDeletion) {
-      RemoveAt(list, i);
+      RemoveAt(*list, i);
       continue;
     }
     object->Update(dt);
@@ -170,36 +100,10 @@ void GameObjectManager::PinToCamera(GameObject& object) {
 }
 
 void GameObjectManager::Draw() {
-  if (CurrentScene == "Credits")
-    for (GameObject* object : Scenes[CurrentScene]) PinToCamera(*object);
+  Flow.PrepareDraw();
   if (!graphics) return;
-  // Scene, HUD, fade picture, menu pages: DrawOrder is the one place that decides.
+  // Scene, HUD, fade picture, menu pages: the game flow's DrawOrder is the one place that decides.
   DrawList(DrawOrder());
-}
-
-ObjectList GameObjectManager::DrawOrder() {
-  ObjectList order = Scenes[CurrentScene];
-  const auto append = [&order](const ObjectList& list) {
-    order.insert(order.end(), list.begin(), list.end());
-  };
-  if (HudShown()) append(Scenes[UiOverlay]);
-  if (TransitionActive) append(Scenes[TransitionOverlay]);
-  for (const char* page : MenuPagesShown()) append(Scenes[page]);
-  return order;
-}
-
-bool GameObjectManager::HudShown() const { return !HidesHud(CurrentScene) && !Paused && !TransitionActive; }
-
-std::vector<const char*> GameObjectManager::MenuPagesShown() const {
-  std::vector<const char*> pages;
-  // The pause menu stays under an open how-to-play page; options and quit replace it; a fade
-  // hides it.
-  if (Paused && !OptionsOpen && !Quitting && !TransitionActive && !IsSplashScene(CurrentScene))
-    pages.push_back(PauseMenuOverlay);
-  if (Quitting) pages.push_back(QuittingOverlay);
-  if (OptionsOpen) pages.push_back(OptionsOverlay);
-  if (HowToPlayOpen) pages.push_back(HowToPlayOverlay);
-  return pages;
 }
 
 void GameObjectManager::DrawList(const ObjectList& list) {
@@ -233,24 +137,49 @@ GameObject* GameObjectManager::FindArchetype(const std::string& name) const {
 }
 
 GameObject* GameObjectManager::FindObject(const std::string& name) {
-  for (GameObject* object : Scenes[CurrentScene])
-    if (object->Name == name) return object;
+  if (const ObjectList* list = FindList(CurrentScene))
+    for (GameObject* object : *list)
+      if (object->Name == name) return object;
   return nullptr;
 }
 
 GameObject* GameObjectManager::GetSceneObject(const std::string& sceneName, std::int64_t index) {
-  const ObjectList& list = Scenes[sceneName];
-  if (index < 0 || static_cast<std::uint64_t>(index) >= list.size()) return nullptr;
-  return list[static_cast<std::size_t>(index)];
+  const ObjectList* list = FindList(sceneName);
+  if (!list || index < 0 || static_cast<std::uint64_t>(index) >= list->size()) return nullptr;
+  return (*list)[static_cast<std::size_t>(index)];
 }
 
-ObjectList GameObjectManager::GetSceneObjects(const std::string& sceneName) { return Scenes[sceneName]; }
+ObjectList GameObjectManager::GetSceneObjects(const std::string& sceneName) {
+  const ObjectList* list = FindList(sceneName);
+  return list ? *list : ObjectList();
+}
 
 void GameObjectManager::SortCurrentScene() {
-  ObjectList& list = Scenes[CurrentScene];
-  std::stable_sort(list.begin(), list.end(), [](const GameObject* a, const GameObject* b) {
-    return SortKey(a->LayerWeight) < SortKey(b->LayerWeight);
-  });
+  if (sortHolds > 0) {
+    // The scene current now is the one to sort, even if another becomes current before the hold
+    // ends (a file's objects exist before its scene becomes current).
+    if (std::find(sortsWanted.begin(), sortsWanted.end(), CurrentScene) == sortsWanted.end())
+      sortsWanted.push_back(CurrentScene);
+    return;
+  }
+  SortScene(CurrentScene);
+}
+
+void GameObjectManager::SortScene(const std::string& sceneName) {
+  ObjectList* list = FindList(sceneName);
+  // A list in order stays as it is, which is also what a stable sort would leave; only an added
+  // object, a changed weight or a swapped-out removal makes the sort run.
+  if (!list || std::is_sorted(list->begin(), list->end(), LighterThan)) return;
+  std::stable_sort(list->begin(), list->end(), LighterThan);
+}
+
+void GameObjectManager::HoldSorting() { ++sortHolds; }
+
+void GameObjectManager::ReleaseSorting() {
+  if (sortHolds == 0 || --sortHolds > 0) return;
+  std::vector<std::string> wanted;
+  wanted.swap(sortsWanted);
+  for (const std::string& sceneName : wanted) SortScene(sceneName);
 }
 
 void GameObjectManager::LoadScene(const std::string& name) {
@@ -276,26 +205,16 @@ void GameObjectManager::DestroyOrKeep(GameObject* object) {
 }
 
 std::string GameObjectManager::SavePath(const std::string& sceneName) {
-  if (sceneName == PauseMenuOverlay) return "./Data/PauseMenu.json";
-  if (sceneName == UiOverlay) return "./Data/UI.json";
+  // The two overlays the editor saves go back to the files they were read from.
+  if (sceneName == Names::PauseMenuOverlay || sceneName == Names::UiOverlay)
+    for (const Names::OverlayFile& file : Names::OverlayFiles)
+      if (sceneName == file.List) return file.Path;
   return "./Data/" + sceneName + ".json";
 }
 
 bool GameObjectManager::SaveScene(const std::string& sceneName) {
   Deserializer* reader = Reader();
   return reader && reader->WriteScene(SavePath(sceneName), sceneName);
-}
-
-void GameObjectManager::SetStartAudio(const std::string& path, const std::string& label) {
-  StartAudio[0] = path;
-  StartAudio[1] = label;
-  StartAudioEvent = std::make_unique<SoundEvent>(path, label, 0);
-}
-
-void GameObjectManager::SetEndAudio(const std::string& path, const std::string& label) {
-  EndAudio[0] = path;
-  EndAudio[1] = label;
-  EndAudioEvent = std::make_unique<SoundEvent>(path, label, 0);
 }
 
 void GameObjectManager::SetCollectibleTotal(const std::string& sceneName, std::int32_t total) {
@@ -330,75 +249,32 @@ void GameObjectManager::ReleaseRemovedObjects() {
   removed.resize(kept);
 }
 
-bool GameObjectManager::TransitionReached(float threshold) {
-  for (GameObject* object : Scenes[TransitionOverlay]) {
-    const float alpha = FadeAlpha(*object);
-    if (threshold >= 1.0f) {
-      if (alpha < threshold) return false;
-    } else if (threshold <= 0.5f) {
-      if (alpha > threshold) return false;
+Deserializer* GameObjectManager::Reader() {
+  if (!sceneReader) sceneReader = engine.Get<Deserializer>();
+  return sceneReader;
+}
+
+void GameObjectManager::MarkFinishedSparkle(GameObject& object) {
+  const auto* timer = object.GetComponentAs<Timer>();
+  if (timer && timer->IsFinished && object.Name == "Collectible_Sparkle") object.MarkedForDeletion = true;
+}
+
+void GameObjectManager::CheckCollisions() {
+  if (Paused) return;
+  const ObjectList* list = FindList(CurrentScene);
+  if (!list) return;
+  // By index, re-reading the length: a response may add effect objects to the scene.
+  for (std::size_t p = 0; p < list->size(); ++p) {
+    GameObject* player = (*list)[p];
+    if (!player || player->Name != "Player" || !player->GetComponent(ColliderKind)) continue;
+    for (std::size_t o = 0; o < list->size(); ++o) {
+      GameObject* other = (*list)[o];
+      if (!other || !GetBehavior(*other) || other->Name == player->Name) continue;
+      auto* collider = static_cast<CollisionComponent*>(other->GetComponent(ColliderKind));
+      if (!collider) continue;
+      CollisionEvent pair(player, other, collider->GetCollisionType());
+      EventManager::Instance().Post(pair);
     }
-  }
-  return true;
-}
-
-std::string GameObjectManager::LoadingPicture(const std::string& nextScene) {
-  if (nextScene == "MainMenu" || nextScene == "FmodLogo" || nextScene == "VarholtLogo" ||
-      nextScene == "NimbLogo" || nextScene == "Credits" || nextScene == "Lose_Scene" ||
-      nextScene == "Win_Scene")
-    return "BlackScreen";
-  if (nextScene == "Level_1") return "Level1Loading";
-  if (nextScene == "Level_2") return "Level2Loading";
-  return "";
-}
-
-void GameObjectManager::SetLoadingScreen() {
-  const std::string picture = LoadingPicture(NextScene);
-  if (picture.empty()) return;
-  ObjectList& fade = Scenes[TransitionOverlay];
-  if (fade.empty()) return;
-  if (auto* sprite = fade.front()->GetComponentAs<Sprite>()) sprite->SetSpriteSource(picture);
-}
-
-Deserializer* GameObjectManager::Reader() { return engine.Get<Deserializer>(); }
-
-// The fade itself arrives with scene transitions.
-void GameObjectManager::UpdateTransition(float) {}
-// The splash sequence arrives with the game flow.
-void GameObjectManager::SkipSplashOnSpace() {}
-// The cursor mode arrives with the game flow.
-void GameObjectManager::SetCursorMode() {}
-// The splash countdown arrives with the game flow.
-void GameObjectManager::CountDownSplash(float) {}
-// The credits scroll arrives with the game flow.
-void GameObjectManager::ScrollCredits(GameObject&) {}
-// The end of the credits arrives with the game flow.
-void GameObjectManager::CheckCreditsEnd() {}
-// Finished sparkles are marked once the Timer component exists.
-void GameObjectManager::MarkFinishedSparkle(GameObject&) {}
-// The player collision pass arrives with collision handling.
-void GameObjectManager::CheckCollisions() {}
-
-void GameObjectManager::SetPaused(bool paused) {
-  if (IsSplashScene(CurrentScene) || TransitionActive) return;
-  Paused = paused;
-  if (!paused) {
-    OptionsOpen = false;
-    HowToPlayOpen = false;
-  }
-  // Flipped, not set: the music bus follows every successful call, whatever state it was in.
-  SoundSystem* sound = soundSystem ? soundSystem : engine.Get<SoundSystem>();
-  if (!sound) return;
-  sound->SetBusPaused("bus:/Music", !sound->IsBusPaused("bus:/Music"));
-  sound->PlayEvent(paused ? "event:/MenuOpen" : "event:/MenuClose");
-}
-
-void GameObjectManager::SetQuitting(bool quitting) {
-  if (IsSplashScene(CurrentScene) || CurrentScene == "StartToBlack" || TransitionActive) return;
-  Quitting = quitting;
-  if (quitting) {
-    OptionsOpen = false;
-    HowToPlayOpen = false;
   }
 }
 

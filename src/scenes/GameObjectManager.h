@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ISystem.h"
+#include "scenes/GameFlow.h"
 
 namespace Nimb {
 
@@ -15,15 +16,11 @@ class Deserializer;
 class Engine;
 class GameObject;
 class Graphics;
-class Keyboard;
-class SoundEvent;
-class SoundSystem;
 
-// A scene's ordered object list. The list owns its objects.
-using ObjectList = std::vector<GameObject*>;
-
-// Owns every live object, one ordered list per scene name, and carries the game's pause,
-// menu and transition state.
+// Owns every live object, one ordered list per scene name, and knows which scene is current. A
+// scene's list owns its objects (ObjectList, declared with the game flow). What is updated and
+// drawn in each step, the pause, the menus and the fades are the game flow's (Flow); its state
+// answers here under the names the rest of the game uses.
 //
 // Releasing objects: an object taken out of its list (MarkedForDeletion, or UnloadScene) is
 // deleted at the end of the manager's Update, or, when the scene is unloaded, at once; but
@@ -43,9 +40,10 @@ class GameObjectManager : public ISystem {
   GameObjectManager(const GameObjectManager&) = delete;
   GameObjectManager& operator=(const GameObjectManager&) = delete;
 
-  // Full-screen flag on, queues the six overlay files.
+  // The game flow's Init (full-screen flag, hooks), then queues the six overlay files.
   void Init() override;
-  // One step: splash and cursor, then either the current scene, HUD and open menus, or the fade.
+  // One step of the game flow: splash and cursor, then either the current scene, HUD and open
+  // menus, or the fade. Objects removed in the step and held by nobody are deleted at its end.
   void Update(float dt) override;
   // Current scene, HUD, fade picture, open menus, in that order.
   void Draw() override;
@@ -65,8 +63,14 @@ class GameObjectManager : public ISystem {
   GameObject* GetSceneObject(const std::string& sceneName, std::int64_t index);
   // A copy of the scene's list (empty for a scene never loaded).
   ObjectList GetSceneObjects(const std::string& sceneName);
-  // Sorts the current scene by ascending LayerWeight; overlays are never sorted.
+  // Sorts the current scene by ascending LayerWeight, keeping the order of equal weights; a list
+  // already in order is left as it is. Overlays are never sorted.
   void SortCurrentScene();
+  // While sorting is held, SortCurrentScene only notes which scene was current; when the last
+  // hold ends each noted scene is sorted once. The reader holds it for each file, so a file of n
+  // objects costs one sort, not n.
+  void HoldSorting();
+  void ReleaseSorting();
   // Queues "./Data/<name>.json" for the next step's read; then sorts the current scene.
   void LoadScene(const std::string& name);
   // Destroys the scene's objects, last first (held ones when let go), and forgets the scene.
@@ -78,17 +82,19 @@ class GameObjectManager : public ISystem {
   static std::string SavePath(const std::string& sceneName);
 
   // Records the current scene's audio and makes the sound event sent at the fade's end.
-  void SetStartAudio(const std::string& path, const std::string& label);
-  void SetEndAudio(const std::string& path, const std::string& label);
+  void SetStartAudio(const std::string& path, const std::string& label) { Flow.SetStartAudio(path, label); }
+  void SetEndAudio(const std::string& path, const std::string& label) { Flow.SetEndAudio(path, label); }
   // The collectible total a scene's file gave; saved back with the scene.
   void SetCollectibleTotal(const std::string& sceneName, std::int32_t total);
   // The total recorded for the scene, or null when its file gave none.
   const std::int32_t* GetCollectibleTotal(const std::string& sceneName) const;
 
+  // Asks for a fade to the scene `name` (the game flow's).
+  void ChangeScene(const std::string& name) { Flow.ChangeScene(name); }
   // Open or close the pause menu; refused on the splash screens and during a fade.
-  void SetPaused(bool paused);
+  void SetPaused(bool paused) { Flow.SetPaused(paused); }
   // Open or close the quit confirmation; refused on the start and splash scenes and during a fade.
-  void SetQuitting(bool quitting);
+  void SetQuitting(bool quitting) { Flow.SetQuitting(quitting); }
 
   // Keeps the object allocated after it leaves its list, until as many LetGoObject calls.
   void HoldObject(GameObject* object);
@@ -98,76 +104,76 @@ class GameObjectManager : public ISystem {
 
   // Updates the current scene (or only the player's controller while paused), the HUD and the
   // open menus. dt in seconds.
-  void UpdateObjects(float dt);
+  void UpdateObjects(float dt) { Flow.UpdateObjects(dt); }
   // Updates the open menu pages (pause, quit, options, how-to-play).
-  void UpdateMenuOverlays(float dt);
+  void UpdateMenuOverlays(float dt) { Flow.UpdateMenuOverlays(dt); }
   // Sets Translation to the camera position plus UI_Offsets. Objects without a Transform stay.
   void PinToCamera(GameObject& object);
   // The objects one Draw pass draws, in drawing order.
-  ObjectList DrawOrder();
+  ObjectList DrawOrder() const { return Flow.DrawOrder(); }
 
-  // Whether every fade picture's opacity has reached the threshold: at or above it for
-  // thresholds from 1 up, at or below it for thresholds up to 0.5; always for an empty list.
-  bool TransitionReached(float threshold);
-  // One fade step over the transition overlay.
-  void UpdateTransition(float dt);
-  // Gives the first fade picture the picture of the destination NextScene.
-  void SetLoadingScreen();
-  // The fade picture's sprite source for a destination, or "" when it stays as it is.
-  static std::string LoadingPicture(const std::string& nextScene);
+  // The fade between scenes (the game flow's).
+  bool TransitionReached(float threshold) const { return Flow.TransitionReached(threshold); }
+  void UpdateTransition(float dt) { Flow.UpdateTransition(dt); }
+  void SetLoadingScreen() { Flow.SetLoadingScreen(); }
+  static std::string LoadingPicture(const std::string& nextScene) {
+    return GameFlow::LoadingPicture(nextScene);
+  }
+
+  // Primitives the game flow walks the lists with.
+  // The scene's list, or null for a scene that holds no list; never creates one.
+  ObjectList* FindList(const std::string& sceneName);
+  const ObjectList* FindList(const std::string& sceneName) const;
+  // Walks the overlay list by index, if it exists: a marked object is swapped out (the last one
+  // takes its place and is visited next); every other object is updated and then pinned to the
+  // camera.
+  void WalkOverlay(const std::string& listName, float dt);
+  // Takes the object at `index` out of the list (the last one moves into its place); it is
+  // deleted at the end of the step unless someone holds it.
+  void RemoveAt(ObjectList& list, std::size_t index);
+  // Marks a collectible sparkle whose timer has finished for deletion.
+  void MarkFinishedSparkle(GameObject& object);
+  // The player collision pass over the current scene.
+  void CheckCollisions();
 
   std::unordered_map<std::string, ObjectList> Scenes;
   ObjectList Archetypes;  // owning; prototypes live until the program ends
   std::string CurrentScene;
-  std::string NextScene;
-  std::string PreviousScene;
-  std::string StartAudio[2];  // path, label
-  std::string EndAudio[2];    // path, label
-  bool Paused = false;
-  bool TransitionActive = false;
-  bool SceneLoaded = false;
-  bool OptionsOpen = false;
-  bool Quitting = false;
-  bool Fullscreen = false;
-  bool HowToPlayOpen = false;
-  std::unique_ptr<SoundEvent> StartAudioEvent;  // null until a scene sets its audio
-  std::unique_ptr<SoundEvent> EndAudioEvent;
-  float FadeInEnd = 0.5f;     // opacity at which the fade-out ends
-  float SplashTimer = 1.0f;   // splash countdown, lowered by dt x 0.2 per step
-  float FadeSpeed = 0.5f;     // opacity change per second of dt
-  float CreditsSpeed = 0.0f;  // credits scroll step, world units per update
+
+  // The game flow and its state, under the names the rest of the game uses.
+  GameFlow Flow;
+  std::string& NextScene = Flow.NextScene;
+  std::string& PreviousScene = Flow.PreviousScene;
+  std::string (&StartAudio)[2] = Flow.StartAudio;
+  std::string (&EndAudio)[2] = Flow.EndAudio;
+  bool& Paused = Flow.Paused;
+  bool& TransitionActive = Flow.TransitionActive;
+  bool& SceneLoaded = Flow.SceneLoaded;
+  bool& OptionsOpen = Flow.OptionsOpen;
+  bool& Quitting = Flow.Quitting;
+  bool& Fullscreen = Flow.Fullscreen;
+  bool& HowToPlayOpen = Flow.HowToPlayOpen;
+  std::unique_ptr<SoundEvent>& StartAudioEvent = Flow.StartAudioEvent;
+  std::unique_ptr<SoundEvent>& EndAudioEvent = Flow.EndAudioEvent;
+  float& FadeInEnd = Flow.FadeInEnd;
+  float& SplashTimer = Flow.SplashTimer;
+  float& FadeSpeed = Flow.FadeSpeed;
+  float& CreditsSpeed = Flow.CreditsSpeed;
 
  private:
-  // Walks an overlay by index: a marked object is swapped out (the last one takes its place and
-  // is visited next); every other object is updated and then pinned to the camera.
-  void WalkOverlay(ObjectList& list, float dt);
-  // Whether the HUD is drawn now.
-  bool HudShown() const;
-  // The menu pages drawn now (list names), in drawing order.
-  std::vector<const char*> MenuPagesShown() const;
-  // Takes the object at `index` out of the list (the last one moves into its place).
-  void RemoveAt(ObjectList& list, std::size_t index);
   // Deletes removed objects that nobody holds.
   void ReleaseRemovedObjects();
   void DestroyOrKeep(GameObject* object);
-  void Swap();
+  void SortScene(const std::string& sceneName);
   void DrawList(const ObjectList& list);
   Deserializer* Reader();
 
-  // Steps whose rules arrive with the game flow, the credits and collision handling.
-  void SkipSplashOnSpace();
-  void SetCursorMode();
-  void CountDownSplash(float dt);
-  void ScrollCredits(GameObject& object);
-  void CheckCreditsEnd();
-  void MarkFinishedSparkle(GameObject& object);
-  void CheckCollisions();
-
   Engine& engine;
   Graphics* graphics = nullptr;                // looked up at construction
-  Keyboard* keyboard = nullptr;                // looked up in Init
-  SoundSystem* soundSystem = nullptr;          // looked up in Init
   Camera* camera = nullptr;                    // looked up in Init (or on first use)
+  Deserializer* sceneReader = nullptr;         // looked up on first use
+  int sortHolds = 0;                           // HoldSorting calls not yet released
+  std::vector<std::string> sortsWanted;        // scenes to sort when the last hold ends
   ObjectList removed;                          // owning: out of every list, not yet deleted
   std::unordered_map<GameObject*, int> holds;  // hold counts of objects kept by pointer
   std::unordered_map<std::string, std::int32_t> collectibleTotals;

@@ -1,17 +1,37 @@
 #pragma once
 
+#include <string>
+
 #include "engine/ISystem.h"
 
 namespace Nimb {
 
+class GameObjectManager;
+class SoundSystem;
+class Window;
+
+// The table of button actions: each name opens or closes a page, changes the scene, mutes the
+// audio, switches the window mode or quits.
 class FunctionMap : public ISystem {
  public:
   static constexpr SystemType Type = FunctionMapType;
 
-  void Init() override {}
+  // Resolves the object manager, the window and the sound system.
+  void Init() override;
   void Update(float) override {}
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
+
+  // Runs the action named exactly `name` (case-sensitive): "ResumeGame", "CloseGame",
+  // "SetToLevel1", "ToggleMute", "OpenOptions", "CloseOptions", "TryToQuit", "DoNotQuit",
+  // "OpenCredits", "ToggleWindow", "OpenHowToPlay", "Restart", "GoToMainMenu", "CloseHowToPlay".
+  // Any other name does nothing and returns false.
+  bool CallAction(const std::string& name);
+
+ private:
+  GameObjectManager* objects = nullptr;  // resolved in Init
+  Window* window = nullptr;              // resolved in Init
+  SoundSystem* sound = nullptr;          // resolved in Init
 };
 
 }  // namespace Nimb

@@ -10,7 +10,7 @@
 
 #include "objects/ComponentRegistry.h"
 #include "objects/GameObject.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace Nimb {
 namespace {

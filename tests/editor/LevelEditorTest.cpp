@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
+#include "engine/Window.h"
 #include "support/EngineHarness.h"
 #include "support/Screenshot.h"
 
@@ -73,6 +76,57 @@ TEST(LevelEditor, PresentsEveryFrameAndDrawsItsWindowsOnlyWhileVisible) {
   }
   EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);  // torn down with the editor
   EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/imgui.ini"));
+}
+
+TEST(LevelEditor, MapsThePointerThroughTheLetterboxIntoThePicture) {
+  struct Case {
+    GpuRect placement;
+    int framebufferHeight;
+    Vec2 pixel, expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1920, 1080}, 1080, {700, 300}, {700, 300}},    // the design size
+      {{0, 90, 960, 540}, 720, {0, 90}, {0, 0}},             // bars above and below
+      {{0, 90, 960, 540}, 720, {480, 360}, {960, 540}},      //
+      {{0, 90, 960, 540}, 720, {960, 45}, {1920, -90}},      // in the top bar: above the picture
+      {{320, 0, 1920, 1080}, 1080, {320, 1080}, {0, 1080}},  // bars left and right
+      {{320, 0, 1920, 1080}, 1080, {2240, 0}, {1920, 0}},    //
+  };
+  for (const Case& c : cases) {
+    const Vec2 picture = LevelEditor::PictureFromFramebuffer(c.pixel, c.placement, c.framebufferHeight);
+    EXPECT_FLOAT_EQ(picture.x, c.expected.x) << c.pixel.x << "," << c.pixel.y;
+    EXPECT_FLOAT_EQ(picture.y, c.expected.y) << c.pixel.x << "," << c.pixel.y;
+  }
+}
+
+TEST(LevelEditor, DrawsTheOverlayOnThePictureOfALetterboxedWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::ScopedWorkDir dir;
+  int inits = 0, draws = 0;
+  Testing::EngineHarness harness(/*headless=*/false);
+  auto* editor = harness.Get<LevelEditor>();
+  editor->AddWindow(std::make_unique<CountingWindow>(*editor, inits, draws));
+  harness.Init();
+  editor->Visible = true;
+  Window& window = *harness.Get<Window>();
+  window.Width = 960;  // 4:3: the picture is 960 × 540 with bars above and below
+  window.Height = 720;
+  window.EnterWindowed();
+  Testing::Image shown;
+  for (int attempt = 0; attempt < 100 && shown.Width != 960; ++attempt) {
+    harness.StepAndDraw(1);
+    shown = Testing::CapturePresentedFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  harness.StepAndDraw(2);
+  shown = Testing::CapturePresentedFrame();
+  Testing::SaveScreenshot(shown, "LevelEditor.LetterboxedOverlay");
+  ASSERT_EQ(shown.Width, 960);
+  ASSERT_EQ(shown.Height, 540);
+  // ImGui's first window at (60, 60) of the picture is at half size: its title bar near (35, 32),
+  // and the picture's far corner stays teal.
+  EXPECT_GT(Testing::ColourDistance(shown.At(35, 32), {0, 128, 128}), 20);
+  EXPECT_LE(Testing::ColourDistance(shown.At(950, 530), {0, 128, 128}), 3);
 }
 
 }  // namespace

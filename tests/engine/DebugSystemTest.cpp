@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "support/EngineHarness.h"
@@ -80,13 +83,30 @@ TEST(DebugSystem, ALengthThatForgetsTheSeparatorLosesTheLastLetter) {
   EXPECT_NE(result.err.find("record 2 is missing"), std::string::npos);
 }
 
-TEST(DebugSystem, MissingFilePrintsTheTwoFailureLines) {
-  ScopedWorkDir dir;
-  const LoadResult result = Load();
-  EXPECT_EQ(result.out, std::string("the file 'ErrorMessages' failed to open\n"
-                                    "the file 'ErrorMessages' could not be closed\n") +
-                            ShutdownLine);
-  EXPECT_TRUE(result.table.empty());
+TEST(DebugSystem, AMissingOrUnreadableFilePrintsTheTwoFailureLinesAndSaysWhy) {
+  const struct {
+    const char* Name;
+    void (*Make)();  // puts something under the message file's name, or nothing
+    const char* Why;
+  } cases[] = {
+      {"missing", [] {}, "cannot be opened"},
+      {"folder", [] { std::filesystem::create_directories("Data/ErrorMessages.txt"); }, "not a regular file"},
+      // A FIFO nobody writes to would block a plain open for ever.
+      {"FIFO", [] { ASSERT_EQ(mkfifo("Data/ErrorMessages.txt", 0600), 0); }, "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedWorkDir dir;
+    std::filesystem::create_directories("Data");
+    c.Make();
+    const LoadResult result = Load();
+    EXPECT_EQ(result.out, std::string("the file 'ErrorMessages' failed to open\n"
+                                      "the file 'ErrorMessages' could not be closed\n") +
+                              ShutdownLine);
+    EXPECT_TRUE(result.table.empty());
+    EXPECT_EQ(result.err,
+              std::string("./Data/ErrorMessages.txt: ") + c.Why + "; the message table stays empty\n");
+  }
 }
 
 TEST(DebugSystem, ShortNegativeAndOversizedRecordsAreReportedNotOverrun) {

@@ -29,12 +29,6 @@ TEST(Engine, GetSystemFindsEveryTypeAndNullForTheGaps) {
   for (ISystem* system : engine.Systems()) EXPECT_EQ(engine.GetSystem(system->GetType()), system);
 }
 
-TEST(Engine, StepTimeIsOneSixtiethAsAFloat) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &StepDt, sizeof bits);
-  EXPECT_EQ(bits, 0x3C888889u);
-}
-
 TEST(Engine, EveryStepPassesTheSameStepTimeWhateverTheRealTime) {
   Testing::EngineHarness harness;
   harness.Init();

@@ -53,5 +53,32 @@ TEST(Mouse, AlwaysNormalisesAgainstTheDesignResolution) {
   EXPECT_EQ(harness.Get<Mouse>()->Position.y, -331);
 }
 
+TEST(Mouse, MapsTheCursorThroughTheLetterboxOfASmallerWindow) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  harness.Get<Camera>()->ViewMatrix = ViewMatrix(1024.0f, 512.0f, 0.0f, 0.0f);  // exact in floats
+  struct Case {
+    int windowW, windowH;
+    double cx, cy;
+    int x, y;
+  };
+  // The picture's corners and centre, wherever the letterbox puts them.
+  const Case cases[] = {
+      {1280, 720, 1280.0, 0.0, 1024, 512},  // the same picture, scaled: the window's edge is the view's
+      {1280, 720, 640.0, 360.0, 0, 0},
+      {1600, 720, 160.0, 720.0, -1024, -512},  // bars left and right (160 pixels each)
+      {1600, 720, 1440.0, 0.0, 1024, 512},
+      {1280, 1000, 640.0, 140.0, 0, 512},  // bars above and below (140 pixels each)
+      {1280, 1000, 0.0, 860.0, -1024, -512},
+  };
+  for (const Case& c : cases) {
+    harness.Input.SetWindowSize(c.windowW, c.windowH);
+    harness.Input.SetCursor(c.cx, c.cy);
+    harness.Get<Mouse>()->Update(StepDt);
+    EXPECT_EQ(harness.Get<Mouse>()->Position.x, c.x) << c.windowW << "x" << c.windowH << " at " << c.cx;
+    EXPECT_EQ(harness.Get<Mouse>()->Position.y, c.y) << c.windowW << "x" << c.windowH << " at " << c.cy;
+  }
+}
+
 }  // namespace
 }  // namespace Nimb

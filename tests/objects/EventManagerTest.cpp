@@ -71,9 +71,21 @@ TEST_F(EventManagerTest, TheHandlerWorksOnItsOwnCopy) {
 }
 
 TEST_F(EventManagerTest, ATypeWithoutHandlerIsDroppedQuietly) {
-  TestEvent event(42);
-  events.Dispatch(event);
-  events.Post(event);
+  Receiver collisions;
+  events.Subscribe(CollisionEventType, EventManager::createEventCallback(&collisions, &Receiver::OnEvent));
+  TestEvent unhandled(42);
+  TestEvent unsubscribed(VfxEventType);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  for (TestEvent* event : {&unhandled, &unsubscribed}) {
+    events.Dispatch(*event);
+    events.Post(*event);
+  }
+  const std::string printed = testing::internal::GetCapturedStdout();
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(collisions.seen.empty());  // no fallback to another type's handler
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(reported, "");
 }
 
 class OtherEvent : public TestEvent {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "objects/GameObject.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 namespace Nimb {
 namespace {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
 #include "platform/AudioTestSupport.h"
 #include "support/EngineHarness.h"
 
@@ -38,6 +43,26 @@ TEST(AudioSound, ReadsEveryWavEncodingAsFloat) {
       for (size_t i = 0; i < samples.size(); ++i)
         EXPECT_NEAR(sound.Samples[i], samples[i], c.Tolerance + 1e-7f);
     }
+  }
+}
+
+TEST(AudioSound, FloatSamplesAreKeptInsideTheRangeAndNaNIsSilence) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> samples = {2.0f, -3.0f, std::nanf(""), inf, -inf, 0.5f, -1.0f, 3e38f};
+  const std::vector<float> expected = {1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.5f, -1.0f, 1.0f};
+  for (int bits : {32, 64}) {
+    SCOPED_TRACE(bits);
+    std::vector<std::uint8_t> bytes = MakeWav(samples, 1, 8000, 3, bits);
+    if (bits == 64) {  // a double far beyond the float range
+      const double huge = -1e300;
+      std::memcpy(bytes.data() + bytes.size() - 8, &huge, 8);
+    }
+    PcmSound sound;
+    std::string error;
+    ASSERT_TRUE(Studio::ReadWavBytes(bytes, sound, error)) << error;
+    std::vector<float> want = expected;
+    if (bits == 64) want.back() = -1.0f;
+    EXPECT_EQ(sound.Samples, want);
   }
 }
 
@@ -109,6 +134,37 @@ TEST(AudioSound, StreamsTheMusicPieceByPieceAsDecodedWhole) {
   EXPECT_EQ(info.SampleRate, whole.SampleRate);
 }
 
+// Damaged OGG files, among them the fuzzing reproducers kept with the fuzz corpus (one made the
+// old decoder free a pointer it never allocated, one leaked): each is refused with a reason or
+// decodes to samples in range; none crashes, leaks or hangs.
+TEST(AudioSound, DamagedOggFilesAreRefusedOrDecodedSafely) {
+  Testing::ScopedWorkDir dir;
+  const std::string music =
+      Testing::ReadFileText(Testing::RepoRoot() + "/Assets/Audio/Audio/Music/MusicLoop.ogg");
+  ASSERT_GT(music.size(), 20000u);
+  std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+  for (const auto& entry : std::filesystem::directory_iterator(Testing::RepoRoot() + "/fuzz/corpus/ogg"))
+    if (entry.path().filename().string().rfind("repro-", 0) == 0)
+      files.emplace_back(entry.path().filename().string(), Testing::ReadFileText(entry.path().string()));
+  ASSERT_GE(files.size(), 2u);
+  for (size_t cut : {4u, 58u, 115u, 1000u, 4000u, 20000u})
+    files.emplace_back("cut at " + std::to_string(cut), music.substr(0, cut));
+  int refused = 0;
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    dir.WriteFile("damaged.ogg", bytes);
+    PcmSound sound;
+    std::string error;
+    if (!Studio::ReadSoundFile("damaged.ogg", sound, error)) {
+      EXPECT_NE(error.find("not a readable OGG Vorbis file ("), std::string::npos) << error;
+      ++refused;
+      continue;
+    }
+    for (float sample : sound.Samples) ASSERT_TRUE(sample >= -1.0f && sample <= 1.0f) << sample;
+  }
+  EXPECT_GE(refused, 2);  // at least the files cut inside their headers
+}
+
 TEST(AudioSound, ReportsAFileThatIsNotVorbisOrMissing) {
   Testing::ScopedWorkDir dir;
   dir.WriteFile("fake.ogg", "OggS but nothing more");
@@ -118,7 +174,7 @@ TEST(AudioSound, ReportsAFileThatIsNotVorbisOrMissing) {
   EXPECT_NE(error.find("not a readable OGG Vorbis file"), std::string::npos) << error;
   Studio::SoundFileInfo info;
   EXPECT_FALSE(Studio::ProbeSoundFile("missing.wav", info, error));
-  EXPECT_NE(error.find("cannot open missing.wav"), std::string::npos) << error;
+  EXPECT_EQ(error, "cannot be opened");
 }
 
 }  // namespace

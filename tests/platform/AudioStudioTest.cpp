@@ -313,7 +313,7 @@ TEST(AudioStudio, BadBanksAreRefusedWithTheReason) {
     const char* Detail;
   } cases[] = {
       {"missing file", "", ErrFileNotFound, "Case.bank: no such file"},
-      {"not JSON", "{oops", ErrBankFormat, "not JSON"},
+      {"not JSON", "{oops", ErrBankFormat, "not valid JSON"},
       {"wrong format", R"({"Format": "SomethingElse", "Version": 1})", ErrBankFormat, "\"Format\" is not"},
       {"wrong version", R"({"Format": "Tovelune audio bank", "Version": 2})", ErrBankFormat,
        "\"Version\" is not 1"},
@@ -335,7 +335,14 @@ TEST(AudioStudio, BadBanksAreRefusedWithTheReason) {
        ErrFileNotFound, "Sounds/None.wav does not exist"},
       {"bad sound", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/Bad.wav"}]})", ErrSoundFormat,
        "Sounds/Bad.wav: "},
+      // A folder used to throw out of the reader and abort the program.
+      {"sound is a folder", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/Folder.wav"}]})",
+       ErrFileUnreadable, "sound file Sounds/Folder.wav: not a regular file"},
+      // Deep enough to overflow the stack of a recursive parser.
+      {"nested deep", head + R"("Comment": )" + std::string(100000, '['), ErrBankFormat,
+       "Case.bank: not valid JSON"},
   };
+  std::filesystem::create_directories("Sounds/Folder.wav");
   OutputSettings silent{OutputMode::Silent, 48000};
   System* system = nullptr;
   ASSERT_EQ(System::create(&system), Ok);

@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "support/EngineHarness.h"
 
 namespace Nimb {

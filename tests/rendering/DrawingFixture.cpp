@@ -76,7 +76,15 @@ GameObject& DrawingTest::AddObject(const std::string& name, Vec2 translation, Ve
 }
 
 Image DrawingTest::Frame() {
+  // The tests place the camera themselves; the scene manager would put it back at (0, 0) in a
+  // scene without a player after the camera has built its view.
+  const Vec2 camera = harness->GetEngine().Get<Camera>()->Position;
   harness->Step();
+  harness->GetEngine().Get<Camera>()->Position = camera;
+  return DrawPass();
+}
+
+Image DrawingTest::DrawPass() {
   Engine& engine = harness->GetEngine();
   Graphics& graphics = *engine.Get<Graphics>();
   // The engine's draw pass, with the fixture's objects where the object manager draws a scene.

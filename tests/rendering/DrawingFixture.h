@@ -43,9 +43,10 @@ class DrawingTest : public ::testing::Test {
   void WriteSharedResources(const std::vector<std::pair<std::string, std::string>>& entries);
   // An object with a Transform and a Sprite, kept by the fixture and drawn in every Frame().
   GameObject& AddObject(const std::string& name, Vec2 translation, Vec2 scale, const std::string& source);
-  // One update step (which clears the back buffer) and one draw pass with the objects drawn,
-  // then the presented frame.
+  // One update step and one draw pass with the objects drawn, then the presented frame.
   Image Frame();
+  // The draw pass alone (as when no step was due), then the presented frame.
+  Image DrawPass();
   // The back-buffer pixel of a world point, with the camera where the last step left it.
   void ToPixel(Vec2 world, int& x, int& y) const;
   // The colour at a world point in `image`.

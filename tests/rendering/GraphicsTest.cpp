@@ -62,6 +62,21 @@ TEST_F(Drawing, ClearsToTealWhereNothingIsDrawn) {
     EXPECT_COLOUR_NEAR(frame.At(x, y), Teal) << x << "," << y;
 }
 
+// The window's buffer is undefined after a present: a pass that follows no update step (the very
+// first one among them) shows a cleared frame, and half-transparent sprites do not pile up.
+TEST_F(Drawing, ClearsEveryPresentedFrameAlsoWithoutAnUpdateStep) {
+  AddObject("Box", {0.0f, 0.0f}, {200.0f, 200.0f}, "Red").GetComponentAs<Sprite>()->SetAlpha(0.5f);
+  const Image first = DrawPass();
+  EXPECT_COLOUR_NEAR(first.At(10, 10), Teal);
+  EXPECT_COLOUR_NEAR(At(first, {0.0f, 0.0f}), Teal);  // the sprite's source loads in its first step
+  Frame();
+  for (int pass = 0; pass < 3; ++pass) {
+    const Image frame = DrawPass();
+    EXPECT_COLOUR_NEAR(frame.At(10, 10), Teal) << "pass " << pass;
+    EXPECT_COLOUR_NEAR(At(frame, {0.0f, 0.0f}), (Colour{128, 64, 64})) << "pass " << pass;
+  }
+}
+
 TEST_F(Drawing, DrawsATexturedQuadWhereTheCameraAndObjectMatricesPutIt) {
   TheCamera().Position = {300.0f, -40.0f};
   AddObject("Box", {700.0f, 200.0f}, {400.0f, 200.0f}, "Red");  // spans x 500..900, y 100..300
@@ -235,8 +250,68 @@ TEST_F(Drawing, PresentsTheWholePictureScaledIntoASmallerWindow) {
   EXPECT_COLOUR_NEAR(shot.At(490, 375), Teal);
   EXPECT_COLOUR_NEAR(shot.At(955, 625), Teal);
   EXPECT_COLOUR_NEAR(shot.At(480, 675), black);
-  // The back buffer itself keeps the design size.
-  EXPECT_EQ(Testing::CapturePresentedFrame().Width, 1920);
+  // The picture went straight into the window: what was presented is the 960 × 540 area.
+  const Image presented = Testing::CapturePresentedFrame();
+  ASSERT_EQ(presented.Width, 960);
+  ASSERT_EQ(presented.Height, 540);
+  EXPECT_COLOUR_NEAR(presented.At(240, 5), red);
+  EXPECT_COLOUR_NEAR(presented.At(955, 535), Teal);
+}
+
+// Sprites that share a program, a texture and the camera go out as one draw; the picture is the
+// one a draw per sprite gives, to the bit: the same order, the same blending.
+TEST_F(Drawing, BatchedDrawsGiveExactlyThePictureOfOneDrawPerSprite) {
+  // Overlapping half-transparent sprites of two pictures and of no picture, in runs and
+  // interleaved; text; a parallax backdrop; then the camera moves and more sprites follow.
+  AddObject("Backdrop", {0, 0}, {2400.0f, 1400.0f}, "Bands").ParallaxStrength = 0.5f;
+  for (int i = 0; i < 24; ++i) {
+    const char* source = i % 7 == 3 ? "Plain" : (i / 4) % 2 ? "Sheet" : "Red";
+    GameObject& object = AddObject("Box", {-900.0f + 70.0f * i, 40.0f * (i % 5)}, {260.0f, 220.0f}, source);
+    object.GetComponentAs<Sprite>()->SetAlpha(i % 3 == 0 ? 1.0f : 0.45f);
+    object.GetComponentAs<Sprite>()->FrameIndex = static_cast<std::uint32_t>(i % 8);
+  }
+  AddObject("Counter", {200.0f, -400.0f}, {150.0f, 150.0f}, "Digits")
+      .GetComponentAs<Sprite>()
+      ->SetText("4096");
+  std::vector<SpriteDrawData> late(6);
+  ExtraDraw = [&late](Graphics& graphics) {
+    GetShaderConstants().CameraMatrix(0, 3) += 0.25f;  // the view moves a quarter to the right
+    for (size_t i = 0; i < late.size(); ++i) {
+      late[i].vertexBuffer = GetQuadMesh(UnitQuadMesh);
+      late[i].objectMatrix =
+          Mat4::AffineRowVector({300.0f, 300.0f}, 0.3f * i, {-500.0f + 180.0f * i, -200.0f}).Transposed();
+      late[i].alpha = 0.6f;
+      graphics.DrawSprite(late[i]);
+    }
+  };
+  const size_t sprites = 1 + 24 + 4 + late.size();
+  Graphics& graphics = *harness->Get<Graphics>();
+  struct Run {
+    Image frame;
+    std::uint64_t draws = 0;
+  };
+  auto run = [&](bool batching) {
+    graphics.Batching = batching;
+    const std::uint64_t before = graphics.DrawsSent();
+    Run result;
+    result.frame = Frame();
+    result.draws = graphics.DrawsSent() - before;
+    return result;
+  };
+  Frame();  // the sources load in the first step
+  const Run batched = run(true);
+  const Run perDraw = run(false);
+  Testing::SaveScreenshot(batched.frame, "Drawing.Batched");
+  EXPECT_EQ(perDraw.draws, sprites);
+  EXPECT_LT(batched.draws, perDraw.draws / 2);
+  ASSERT_EQ(batched.frame.Width, perDraw.frame.Width);
+  ASSERT_EQ(batched.frame.Height, perDraw.frame.Height);
+  size_t differing = 0;
+  for (size_t at = 0; at < batched.frame.Rgba.size(); ++at)
+    if (batched.frame.Rgba[at] != perDraw.frame.Rgba[at]) ++differing;
+  EXPECT_EQ(differing, 0u);
+  // And the scene is really there: not a uniform picture.
+  EXPECT_NE(batched.frame.At(200, 300), batched.frame.At(1700, 900));
 }
 
 TEST(Renderer, DrawsTheShippedInterfaceSheets) {
@@ -321,7 +396,9 @@ TEST(Renderer, HeadlessRunsCreateNoDeviceButKeepTheConstants) {
   EXPECT_EQ(constants.DrawParams[2], 0.5f);
   EXPECT_EQ(constants.ObjectMatrix, Mat4::Identity());
   harness.StepAndDraw(2);
-  EXPECT_TRUE(graphics->ReadBackBuffer().empty());
+  int width = -1, height = -1;
+  EXPECT_TRUE(graphics->ReadPresentedFrame(width, height).empty());
+  EXPECT_EQ(width, 0);
 }
 
 // A game that cannot build its shader programs stops with the reason instead of showing a black

@@ -149,5 +149,35 @@ TEST(PictureLoader, ScalesPicturesLargerThanTheLimitDownToFit) {
   EXPECT_NE(reason.find("missing.png"), std::string::npos);
 }
 
+// A picture whose header promises more than the limit is refused before it is decoded (this one,
+// 380 KB on disk, would take 3.2 GB); a damaged one says what failed and where.
+TEST(PictureLoader, RefusesHugePicturesUnreadAndNamesTheFileOfADamagedOne) {
+  Testing::ScopedWorkDir dir;
+  const std::string huge = Testing::RepoRoot() + "/fuzz/corpus/png/repro-20000x20000.png";
+  DecodedPicture picture;
+  std::string reason;
+  EXPECT_FALSE(DecodePictureFile(huge, SpriteSource::MaxPictureSize, picture, reason));
+  EXPECT_EQ(reason, huge + ": 20000 x 20000 pixels is larger than 8192 pixels per side; not loaded");
+  EXPECT_TRUE(picture.Rgba.empty());
+
+  std::vector<std::uint8_t> pixels(64 * 64 * 4, 90);
+  ASSERT_NE(stbi_write_png("whole.png", 64, 64, 4, pixels.data(), 64 * 4), 0);
+  const std::string whole = Testing::ReadFileText("whole.png");
+  dir.WriteFile("cut.png", whole.substr(0, whole.size() / 2));
+  dir.WriteFile("text.png", "just some words");
+  const struct {
+    const char* File;
+    const char* Reason;
+  } cases[] = {
+      {"cut.png", "cut.png: the picture data is damaged or cut short (the decoder's reason: \""},
+      {"text.png", "text.png: not a picture format we read (PNG, JPEG, BMP, TGA, GIF, ...)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    EXPECT_FALSE(DecodePictureFile(c.File, SpriteSource::MaxPictureSize, picture, reason));
+    EXPECT_EQ(reason.rfind(c.Reason, 0), 0u) << reason;
+  }
+}
+
 }  // namespace
 }  // namespace Nimb

@@ -12,7 +12,7 @@
 #include "rendering/Graphics.h"
 #include "rendering/ShaderConstants.h"
 #include "rendering/SpriteSource.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "support/EngineHarness.h"
 
 namespace Nimb {

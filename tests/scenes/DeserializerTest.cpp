@@ -177,7 +177,7 @@ TEST_F(SceneTest, FilesNestedTooDeeplyOrNotFilesAtAllAreReportedNotFollowed) {
   EXPECT_NE(errors.find("scene Data/Deep.json: not valid JSON"), std::string::npos) << errors;
   EXPECT_NE(errors.find("archetype ./Data/Archetypes/Deep.json: not valid JSON"), std::string::npos)
       << errors;
-  EXPECT_NE(errors.find("scene Data/Folder.json: cannot be opened"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("scene Data/Folder.json: not a regular file"), std::string::npos) << errors;
   EXPECT_EQ(manager->Scenes["Level_5"].size(), 1u);  // built from its own keys
 }
 

@@ -235,6 +235,20 @@ TEST(ComponentKeys, EveryKeyHasItsPlaceInBothReadingOrders) {
   EXPECT_EQ(FindComponentKey("Transfrom"), nullptr);
 }
 
+TEST(ComponentKeys, EachEntryMakesAComponentThatItsOwnLookupFinds) {
+  for (const char* key : FullReadOrder) {
+    const ComponentKey* entry = FindComponentKey(key);
+    if (!entry) continue;
+    GameObject object;
+    EXPECT_EQ(entry->Find(object), nullptr) << key;
+    IComponent* component = entry->Create();
+    ASSERT_NE(component, nullptr) << key << ": no creator registered under the entry's name";
+    EXPECT_EQ(component->Owner, nullptr) << key;
+    object.AddComponent(component);
+    EXPECT_EQ(entry->Find(object), component) << key;
+  }
+}
+
 TEST_F(FactoryTest, AKeyWhoseComponentIsNotBuiltYetIsReportedAndSkipped) {
   const char* unbuilt = nullptr;
   for (const char* key : OverrideReadOrder)

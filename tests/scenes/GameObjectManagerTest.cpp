@@ -278,6 +278,40 @@ TEST_F(ManagerTest, ListLookups) {
   EXPECT_EQ(manager->Scenes["Level_1"].size(), 2u);
 }
 
+TEST_F(ManagerTest, LookupsAndWalksNeverCreateAScene) {
+  manager->CurrentScene = "NeverLoaded";
+  EXPECT_EQ(manager->FindObject("Player"), nullptr);
+  EXPECT_EQ(manager->GetSceneObject("AlsoNeverLoaded", 0), nullptr);
+  EXPECT_TRUE(manager->GetSceneObjects("StillNeverLoaded").empty());
+  manager->SortCurrentScene();
+  harness.Step();
+  harness.Draw();
+  EXPECT_TRUE(manager->DrawOrder().size() == manager->Scenes["UI_Overlay"].size());
+  for (const char* name : {"NeverLoaded", "AlsoNeverLoaded", "StillNeverLoaded"})
+    EXPECT_EQ(manager->Scenes.count(name), 0u) << name;
+}
+
+TEST_F(ManagerTest, AFileReadIntoTheCurrentSceneEndsSortedWithEqualWeightsInFileOrder) {
+  dir.WriteFile("Data/More.json", R"({"Scene":{"SceneName":"Level_1","Entities":[
+      {"Name":"a","Weight":2},{"Name":"b","Weight":1},{"Name":"c","Weight":2},{"Name":"d"},
+      {"Name":"e","Weight":0.5},{"Name":"f","Weight":2}]}})");
+  AddProbed("Level_1", "old", 2.0f);
+  Read({"Data/More.json"});
+  EXPECT_EQ(Names(manager->Scenes["Level_1"]), (Strings{"e", "b", "d", "old", "a", "c", "f"}));
+  harness.Step(2);
+  EXPECT_EQ(Names(manager->Scenes["Level_1"]), (Strings{"e", "b", "d", "old", "a", "c", "f"}));
+}
+
+TEST_F(ManagerTest, AChangedWeightOrASwappedOutRemovalIsSortedOnTheNextStep) {
+  for (const char* name : {"a", "b", "c", "d"}) AddProbed("Level_1", name, 1.0f);
+  manager->Scenes["Level_1"][0]->MarkedForDeletion = true;  // d moves to the front
+  harness.Step();
+  EXPECT_EQ(Names(manager->Scenes["Level_1"]), (Strings{"d", "b", "c"}));  // equal weights stay put
+  manager->Scenes["Level_1"][0]->LayerWeight = 3.0f;
+  harness.Step();
+  EXPECT_EQ(Names(manager->Scenes["Level_1"]), (Strings{"b", "c", "d"}));
+}
+
 TEST_F(ManagerTest, OverlayObjectsArePinnedToTheCameraEveryStep) {
   harness.Get<Camera>()->Position = Vec2(100.0f, 50.0f);
   GameObject* hud = AddProbed("UI_Overlay", "Hud");
@@ -340,6 +374,7 @@ TEST_F(ManagerTest, AnOpaqueFadeSwapsTheScenesAndSendsTheEndAudio) {
   manager->NextScene = "Level_2";
   manager->OptionsOpen = true;
   manager->TransitionActive = true;
+  manager->SceneLoaded = false;  // fading in
   manager->Paused = true;
   EXPECT_EQ(UpdatesOfOneStep(), Strings{"Options"});  // paused: the fade holds
   EXPECT_TRUE(reader->PendingFiles.empty());
@@ -353,6 +388,7 @@ TEST_F(ManagerTest, AnOpaqueFadeSwapsTheScenesAndSendsTheEndAudio) {
   reader->PendingFiles.clear();
   manager->CurrentScene.clear();
   sent.clear();
+  manager->ChangeScene("Level_2");
   manager->Update(StepDt);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(reader->PendingFiles, Strings{"./Data/Level_2.json"});

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "objects/Transform.h"
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 #include "scenes/SceneTestSupport.h"
 #include "ui/UISystem.h"
 

@@ -57,17 +57,32 @@ class ProbeBehavior : public Behavior {
   ProbeLog* log;
 };
 
-// A headless engine started in a private folder with a copy of the shipped Data/ and stepped
-// once, so the overlays and "StartToBlack" are read. Tests write further files into `dir`.
+// A headless engine started in a private folder with a copy of the shipped Data/, whose reader
+// has read the start-up files (the overlays and "StartToBlack"), as the first step does before
+// the game flow first runs. Tests write further files into `dir`.
+// The start-up files are replaced by minimal ones (empty overlays and start scene, one fade
+// picture), so what these tests see does not change with the game's menus and HUD; the shipped
+// start-up files are checked by Deserializer.TheShippedStartUpDataLoadsWithoutComplaint.
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.CopyFromRepo("Data");
+    for (const char* overlay : {"UI", "PauseMenu", "Quitting", "Options", "HowToPlay"})
+      dir.WriteFile(std::string("Data/") + overlay + ".json", EmptyScene(std::string(overlay) + "_Overlay"));
+    dir.WriteFile("Data/StartToBlack.json", EmptyScene("StartToBlack"));
+    dir.WriteFile("Data/Transition.json",
+                  R"({"Scene":{"SceneName":"Transition_Overlay","Entities":[{"Name":"FadePicture",)"
+                  R"("Transform":{"Scale":[3000,1700]},"Sprite":{"SpriteSource":"BlackScreen","Alpha":0.0},)"
+                  R"("Weight":10.0}]}})");
     harness.Init();
-    harness.Step();
+    harness.Get<Deserializer>()->Update(0.0f);
     manager = harness.Get<GameObjectManager>();
     reader = harness.Get<Deserializer>();
     factory = harness.Get<GameObjectFactory>();
+  }
+
+  static std::string EmptyScene(const std::string& name) {
+    return R"({"Scene":{"SceneName":")" + name + R"(","Entities":[]}})";
   }
 
   // Queues the files and reads them as the next step's reader would.

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/PlatformSettings.h"
+#include "rendering/Graphics.h"
 
 namespace Nimb::Testing {
 
@@ -31,7 +32,8 @@ EngineHarness::~EngineHarness() {
 
 void EngineHarness::Init() {
   Engine::Instance().Init();
-  initialised = true;
+  // Tests look at what was presented; the window's buffer is undefined once swapped.
+  if (Graphics* graphics = Engine::Instance().Get<Graphics>()) graphics->KeepPresentedFrames(true);
 }
 
 void EngineHarness::Step(int n) {

@@ -32,9 +32,6 @@ class EngineHarness {
   void StepAndDraw(int n = 1);
 
   ScriptedInputSource Input;
-
- private:
-  bool initialised = false;
 };
 
 // A private working folder for one test: made under /tmp, entered on construction, left and

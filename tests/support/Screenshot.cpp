@@ -63,13 +63,14 @@ Image CapturePresentedFrame() {
   Image image;
   Graphics* graphics = Engine::Instance().Get<Graphics>();
   if (!graphics) return image;
-  image.Rgba = graphics->ReadBackBuffer();
+  int width = 0, height = 0;
+  image.Rgba = graphics->ReadPresentedFrame(width, height);
   if (image.Rgba.empty()) return image;
   // The window shows colour only: the blend state leaves the smallest alpha drawn in the back
   // buffer, which a PNG viewer would otherwise show as see-through.
   for (size_t at = 3; at < image.Rgba.size(); at += 4) image.Rgba[at] = 255;
-  image.Width = static_cast<int>(Graphics::BackBufferWidth);
-  image.Height = static_cast<int>(Graphics::BackBufferHeight);
+  image.Width = width;
+  image.Height = height;
   return image;
 }
 

@@ -29,9 +29,9 @@ struct Image {
   bool WritePng(const std::string& path) const;
 };
 
-// The game's back buffer, 1920 × 1080, as it went to the window at the last present (it keeps
-// its content until the next clear), opaque as the window shows it. Empty when there is no
-// renderer (headless runs).
+// The picture the game showed at its last present (1920 × 1080 in a window of that size, the
+// letterboxed area otherwise), opaque as the window shows it. The harness keeps presented
+// pictures for this. Empty when there is no renderer (headless runs).
 Image CapturePresentedFrame();
 // The test display's screen (the X root window). Empty when there is no display.
 Image CaptureScreen();

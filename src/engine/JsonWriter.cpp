@@ -1,4 +1,4 @@
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -180,7 +180,7 @@ void JsonWriter::WriteFloatValue(float value) {
 
 bool JsonWriter::WriteToFile(const std::string& path) {
   // Write beside the target, flush to disk, then rename over it: a failed or interrupted save
-  // leaves the old file as it was.
+  // leaves the old file as it was, and no temporary file behind.
   std::string temporary = path + ".saving-XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
@@ -189,31 +189,48 @@ bool JsonWriter::WriteToFile(const std::string& path) {
                  path.c_str(), std::strerror(errno));
     return false;
   }
+  // The saved file keeps the mode of the one it replaces; a new one gets what the umask allows,
+  // as any other file the user makes (mkstemp's own mode is private).
+  mode_t mode = 0;
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const char* failed = nullptr;  // the step that failed, with errno saved in `error`
+  int error = 0;
+  auto fail = [&](const char* step) {
+    if (!failed) {
+      failed = step;
+      error = errno;
+    }
+  };
   const char* data = buffer.data();
   size_t left = buffer.size();
-  bool ok = true;
   while (left > 0) {
     const ssize_t written = ::write(fd, data, left);
     if (written < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      fail("writing failed");
       break;
     }
     data += written;
     left -= static_cast<size_t>(written);
   }
-  const int writeErrno = errno;
-  if (ok && ::fsync(fd) != 0) ok = false;
-  // mkstemp makes the file private; a saved scene is an ordinary data file.
-  if (ok) ::fchmod(fd, 0644);
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    std::fprintf(stderr, "Could not save '%s': %s; the old file is unchanged\n", path.c_str(),
-                 std::strerror(errno ? errno : writeErrno));
+  if (!failed && ::fsync(fd) != 0) fail("flushing to disk failed");
+  if (!failed && ::fchmod(fd, mode) != 0) fail("setting its mode failed");
+  if (::close(fd) != 0) fail("closing failed");
+  if (!failed && std::rename(temporary.c_str(), path.c_str()) != 0) fail("replacing the old file failed");
+  if (failed) {
     std::remove(temporary.c_str());
+    std::fprintf(stderr, "Could not save '%s': %s (%s); the old file is unchanged\n", path.c_str(), failed,
+                 std::strerror(error));
+    return false;
   }
-  return ok;
+  return true;
 }
 
 }  // namespace Nimb

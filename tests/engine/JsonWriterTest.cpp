@@ -1,4 +1,4 @@
-#include "scenes/JsonWriter.h"
+#include "engine/JsonWriter.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -118,18 +118,35 @@ TEST(JsonWriter, NonFiniteFloatsStillGiveAValueTheReaderAccepts) {
   EXPECT_NE(errors.find("\"Scale\" is infinite"), std::string::npos);
 }
 
-TEST(JsonWriter, WriteToFileReplacesTheFileWhole) {
+TEST(JsonWriter, WriteToFileReplacesTheFileWholeAndKeepsItsMode) {
   Testing::ScopedWorkDir dir;
-  dir.WriteFile("Data/Level.json", "old content");
-  JsonWriter w;
-  w.StartObject();
-  w.WriteInt("A", 1);
-  w.EndObject();
-  EXPECT_TRUE(w.WriteToFile("Data/Level.json"));
-  EXPECT_EQ(Testing::ReadFileText("Data/Level.json"), w.Text());
-  struct stat info {};
-  ASSERT_EQ(stat("Data/Level.json", &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  const mode_t savedMask = umask(027);
+  const struct {
+    const char* Name;
+    int OldMode;  // -1: no file yet
+    unsigned Expected;
+  } cases[] = {{"group-readable", 0640, 0640},
+               {"read-only for others", 0604, 0604},
+               {"executable bit", 0755, 0755},
+               {"new file", -1, 0640}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove("Data/Level.json");
+    if (c.OldMode >= 0) {
+      dir.WriteFile("Data/Level.json", "old content");
+      ASSERT_EQ(chmod("Data/Level.json", static_cast<mode_t>(c.OldMode)), 0);
+    }
+    JsonWriter w;
+    w.StartObject();
+    w.WriteInt("A", 1);
+    w.EndObject();
+    EXPECT_TRUE(w.WriteToFile("Data/Level.json"));
+    EXPECT_EQ(Testing::ReadFileText("Data/Level.json"), w.Text());
+    struct stat info {};
+    ASSERT_EQ(stat("Data/Level.json", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.Expected);
+  }
+  umask(savedMask);
 }
 
 TEST(JsonWriter, AFailedWriteLeavesTheOldFileAndSaysWhy) {

@@ -1,0 +1,223 @@
+#include "gameplay/CollisionSystem.h"
+
+#include <cmath>
+
+#include "audio/SoundSystem.h"
+#include "engine/DataReport.h"
+#include "engine/Engine.h"
+#include "gameplay/BreakPlatform.h"
+#include "gameplay/Collectible.h"
+#include "gameplay/HealthComponent.h"
+#include "gameplay/LoseBlock.h"
+#include "gameplay/MovingPlatform.h"
+#include "gameplay/Physics.h"
+#include "gameplay/PlayerController.h"
+#include "gameplay/RectCollider.h"
+#include "objects/Timer.h"
+#include "gameplay/WinBlock.h"
+#include "objects/EventManager.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "rendering/Anim.h"
+#include "rendering/Sprite.h"
+#include "scenes/GameObjectManager.h"
+#include "ui/UISystem.h"
+
+namespace Nimb {
+
+namespace {
+constexpr float RideDrop = 10.0f;  // a cat on a sinking platform is placed this far lower
+constexpr Vec2 FireworksAbovePlayer{0.0f, 150.0f};
+constexpr std::int32_t FireworksFrames = 25;
+constexpr float FireworksFrameTime = 0.2f;
+constexpr const char* FireworksSound = "event:/Fireworks1";
+
+// The behaviour of the object when it is of class B, or null.
+template <class B>
+B* BehaviorAs(GameObject& object) {
+  Behavior* behavior = GetBehavior(object);
+  return behavior && behavior->GetBehaviorType() == B::BehaviorId ? static_cast<B*>(behavior) : nullptr;
+}
+
+RectCollider* RectangleOf(GameObject& object) {
+  auto* collider = dynamic_cast<RectCollider*>(object.GetComponent(ColliderKind));
+  return collider && collider->GetCollisionType() == RectangleCollision ? collider : nullptr;
+}
+}  // namespace
+
+void CollisionSystem::Init() {
+  manager = engine.Get<GameObjectManager>();
+  sound = engine.Get<SoundSystem>();
+  hud = engine.Get<UISystem>();
+  EventManager::Instance().Subscribe(CollisionEventType,
+                                     EventManager::createEventCallback(this, &CollisionSystem::OnCollision));
+}
+
+void CollisionSystem::ReportOnce(const std::string& message) {
+  if (reported.insert(message).second) DataError(message);
+}
+
+void CollisionSystem::OnCollision(CollisionEvent event) {
+  if (event.CollisionType != RectangleCollision || !event.First || !event.Second) return;
+  RectCollider* collider = RectangleOf(*event.First);
+  if (!collider) return;
+  DispatchContact(*collider, *event.First, *event.Second);
+}
+
+void CollisionSystem::DispatchContact(RectCollider& collider, GameObject& first, GameObject& second) {
+  if (first.ArchetypeName != "Player") return;
+  const std::string& kind = second.ArchetypeName;
+  if (kind == "Platform" || kind == "MovingPlatform" || kind == "BreakPlatform")
+    ResolvePlatformContact(collider, first, second);
+  else if (kind == "WinBlock")
+    HandleWinContact(collider, first, second);
+  else if (kind == "LoseBlock")
+    HandleLoseContact(collider, first, second);
+  else if (kind == "Collectible")
+    HandleCollectibleContact(collider, first, second);
+}
+
+bool CollisionSystem::TestOverlap(RectCollider& collider, GameObject& first, GameObject& second,
+                                  BoxPair& boxes) {
+  const auto* playerTransform = first.GetComponentAs<Transform>();
+  const auto* otherTransform = second.GetComponentAs<Transform>();
+  const RectCollider* other = RectangleOf(second);
+  if (!playerTransform || !otherTransform || !other) return false;
+
+  boxes.PlayerCentre = collider.Centre(playerTransform->Translation);
+  boxes.PlayerHalf = collider.Dimensions;
+  boxes.OtherCentre = other->Centre(otherTransform->Translation);
+  boxes.OtherHalf = other->Dimensions;
+  boxes.Separation = boxes.PlayerCentre - boxes.OtherCentre;
+  const Vec2 p = boxes.PlayerCentre, hp = boxes.PlayerHalf, o = boxes.OtherCentre, ho = boxes.OtherHalf;
+  boxes.ReachesX = p.x + hp.x >= o.x + ho.x || o.x - ho.x >= p.x - hp.x;
+  boxes.ReachesY = p.y + hp.y >= o.y + ho.y || o.y - ho.y >= p.y - hp.y;
+  return o.x + ho.x >= p.x - hp.x && p.x + hp.x >= o.x - ho.x && o.y + ho.y >= p.y - hp.y &&
+         p.y + hp.y >= o.y - ho.y;
+}
+
+void CollisionSystem::ResolvePlatformContact(RectCollider& collider, GameObject& first, GameObject& second) {
+  BoxPair boxes;
+  if (!TestOverlap(collider, first, second, boxes)) return;
+  auto* breaking = BehaviorAs<BreakPlatform>(second);
+  if (breaking && !breaking->PlatActive) return;
+
+  const Vec2 p = boxes.PlayerCentre, hp = boxes.PlayerHalf, o = boxes.OtherCentre, ho = boxes.OtherHalf;
+  const Vec2 d = boxes.Separation;
+  Vec2 target = p;
+  if (boxes.ReachesX) {
+    if (d.x > 0.0f)
+      target.x = o.x + hp.x + ho.x;
+    else if (d.x <= 0.0f)
+      target.x = o.x - hp.x - ho.x;
+  }
+  if (boxes.ReachesY) {
+    if (d.y > 0.0f) {
+      target.y = o.y + hp.y + ho.y;
+      if (BehaviorAs<MovingPlatform>(second)) {
+        const auto* ride = second.GetComponentAs<Physics>();
+        auto* physics = first.GetComponentAs<Physics>();
+        if (ride && physics && ride->Velocity.x != 0.0f) physics->Velocity = ride->Velocity;
+        if (ride && ride->Velocity.y < 0.0f) target.y -= RideDrop;
+      }
+      if (breaking && breaking->CurrState == BreakPlatform::Intact)
+        breaking->NextState = BreakPlatform::Breaking;
+      if (auto* controller = BehaviorAs<PlayerController>(first)) {
+        controller->StopFalling();
+        controller->OnPlatform = true;
+      } else {
+        ReportOnce("object '" + first.Name +
+                   "': a \"Player\" without a player controller cannot stand on platforms");
+      }
+    } else if (d.y <= 0.0f) {
+      target.y = o.y - hp.y - ho.y;
+    }
+  }
+
+  const float sx = std::fabs(target.x - p.x);
+  const float sy = std::fabs(target.y - p.y);
+  if (sx != 0.0f && sy != 0.0f) {
+    if (sy > sx)
+      target.y = p.y;
+    else
+      target.x = p.x;
+  }
+  auto* transform = first.GetComponentAs<Transform>();
+  transform->Translation = target - collider.TranslationOffset;
+  transform->IsDirty = true;
+}
+
+void CollisionSystem::HandleWinContact(RectCollider& collider, GameObject& first, GameObject& second) {
+  BoxPair boxes;
+  if (!TestOverlap(collider, first, second, boxes) || !boxes.ReachesY) return;
+  if (second.GetComponentAs<Timer>()) return;
+
+  second.AddComponent(new Timer(WinBlock::CelebrationTime));
+  GameObject* fireworks = manager ? manager->FindObject("WinEffect") : nullptr;
+  GameObject* player = manager ? manager->FindObject("Player") : nullptr;
+  if (!player) player = &first;
+  if (fireworks) {
+    auto* at = fireworks->GetComponentAs<Transform>();
+    const auto* from = player->GetComponentAs<Transform>();
+    if (at && from) {
+      at->Translation = from->Translation + FireworksAbovePlayer;
+      at->IsDirty = true;
+    }
+    if (auto* sprite = fireworks->GetComponentAs<Sprite>()) sprite->SetSpriteSource("WinEffect");
+    StartAnimation(*fireworks, 0, FireworksFrames, true, FireworksFrameTime);
+  } else {
+    ReportOnce("scene '" + (manager ? manager->CurrentScene : std::string()) +
+               "': no object named \"WinEffect\"; the level is won without fireworks");
+  }
+  if (auto* sprite = player->GetComponentAs<Sprite>()) sprite->SetAlpha(0.0f);
+  if (auto* controller = BehaviorAs<PlayerController>(*player)) {
+    controller->MoveSpeed = 0.0f;
+    controller->JumpForce = 0.0f;
+  }
+  if (sound) sound->PlayEvent(FireworksSound);
+}
+
+void CollisionSystem::HandleLoseContact(RectCollider& collider, GameObject& first, GameObject& second) {
+  BoxPair boxes;
+  if (!TestOverlap(collider, first, second, boxes) || !boxes.ReachesY) return;
+  // Once for a side contact, once more for the top or bottom; a NaN separation skips its axis.
+  if (boxes.ReachesX && !std::isnan(boxes.Separation.x)) ApplyHazard(first, second);
+  if (!std::isnan(boxes.Separation.y)) ApplyHazard(first, second);
+}
+
+void CollisionSystem::ApplyHazard(GameObject& player, GameObject& hazard) {
+  auto* health = player.GetComponentAs<HealthComponent>();
+  auto* controller = BehaviorAs<PlayerController>(player);
+  if (!health || !controller) {
+    ReportOnce("object '" + player.Name +
+               "': a \"Player\" needs \"Health\" and a player controller to be hurt");
+    return;
+  }
+  if (controller->IsHurt) return;
+  if (health->CurrentHealth >= 2) {
+    health->TakeDamage();
+    controller->IsHurt = true;
+    controller->NextState = PlayerController::Hurt;
+    if (auto* block = BehaviorAs<LoseBlock>(hazard)) EventManager::Instance().Dispatch(block->Effect);
+  } else {
+    health->TakeDamage();
+    if (hud) hud->ShownHealth = 0;
+    controller->NextState = PlayerController::Dying;
+  }
+}
+
+void CollisionSystem::HandleCollectibleContact(RectCollider& collider, GameObject& first,
+                                               GameObject& second) {
+  BoxPair boxes;
+  if (!TestOverlap(collider, first, second, boxes) || !boxes.ReachesY) return;
+  if (std::isnan(boxes.ReachesX ? boxes.Separation.x : boxes.Separation.y)) return;
+  auto* item = BehaviorAs<Collectible>(second);
+  auto* sprite = second.GetComponentAs<Sprite>();
+  if (!item || !sprite || item->CurrState == Collectible::Collected || sprite->Alpha == 0.0f) return;
+  if (hud) hud->Collect();
+  sprite->SetAlpha(0.0f);
+  item->CurrState = Collectible::Collected;
+  EventManager::Instance().Dispatch(item->Effect);
+}
+
+}  // namespace Nimb

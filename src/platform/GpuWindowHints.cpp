@@ -1,0 +1,20 @@
+#include "platform/GpuWindowHints.h"
+
+#include <GLFW/glfw3.h>
+
+namespace Nimb {
+
+namespace {
+constexpr int ContextMajorVersion = 3;
+constexpr int ContextMinorVersion = 3;
+}  // namespace
+
+void RequestGpuContext() {
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, ContextMajorVersion);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, ContextMinorVersion);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+}
+
+}  // namespace Nimb

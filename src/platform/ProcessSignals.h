@@ -1,0 +1,15 @@
+#pragma once
+// How the program meets the signals the system sends it. A request to stop (SIGTERM from the
+// session or a service manager, SIGINT from a terminal, SIGHUP when the terminal goes) is only
+// noted here; the game picks it up in its next step and closes as if the window's close button
+// had been pressed. SIGXFSZ is ignored, so that a write past the file-size limit fails with
+// EFBIG and is reported instead of killing the program.
+
+namespace Nimb {
+
+// Installs the handlers; call once at the start of the program.
+void InstallProcessSignalHandlers();
+// The stop signal received since the last call (SIGTERM, SIGINT or SIGHUP), or 0; clears it.
+int TakeStopSignal();
+
+}  // namespace Nimb

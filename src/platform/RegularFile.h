@@ -1,0 +1,20 @@
+#pragma once
+// Reading the files the game is given (data, pictures, sounds, banks, shader programs). Only
+// regular files are read: a FIFO, a device or a folder under a data file's name is refused at
+// once instead of blocking the game or failing half-way. No exception leaves these functions.
+
+#include <cstdio>
+#include <string>
+
+namespace Nimb {
+
+// Opens `path` for reading in binary mode. Null when it cannot be opened, with the reason in
+// `whyNot`: "cannot be opened" (missing),
+// "cannot be opened (Permission denied)", "not a regular file" (FIFO, device, folder)
+std::FILE* OpenRegularFile(const std::string& path, std::string& whyNot);
+
+// Reads the whole file into `bytes`. False with the reason in `whyNot` as for OpenRegularFile,
+// or "cannot be read (...)" when reading fails part-way.
+bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& whyNot);
+
+}  // namespace Nimb

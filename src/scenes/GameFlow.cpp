@@ -1,0 +1,396 @@
+#include "scenes/GameFlow.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "audio/SoundEvent.h"
+#include "audio/SoundSystem.h"
+#include "engine/Engine.h"
+#include "engine/Keyboard.h"
+#include "engine/Window.h"
+#include "objects/Behavior.h"
+#include "objects/EventManager.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "rendering/Sprite.h"
+#include "scenes/GameNames.h"
+#include "scenes/GameObjectManager.h"
+
+namespace Nimb {
+
+namespace {
+
+// Scenes over which the HUD is never drawn.
+bool HidesHud(const std::string& name) {
+  return name == Names::MainMenu || name == Names::LoseScene || name == Names::WinScene ||
+         Names::IsSplashScene(name) || name == Names::Credits;
+}
+
+// Destinations whose fade-in plays no start audio.
+bool SilentArrival(const std::string& name) { return Names::IsSplashScene(name) || name == Names::Credits; }
+
+// Scenes on which the pointer is usable.
+bool ShowsPointer(const std::string& name) {
+  return name == Names::WinScene || name == Names::LoseScene || name == Names::MainMenu;
+}
+
+// Opacity of a fade picture: its sprite's, or 0 without a sprite.
+float FadeAlpha(GameObject& object) {
+  auto* sprite = object.GetComponentAs<Sprite>();
+  return sprite ? sprite->Alpha : 0.0f;
+}
+
+}  // namespace
+
+GameFlow::GameFlow(Engine& engine, GameObjectManager& objects) : engine(engine), objects(objects) {}
+
+GameFlow::~GameFlow() = default;
+
+void GameFlow::Init() {
+  Fullscreen = true;
+  Paused = false;
+  soundSystem = engine.Get<SoundSystem>();
+  // Closing the window while paused asks first; escape toggles the pause menu.
+  Window::SetCloseHook([this] {
+    if (!Paused) return false;
+    SetQuitting(true);
+    return true;
+  });
+  Keyboard::SetEscapeHook([this] { SetPaused(!Paused); });
+}
+
+void GameFlow::Update(float dt) {
+  SkipSplashOnSpace();
+  SetCursorMode();
+  if (!TransitionActive) {
+    UpdateObjects(StepDt);
+    CountDownSplash(dt);
+  }
+  if (TransitionActive) {
+    if (!Paused) {
+      // The reader runs before this update: a destination queued by the last step's swap that
+      // left SceneLoaded clear could not be read.
+      if (swapped && !SceneLoaded) RecoverFromUnreadScene();
+      UpdateTransition(dt);
+      // One swap per change: a destination that cannot be read is not asked for again (nor its
+      // end audio sent again) in every step. A fade without any picture swaps at once.
+      if (TransitionActive && !swapped && FadeOpaque()) Swap();
+    }
+    UpdateMenuOverlays(dt);
+  }
+}
+
+void GameFlow::Swap() {
+  swapped = true;
+  if (!objects.CurrentScene.empty()) {
+    objects.UnloadScene(objects.CurrentScene);
+    if (EndAudioEvent) Send(*EndAudioEvent);
+  }
+  objects.LoadScene(NextScene);
+}
+
+void GameFlow::RecoverFromUnreadScene() {
+  // First the scene the change started from, then the main menu; after that there is nothing left
+  // to try and the fade ends over an empty scene rather than stay opaque for ever.
+  std::string fallback;
+  if (recoveries == 0 && !PreviousScene.empty() && PreviousScene != NextScene)
+    fallback = PreviousScene;
+  else if (recoveries <= 1 && NextScene != Names::MainMenu)
+    fallback = Names::MainMenu;
+  ++recoveries;
+  if (fallback.empty()) {
+    std::fprintf(stderr, "scene change: '%s' could not be read and nothing is left to go back to\n",
+                 NextScene.c_str());
+    TransitionActive = false;
+    return;
+  }
+  std::fprintf(stderr, "scene change: '%s' could not be read (./Data/%s.json); going back to '%s'\n",
+               NextScene.c_str(), NextScene.c_str(), fallback.c_str());
+  NextScene = fallback;
+  objects.LoadScene(NextScene);
+}
+
+void GameFlow::EndTransition() {
+  TransitionActive = false;
+  if (!SilentArrival(NextScene) && StartAudioEvent) Send(*StartAudioEvent);
+}
+
+bool GameFlow::FadeOpaque() const {
+  if (const ObjectList* fade = objects.FindList(Names::TransitionOverlay))
+    for (GameObject* object : *fade)
+      if (auto* sprite = object->GetComponentAs<Sprite>(); sprite && sprite->Alpha < 1.0f) return false;
+  return true;
+}
+
+void GameFlow::ChangeScene(const std::string& name) {
+  // A fade does not advance while paused, and the pause cannot be closed during a fade: close it
+  // now so that the change goes through.
+  if (Paused) ApplyPause(false);
+  if (name == Names::LoseScene && objects.CurrentScene != Names::LoseScene) lostLevel = objects.CurrentScene;
+  TransitionActive = true;
+  PreviousScene = objects.CurrentScene;
+  NextScene = name;
+  SetLoadingScreen();
+  SceneLoaded = false;
+  swapped = false;
+  recoveries = 0;
+  creditsRolled = 0.0f;
+  for (const auto& hook : sceneChangeHooks) hook();
+}
+
+void GameFlow::Restart() { ChangeScene(lostLevel.empty() ? PreviousScene : lostLevel); }
+
+void GameFlow::AddSceneChangeHook(std::function<void()> hook) { sceneChangeHooks.push_back(std::move(hook)); }
+
+void GameFlow::AdvanceSplash() {
+  const std::string& current = objects.CurrentScene;
+  const char* next = nullptr;
+  if (current == Names::VarholtLogo)
+    next = Names::FmodLogo;
+  else if (current == Names::FmodLogo)
+    next = Names::NimbLogo;
+  else if (current == Names::NimbLogo)
+    next = Names::MainMenu;
+  if (!next) return;
+  FadeSpeed = SplashFadeSpeed;
+  ChangeScene(next);
+  SplashTimer = 1.0f;
+}
+
+void GameFlow::Send(SoundEvent& event) {
+  EventManager::Instance().Post(event);
+  EventManager::Instance().Dispatch(event);
+}
+
+void GameFlow::UpdateObjects(float dt) {
+  if (Paused) {
+    // Only the player's own controls run, so the player can still turn in place.
+    if (GameObject* player = objects.FindObject("Player"))
+      if (Behavior* behavior = GetBehavior(*player);
+          behavior && behavior->GetBehaviorType() == PlayerControllerBehavior)
+        behavior->OnUpdate(dt);
+  } else {
+    UpdateScene(dt);
+  }
+  objects.WalkOverlay(Names::UiOverlay, dt);
+  UpdateMenuOverlays(dt);
+}
+
+void GameFlow::UpdateScene(float dt) {
+  const bool credits = objects.CurrentScene == Names::Credits;
+  // The length is read again after every object: an update may add objects to the list.
+  ObjectList* list = objects.FindList(objects.CurrentScene);
+  for (std::size_t i = 0; list && i < list->size();) {
+    GameObject* object = (*list)[i];
+    objects.MarkFinishedSparkle(*object);
+    if (object->MarkedForDeletion) {
+      objects.RemoveAt(*list, i);
+      continue;
+    }
+    if (credits) ScrollCredits(*object, dt);
+    object->Update(dt);
+    if (credits) CheckCreditsEnd();
+    ++i;
+  }
+  if (credits && !CreditsMarker()) {
+    // No credits object can say where the roll is: the roll itself ends them.
+    creditsRolled += Keyboard::IsKeyDown(Keys::Space) ? CreditsHeldSpeed : dt * CreditsRate;
+    if (creditsRolled >= CreditsEndY) ChangeScene(Names::MainMenu);
+  }
+  objects.CheckCollisions();
+  objects.SortCurrentScene();
+}
+
+void GameFlow::UpdateMenuOverlays(float dt) {
+  if (Paused && !OptionsOpen && !Quitting && !HowToPlayOpen) objects.WalkOverlay(Names::PauseMenuOverlay, dt);
+  if (Quitting) objects.WalkOverlay(Names::QuittingOverlay, dt);
+  if (OptionsOpen) objects.WalkOverlay(Names::OptionsOverlay, dt);
+  if (HowToPlayOpen) objects.WalkOverlay(Names::HowToPlayOverlay, dt);
+}
+
+void GameFlow::PrepareDraw() {
+  if (objects.CurrentScene != Names::Credits) return;
+  if (ObjectList* list = objects.FindList(objects.CurrentScene))
+    for (GameObject* object : *list) objects.PinToCamera(*object);
+}
+
+ObjectList GameFlow::DrawOrder() const {
+  ObjectList order;
+  const auto append = [this, &order](const std::string& name) {
+    if (const ObjectList* list = objects.FindList(name))
+      order.insert(order.end(), list->begin(), list->end());
+  };
+  append(objects.CurrentScene);
+  if (HudShown()) append(Names::UiOverlay);
+  if (TransitionActive) append(Names::TransitionOverlay);
+  for (const char* page : MenuPagesShown()) append(page);
+  return order;
+}
+
+bool GameFlow::HudShown() const { return !HidesHud(objects.CurrentScene) && !Paused && !TransitionActive; }
+
+std::vector<const char*> GameFlow::MenuPagesShown() const {
+  std::vector<const char*> pages;
+  // The pause menu stays under an open how-to-play page; options and quit replace it; a fade
+  // hides it.
+  if (Paused && !OptionsOpen && !Quitting && !TransitionActive && !Names::IsSplashScene(objects.CurrentScene))
+    pages.push_back(Names::PauseMenuOverlay);
+  if (Quitting) pages.push_back(Names::QuittingOverlay);
+  if (OptionsOpen) pages.push_back(Names::OptionsOverlay);
+  if (HowToPlayOpen) pages.push_back(Names::HowToPlayOverlay);
+  return pages;
+}
+
+bool GameFlow::TransitionReached(float threshold) const {
+  const ObjectList* fade = objects.FindList(Names::TransitionOverlay);
+  if (!fade) return true;
+  for (GameObject* object : *fade) {
+    const float alpha = FadeAlpha(*object);
+    if (threshold >= 1.0f) {
+      if (alpha < threshold) return false;
+    } else if (threshold <= 0.5f) {
+      if (alpha > threshold) return false;
+    }
+  }
+  return true;
+}
+
+std::string GameFlow::LoadingPicture(const std::string& nextScene) {
+  if (nextScene == Names::MainMenu || nextScene == Names::FmodLogo || nextScene == Names::VarholtLogo ||
+      nextScene == Names::NimbLogo || nextScene == Names::Credits || nextScene == Names::LoseScene ||
+      nextScene == Names::WinScene)
+    return "BlackScreen";
+  if (nextScene == Names::Level1) return "Level1Loading";
+  if (nextScene == Names::Level2) return "Level2Loading";
+  return "";
+}
+
+void GameFlow::SetLoadingScreen() {
+  const std::string picture = LoadingPicture(NextScene);
+  if (picture.empty()) return;
+  const ObjectList* fade = objects.FindList(Names::TransitionOverlay);
+  if (!fade || fade->empty()) return;
+  if (auto* sprite = fade->front()->GetComponentAs<Sprite>()) sprite->SetSpriteSource(picture);
+}
+
+void GameFlow::SetStartAudio(const std::string& path, const std::string& label) {
+  StartAudio[0] = path;
+  StartAudio[1] = label;
+  StartAudioEvent = std::make_unique<SoundEvent>(path, label, 0);
+}
+
+void GameFlow::SetEndAudio(const std::string& path, const std::string& label) {
+  EndAudio[0] = path;
+  EndAudio[1] = label;
+  EndAudioEvent = std::make_unique<SoundEvent>(path, label, 0);
+}
+
+SoundSystem* GameFlow::Sound() {
+  if (!soundSystem) soundSystem = engine.Get<SoundSystem>();
+  return soundSystem;
+}
+
+void GameFlow::SetPaused(bool paused) {
+  if (Names::IsSplashScene(objects.CurrentScene) || TransitionActive) return;
+  ApplyPause(paused);
+}
+
+void GameFlow::ApplyPause(bool paused) {
+  Paused = paused;
+  if (!paused) {
+    OptionsOpen = false;
+    HowToPlayOpen = false;
+  }
+  // Flipped, not set: the music bus follows every successful call, whatever state it was in.
+  SoundSystem* sound = Sound();
+  if (!sound) return;
+  sound->SetBusPaused(Names::MusicBus, !sound->IsBusPaused(Names::MusicBus));
+  sound->PlayEvent(paused ? Names::MenuOpenEvent : Names::MenuCloseEvent);
+}
+
+void GameFlow::SetQuitting(bool quitting) {
+  if (Names::IsSplashScene(objects.CurrentScene) || objects.CurrentScene == Names::StartToBlack ||
+      TransitionActive)
+    return;
+  Quitting = quitting;
+  if (quitting) {
+    OptionsOpen = false;
+    HowToPlayOpen = false;
+  }
+}
+
+void GameFlow::UpdateTransition(float dt) {
+  ObjectList* fade = objects.FindList(Names::TransitionOverlay);
+  for (std::size_t i = 0; fade && i < fade->size();) {
+    GameObject* object = (*fade)[i];
+    if (object->MarkedForDeletion) {
+      objects.RemoveAt(*fade, i);
+      continue;
+    }
+    auto* sprite = object->GetComponentAs<Sprite>();
+    float alpha = sprite ? sprite->Alpha : 0.0f;
+    if (SceneLoaded) {
+      // Fading out over the new scene; the opacity is kept as computed, even below 0.
+      alpha -= dt * FadeSpeed;
+      if (sprite) sprite->Alpha = alpha;
+      object->Update(dt);
+      if (TransitionActive && TransitionReached(FadeInEnd)) EndTransition();
+    } else {
+      alpha += dt * FadeSpeed;
+      if (sprite) sprite->Alpha = alpha;
+      object->Update(dt);
+    }
+    objects.PinToCamera(*object);
+    ++i;
+  }
+  // Without fade pictures the new scene shows as soon as it is read.
+  if ((!fade || fade->empty()) && SceneLoaded && TransitionActive) EndTransition();
+}
+
+void GameFlow::SkipSplashOnSpace() {
+  if (Keyboard::IsKeyTriggered(Keys::Space)) AdvanceSplash();
+}
+
+void GameFlow::SetCursorMode() {
+  const bool pointer = ShowsPointer(objects.CurrentScene) || Paused || Quitting;
+  Window::SetCursorMode(pointer ? CursorMode::Normal : CursorMode::Disabled);
+}
+
+void GameFlow::CountDownSplash(float dt) {
+  SplashTimer -= dt * SplashCountdownRate;
+  if (objects.CurrentScene == Names::StartToBlack) {
+    FadeSpeed = SplashFadeSpeed;
+    ChangeScene(Names::VarholtLogo);
+    SplashTimer = 1.0f;
+  } else if (SplashTimer <= 0.5f * dt * SplashCountdownRate) {
+    // Done once less than half a step is left: the float countdown from 1.0 would otherwise end a
+    // step late (after 301 steps instead of 300) through rounding.
+    AdvanceSplash();
+  }
+}
+
+void GameFlow::ScrollCredits(GameObject& object, float dt) {
+  CreditsSpeed = Keyboard::IsKeyDown(Keys::Space) ? CreditsHeldSpeed : dt * CreditsRate;
+  auto* transform = object.GetComponentAs<Transform>();
+  if (!transform) return;
+  transform->UI_Offsets.y += CreditsSpeed;
+  transform->IsDirty = true;
+}
+
+Transform* GameFlow::CreditsMarker() const {
+  const ObjectList* list = objects.FindList(objects.CurrentScene);
+  if (!list) return nullptr;
+  if (list->size() > CreditsEndIndex)
+    if (auto* transform = (*list)[CreditsEndIndex]->GetComponentAs<Transform>()) return transform;
+  // Fewer than six objects, or a sixth without a transform: the last one that has one.
+  for (auto it = list->rbegin(); it != list->rend(); ++it)
+    if (auto* transform = (*it)->GetComponentAs<Transform>()) return transform;
+  return nullptr;
+}
+
+void GameFlow::CheckCreditsEnd() {
+  if (Transform* marker = CreditsMarker(); marker && marker->UI_Offsets.y >= CreditsEndY)
+    ChangeScene(Names::MainMenu);
+}
+
+}  // namespace Nimb

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Nimb {
+
+class Engine;
+class GameObject;
+class GameObjectManager;
+class SoundEvent;
+class SoundSystem;
+class Transform;
+
+using ObjectList = std::vector<GameObject*>;
+
+// The game's frame around the objects: which scene is played and which pages are open, the pause
+// menu, the fade between two scenes with its audio, the splash sequence, the credits and the
+// cursor mode. It decides what the object manager updates and draws in each step; the objects
+// themselves stay in the manager's lists.
+//
+// The flags and scene names here are also reachable under the same names on the object manager,
+// which is where the rest of the game looks for them.
+class GameFlow {
+ public:
+  // `objects` is the manager that owns this flow; neither is used before Init.
+  GameFlow(Engine& engine, GameObjectManager& objects);
+  GameFlow(const GameFlow&) = delete;
+  GameFlow& operator=(const GameFlow&) = delete;
+  ~GameFlow();
+
+  // Full-screen flag on, pause off; resolves the sound system;
+  // installs the window's close hook (the quit confirmation while paused) and the keyboard's
+  // escape hook (the pause toggle).
+  void Init();
+  // One step of the object manager: splash skip and cursor, then either the current scene, the
+  // HUD and the open menus, or the fade. dt in seconds.
+  void Update(float dt);
+  // The current scene (only the player's controller while paused), the HUD, the open menus.
+  void UpdateObjects(float dt);
+  // The open menu pages (pause, quit, options, how-to-play).
+  void UpdateMenuOverlays(float dt);
+  // Before drawing: the credits are pinned to the camera.
+  void PrepareDraw();
+  // The objects one draw pass draws, in drawing order: scene, HUD, fade picture, menu pages.
+  ObjectList DrawOrder() const;
+
+  // Asks for a fade to the scene `name`: the fade picture for the destination fades in over the
+  // current scene, the scenes are swapped behind it, and it fades out over the new one. Asked for
+  // while paused, the pause menu closes first (a fade does not run while paused).
+  void ChangeScene(const std::string& name);
+  // Back to the level the player lost (the scene current when "Lose_Scene" was asked for); the
+  // previous scene when no level was lost yet.
+  void Restart();
+  // Runs every time a scene change is asked for, in the order added (the HUD's collected count,
+  // the effects pool). Systems add theirs in their Init.
+  void AddSceneChangeHook(std::function<void()> hook);
+  // The next splash screen after the current one (the main menu after the last); nothing in other
+  // scenes.
+  void AdvanceSplash();
+
+  // Open or close the pause menu; refused on the splash screens and during a fade.
+  void SetPaused(bool paused);
+  // Open or close the quit confirmation; refused on the start and splash scenes and during a fade.
+  void SetQuitting(bool quitting);
+
+  // Whether every fade picture's opacity has reached the threshold: at or above it for
+  // thresholds from 1 up, at or below it for thresholds up to 0.5; always for an empty list.
+  bool TransitionReached(float threshold) const;
+  // One fade step over the transition overlay.
+  void UpdateTransition(float dt);
+  // Gives the first fade picture the picture of the destination NextScene.
+  void SetLoadingScreen();
+  // The fade picture's sprite source for a destination, or "" when it stays as it is.
+  static std::string LoadingPicture(const std::string& nextScene);
+
+  // Records the current scene's audio and makes the sound event sent at the fade's end.
+  void SetStartAudio(const std::string& path, const std::string& label);
+  void SetEndAudio(const std::string& path, const std::string& label);
+
+  std::string NextScene;      // where the running transition leads
+  std::string PreviousScene;  // current when the last transition began
+  std::string StartAudio[2];  // path, label
+  std::string EndAudio[2];    // path, label
+  bool Paused = false;
+  bool TransitionActive = false;
+  bool SceneLoaded = false;  // a file was read since the last scene change was asked for
+  bool OptionsOpen = false;
+  bool Quitting = false;
+  bool Fullscreen = false;
+  bool HowToPlayOpen = false;
+  std::unique_ptr<SoundEvent> StartAudioEvent;  // null until a scene sets its audio
+  std::unique_ptr<SoundEvent> EndAudioEvent;
+  float FadeInEnd = 0.5f;     // opacity at which the fade-out ends
+  float SplashTimer = 1.0f;   // splash countdown, lowered by dt x 0.2 per step
+  float FadeSpeed = 0.5f;     // opacity change per second of dt
+  float CreditsSpeed = 0.0f;  // credits scroll step, world units per update
+
+  // Splash and credits constants.
+  static constexpr float SplashCountdownRate = 0.2f;  // SplashTimer lost per second of dt
+  static constexpr float SplashFadeSpeed = 0.25f;     // FadeSpeed from the first splash change on
+  static constexpr float CreditsHeldSpeed = 10.0f;    // world units per update, space held
+  static constexpr float CreditsRate = 50.0f;         // world units per second of dt otherwise
+  static constexpr float CreditsEndY = 1500.0f;       // UI_Offsets y at which the credits end
+  static constexpr std::size_t CreditsEndIndex = 5;   // the credits object whose offset counts
+
+ private:
+  // Walks the current scene by index: finished sparkles are marked, marked objects swapped out,
+  // every other object updated; then the collision pass and the sort.
+  void UpdateScene(float dt);
+  // Whether the HUD is drawn now.
+  bool HudShown() const;
+  // The menu pages drawn now (list names), in drawing order.
+  std::vector<const char*> MenuPagesShown() const;
+  // Behind the opaque fade: the old scene goes (with its end audio), the next one is queued.
+  void Swap();
+  // The destination queued by the swap was not read: back to where the change started, else to
+  // the main menu, else the fade ends over nothing.
+  void RecoverFromUnreadScene();
+  // The fade-out is over: the transition ends and the scene's start audio plays (not for the
+  // splash screens and the credits).
+  void EndTransition();
+  // Whether every fade picture that has a sprite is opaque; also when none has one.
+  bool FadeOpaque() const;
+  // Sets Paused and the pages and flips the music bus, without the checks of SetPaused.
+  void ApplyPause(bool paused);
+  // The transform whose offset ends the credits: the sixth object's, else the last one's that has
+  // one; null when no credits object has a transform.
+  Transform* CreditsMarker() const;
+  // Posts and dispatches a scene's audio event at once.
+  static void Send(SoundEvent& event);
+  SoundSystem* Sound();
+
+  // At the start of a step: space advances the splash sequence, also during a fade.
+  void SkipSplashOnSpace();
+  // The pointer is usable on the menus, the end screens and while paused, gone elsewhere.
+  void SetCursorMode();
+  // After the scene's update: the start scene leaves at once, a splash screen when its timer runs
+  // out.
+  void CountDownSplash(float dt);
+  // Before a credits object's update: it moves up by CreditsSpeed.
+  void ScrollCredits(GameObject& object, float dt);
+  // After a credits object's update: the credits end once the marker has scrolled to CreditsEndY.
+  void CheckCreditsEnd();
+
+  Engine& engine;
+  GameObjectManager& objects;
+  SoundSystem* soundSystem = nullptr;  // resolved in Init
+  std::vector<std::function<void()>> sceneChangeHooks;
+  std::string lostLevel;       // current when "Lose_Scene" was last asked for
+  bool swapped = false;        // the running transition has swapped the scenes
+  int recoveries = 0;          // unread destinations replaced in the running transition
+  float creditsRolled = 0.0f;  // scrolled since the last scene change, for credits without a marker
+};
+
+}  // namespace Nimb

@@ -1,0 +1,71 @@
+#pragma once
+// The names the game's code and data agree on: scenes, overlay lists and their files, audio buses
+// and the menu sounds. Everything that names one of these uses the constant from here.
+
+#include <string_view>
+
+namespace Nimb::Names {
+
+// Scenes loaded by name ("./Data/<name>.json").
+inline constexpr const char* StartToBlack = "StartToBlack";
+inline constexpr const char* VarholtLogo = "VarholtLogo";
+inline constexpr const char* FmodLogo = "FmodLogo";
+inline constexpr const char* NimbLogo = "NimbLogo";
+inline constexpr const char* MainMenu = "MainMenu";
+inline constexpr const char* Level1 = "Level_1";
+inline constexpr const char* Level2 = "Level_2";
+inline constexpr const char* Credits = "Credits";
+inline constexpr const char* WinScene = "Win_Scene";
+inline constexpr const char* LoseScene = "Lose_Scene";
+
+// The three splash screens, in the order they are shown.
+inline constexpr const char* SplashScenes[] = {VarholtLogo, FmodLogo, NimbLogo};
+
+// Overlay lists: filled from their files at start-up and kept for the whole run.
+inline constexpr const char* UiOverlay = "UI_Overlay";
+inline constexpr const char* PauseMenuOverlay = "PauseMenu_Overlay";
+inline constexpr const char* TransitionOverlay = "Transition_Overlay";
+inline constexpr const char* QuittingOverlay = "Quitting_Overlay";
+inline constexpr const char* OptionsOverlay = "Options_Overlay";
+inline constexpr const char* HowToPlayOverlay = "HowToPlay_Overlay";
+
+// An overlay file and the list its "SceneName" fills.
+struct OverlayFile {
+  const char* Path;
+  const char* List;
+};
+// The overlay files in the order the object manager queues them.
+inline constexpr OverlayFile OverlayFiles[] = {
+    {"./Data/UI.json", UiOverlay},
+    {"./Data/PauseMenu.json", PauseMenuOverlay},
+    {"./Data/Transition.json", TransitionOverlay},
+    {"./Data/Quitting.json", QuittingOverlay},
+    {"./Data/Options.json", OptionsOverlay},
+    {"./Data/HowToPlay.json", HowToPlayOverlay},
+};
+
+// A scene name that contains this text anywhere names an overlay list.
+inline constexpr std::string_view OverlayMarker = "Overlay";
+inline bool IsOverlay(std::string_view sceneName) { return sceneName.find(OverlayMarker) != sceneName.npos; }
+
+inline bool IsSplashScene(std::string_view name) {
+  for (const char* splash : SplashScenes)
+    if (name == splash) return true;
+  return false;
+}
+
+// Audio buses.
+inline constexpr const char* MasterBus = "bus:/";
+inline constexpr const char* MenuBus = "bus:/Menu";
+inline constexpr const char* MusicBus = "bus:/Music";
+inline constexpr const char* SfxBus = "bus:/SFX";
+// The buses a minimise or restore flips, in this order.
+inline constexpr const char* MinimizeBuses[] = {MasterBus, MenuBus, MusicBus, SfxBus};
+
+// Menu sounds.
+inline constexpr const char* MenuOpenEvent = "event:/MenuOpen";
+inline constexpr const char* MenuCloseEvent = "event:/MenuClose";
+inline constexpr const char* ButtonHoverEvent = "event:/ButtonHover";
+inline constexpr const char* ButtonPressEvent = "event:/ButtonPress";
+
+}  // namespace Nimb::Names

@@ -1,0 +1,113 @@
+#include "ui/Button.h"
+
+#include "audio/SoundSystem.h"
+#include "engine/Engine.h"
+#include "engine/Mouse.h"
+#include "gameplay/Camera.h"
+#include "gameplay/RectCollider.h"
+#include "objects/ComponentRegistry.h"
+#include "objects/FieldTable.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "platform/InputSource.h"
+#include "rendering/Sprite.h"
+#include "scenes/GameNames.h"
+#include "ui/FunctionMap.h"
+
+namespace Nimb {
+
+NIMB_REGISTER_COMPONENT(Button, "Button")
+
+namespace {
+
+constexpr int LeftMouseButton = 0;
+
+// Interface objects are fixed to the screen: their archetype names say so.
+bool IsScreenFixed(const GameObject& object) { return object.ArchetypeName.find("UI") != std::string::npos; }
+
+}  // namespace
+
+Button::Button() {
+  CurrState = -1;
+  NextState = 1;  // so that the first update runs OnInit
+}
+
+const FieldTable* Button::Fields() {
+  static const FieldTable table = FieldsOf<Button>("Button")
+                                      .Add("Action", &Button::Action)
+                                      .Panel("Action")
+                                      .Add("IdelSprite", &Button::IdelSprite)
+                                      .Panel("IdelSprite")
+                                      .Add("HoverSprite", &Button::HoverSprite)
+                                      .Panel("HoverSprite")
+                                      .Add("ClickedSprite", &Button::ClickedSprite)
+                                      .Panel("ClickedSprite");
+  return &table;
+}
+
+IComponent* Button::Clone() {
+  auto* copy = new Button();
+  Fields()->Copy(*this, *copy);
+  return copy;
+}
+
+void Button::OnInit() {
+  Engine& engine = Engine::Instance();
+  Sound = engine.Get<SoundSystem>();
+  if (!MouseInput) MouseInput = engine.Get<Mouse>();
+  camera = engine.Get<Camera>();
+  actions = engine.Get<FunctionMap>();
+  HoverSoundPlayed = false;
+}
+
+void Button::OnUpdate(float) {
+  if (!Owner || !MouseInput) return;
+  auto* collider = Owner->GetComponentAs<RectCollider>();
+  auto* transform = Owner->GetComponentAs<Transform>();
+  auto* sprite = Owner->GetComponentAs<Sprite>();
+  // Every button in the data has all three; without them there is nothing to hit or show.
+  if (!collider || !transform) return;
+
+  const Vec2 view = camera ? camera->Position : Vec2(0.0f, 0.0f);
+  HitExtent = collider->Dimensions;
+  HitCenter = IsScreenFixed(*Owner) ? view + transform->UI_Offsets : collider->Centre(transform->Translation);
+  const Vec2 pointer =
+      Vec2(static_cast<float>(MouseInput->Position.x), static_cast<float>(MouseInput->Position.y)) + view;
+  const bool over = HitCenter.x - HitExtent.x <= pointer.x && pointer.x <= HitCenter.x + HitExtent.x &&
+                    HitCenter.y - HitExtent.y <= pointer.y && pointer.y <= HitCenter.y + HitExtent.y;
+  if (!over) {
+    if (sprite) sprite->SetSpriteSource(IdelSprite);
+    IsPressed = false;
+    HoverSoundPlayed = false;
+    return;
+  }
+
+  if (sprite) sprite->SetSpriteSource(HoverSprite);
+  if (!HoverSoundPlayed) {
+    if (Sound) Sound->PlayEvent(Names::ButtonHoverEvent);
+    HoverSoundPlayed = true;
+  }
+  const bool down = GetInputSource().IsMouseButtonPressed(LeftMouseButton);
+  if (down) {
+    if (!PressSoundPlayed) {
+      if (Sound) Sound->PlayEvent(Names::ButtonPressEvent);
+      PressSoundPlayed = true;
+    }
+    IsPressed = true;
+    if (sprite) sprite->SetSpriteSource(ClickedSprite);
+  } else {
+    PressSoundPlayed = false;
+  }
+  // One latch for all buttons, on the mouse: a release is acted on once.
+  if (!MouseInput->ReleaseSeen && !down) {
+    MouseInput->ReleaseSeen = true;
+    if (IsPressed) {
+      IsPressed = false;
+      if (actions) actions->CallAction(Action);
+    }
+  } else {
+    MouseInput->ReleaseSeen = false;
+  }
+}
+
+}  // namespace Nimb

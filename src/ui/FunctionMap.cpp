@@ -1,0 +1,69 @@
+#include "ui/FunctionMap.h"
+
+#include <functional>
+#include <utility>
+
+#include "audio/SoundSystem.h"
+#include "engine/Engine.h"
+#include "engine/Window.h"
+#include "platform/AudioStudio.h"
+#include "scenes/GameNames.h"
+#include "scenes/GameObjectManager.h"
+
+namespace Nimb {
+
+void FunctionMap::Init() {
+  Engine& engine = Engine::Instance();
+  objects = engine.Get<GameObjectManager>();
+  window = engine.Get<Window>();
+  sound = engine.Get<SoundSystem>();
+}
+
+bool FunctionMap::CallAction(const std::string& name) {
+  if (!objects) return false;
+  GameFlow& flow = objects->Flow;
+  using Action = std::pair<const char*, std::function<void()>>;
+  // In the order the names are tested.
+  const Action actions[] = {
+      {"ResumeGame", [&] { flow.SetPaused(false); }},
+      {"CloseGame", [] { RequestClose(); }},
+      {"SetToLevel1", [&] { flow.ChangeScene(Names::Level1); }},
+      {"ToggleMute",
+       [this] {
+         // Each bus flips on its own.
+         if (!sound) return;
+         for (auto& [path, bus] : sound->Buses) {
+           bool muted = false;
+           bus->getMute(&muted);
+           bus->setMute(!muted);
+         }
+       }},
+      {"OpenOptions", [&] { flow.OptionsOpen = true; }},
+      {"CloseOptions", [&] { flow.OptionsOpen = false; }},
+      {"TryToQuit", [&] { flow.SetQuitting(true); }},
+      {"DoNotQuit", [&] { flow.SetQuitting(false); }},
+      {"OpenCredits", [&] { flow.ChangeScene(Names::Credits); }},
+      {"ToggleWindow",
+       [&] {
+         if (flow.Fullscreen) {
+           if (window) window->EnterWindowed();
+           flow.Fullscreen = false;
+         } else {
+           if (window) window->EnterFullscreen();
+           flow.Fullscreen = true;
+         }
+       }},
+      {"OpenHowToPlay", [&] { flow.HowToPlayOpen = true; }},
+      {"Restart", [&] { flow.Restart(); }},
+      {"GoToMainMenu", [&] { flow.ChangeScene(Names::MainMenu); }},
+      {"CloseHowToPlay", [&] { flow.HowToPlayOpen = false; }},
+  };
+  for (const Action& action : actions)
+    if (name == action.first) {
+      action.second();
+      return true;
+    }
+  return false;
+}
+
+}  // namespace Nimb

@@ -1,0 +1,102 @@
+#include "platform/RegularFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/AudioBank.h"
+#include "platform/AudioSound.h"
+#include "platform/GpuTextureLoader.h"
+#include "platform/JsonFile.h"
+#include "support/EngineHarness.h"
+
+namespace Nimb {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RegularFile, ReadsAWholeFileAndNamesWhyAnotherCannotBeRead) {
+  Testing::ScopedWorkDir dir;
+  const std::string text = std::string(200000, 'x') + '\0' + "end";  // longer than one read piece
+  dir.WriteFile("some.bin", text);
+  std::string bytes, whyNot;
+  ASSERT_TRUE(ReadRegularFile("some.bin", bytes, whyNot)) << whyNot;
+  EXPECT_EQ(bytes, text);
+  EXPECT_FALSE(ReadRegularFile("missing.bin", bytes, whyNot));
+  EXPECT_EQ(whyNot, "cannot be opened");
+  dir.WriteFile("private.bin", "x");
+  fs::permissions("private.bin", fs::perms::none);
+  if (geteuid() != 0) {  // root reads anything
+    EXPECT_FALSE(ReadRegularFile("private.bin", bytes, whyNot));
+    EXPECT_EQ(whyNot, "cannot be opened (Permission denied)");
+  }
+}
+
+// Every reader of outside files, on something that is not a regular file: a folder (whose read
+// used to throw out of the sound reader), a FIFO nobody writes to (whose open used to block for
+// ever) and a device that never ends.
+TEST(RegularFile, EveryReaderRefusesWhatIsNotARegularFileAtOnce) {
+  const struct {
+    const char* Name;
+    std::function<std::string(const std::string&)> Read;  // the reason it gave
+  } readers[] = {
+      {"JSON",
+       [](const std::string& path) {
+         rapidjson::Document document;
+         std::string why;
+         EXPECT_FALSE(LoadJsonFile(path, document, why));
+         return why;
+       }},
+      {"sound",
+       [](const std::string& path) {
+         Studio::PcmSound sound;
+         std::string why;
+         EXPECT_FALSE(Studio::ReadSoundFile(path, sound, why));
+         return why;
+       }},
+      {"sound probe",
+       [](const std::string& path) {
+         Studio::SoundFileInfo info;
+         std::string why;
+         EXPECT_FALSE(Studio::ProbeSoundFile(path, info, why));
+         return why;
+       }},
+      {"music stream",
+       [](const std::string& path) {
+         Studio::VorbisStream stream;
+         std::string why;
+         EXPECT_FALSE(stream.Open(path, why));
+         return why;
+       }},
+      {"picture",
+       [](const std::string& path) {
+         DecodedPicture picture;
+         std::string why;
+         EXPECT_FALSE(DecodePictureFile(path, 3000, picture, why));
+         return why;
+       }},
+      {"bank",
+       [](const std::string& path) {
+         Studio::BankDefinition bank;
+         std::string why;
+         EXPECT_EQ(Studio::ReadBankFile(path, bank, why), Studio::ErrFileUnreadable);
+         return why;
+       }},
+  };
+  Testing::ScopedWorkDir dir;
+  fs::create_directories("folder");
+  ASSERT_EQ(mkfifo("fifo", 0600), 0);
+  fs::create_symlink("/dev/zero", "device");
+  for (const char* path : {"folder", "fifo", "device"}) {
+    for (const auto& reader : readers) {
+      SCOPED_TRACE(std::string(reader.Name) + " on " + path);
+      const std::string why = reader.Read(path);
+      EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Nimb

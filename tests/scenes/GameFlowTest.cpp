@@ -1,0 +1,389 @@
+#include "scenes/GameFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "audio/SoundEvent.h"
+#include "audio/SoundSystem.h"
+#include "engine/Keyboard.h"
+#include "engine/Window.h"
+#include "gameplay/Camera.h"
+#include "objects/EventManager.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "rendering/Sprite.h"
+#include "scenes/Deserializer.h"
+#include "scenes/GameObjectManager.h"
+#include "support/EngineHarness.h"
+#include "ui/FunctionMap.h"
+#include "ui/UISystem.h"
+
+namespace Nimb {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A scene file with named objects and optional audio.
+std::string SceneFile(const std::string& name, const std::string& entities = "[]",
+                      const std::string& audio = "") {
+  return R"({"Scene":{"SceneName":")" + name + "\"," + audio + R"("Entities":)" + entities + "}}";
+}
+
+// A started engine over small scene files: one fade picture that starts transparent, the start
+// scene, the splash screens, the menu, a level with audio, the end screens and credits.
+class FlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteData();
+    harness.Init();
+    manager = harness.Get<GameObjectManager>();
+    flow = &manager->Flow;
+    EventManager::Instance().Subscribe(
+        SoundEventType, [this](IEvent& event) { sent.push_back(static_cast<SoundEvent&>(event).EventPath); });
+  }
+
+  virtual void WriteData() {
+    dir.WriteFile("Data/Transition.json",
+                  SceneFile("Transition_Overlay", R"([{"Name":"Fade","Sprite":{"Alpha":0.0}}])"));
+    for (const char* overlay : {"UI", "PauseMenu", "Quitting", "Options", "HowToPlay"})
+      dir.WriteFile(std::string("Data/") + overlay + ".json", SceneFile(std::string(overlay) + "_Overlay"));
+    for (const char* scene :
+         {"StartToBlack", "VarholtLogo", "FmodLogo", "NimbLogo", "MainMenu", "Win_Scene", "Lose_Scene"})
+      dir.WriteFile(std::string("Data/") + scene + ".json",
+                    SceneFile(scene, R"([{"Name":"Backdrop"}])",
+                              std::string(R"("AudioStart":["event:/Start)") + scene +
+                                  R"(","s"],"AudioEnd":["event:/End)" + scene + R"(","e"],)"));
+    dir.WriteFile("Data/Level_1.json",
+                  SceneFile("Level_1", R"([{"Name":"Player"}])",
+                            R"("AudioStart":["event:/Level","s"],"AudioEnd":["event:/LevelEnd","e"],)"));
+    // Eight lines 100 apart, the sixth (index 5) starting at y = -500.
+    std::string lines = "[";
+    for (int i = 0; i < 8; ++i)
+      lines += std::string(i ? "," : "") + R"({"Name":"Line)" + std::to_string(i) + R"(","Weight":)" +
+               std::to_string(i) + R"(,"Transform":{"UI_Offsets":[0,)" + std::to_string(-i * 100) + "]}}";
+    dir.WriteFile("Data/Credits.json", SceneFile("Credits", lines + "]"));
+  }
+
+  // Steps until `done` holds, at most `limit` steps; the number of steps taken, or -1.
+  int StepUntil(const std::function<bool()>& done, int limit = 2000) {
+    for (int steps = 1; steps <= limit; ++steps) {
+      harness.Step();
+      if (done()) return steps;
+    }
+    return -1;
+  }
+  // Steps until no fade runs and `scene` is current.
+  int ArriveAt(const std::string& scene, int limit = 2000) {
+    return StepUntil([&] { return !flow->TransitionActive && manager->CurrentScene == scene; }, limit);
+  }
+  // Holds a key for one step, then lets it go for one step (a trigger as the game sees it).
+  void Tap(int key) {
+    harness.Input.HoldKey(key);
+    harness.Step();
+    harness.Input.ReleaseKey(key);
+  }
+  // Starts from the start-up files and goes straight to `scene`, all fades finished.
+  void GoTo(const std::string& scene) {
+    harness.Step();
+    flow->ChangeScene(scene);
+    ASSERT_GT(ArriveAt(scene), 0) << scene;
+    sent.clear();
+  }
+  Sprite* Fade() { return manager->Scenes["Transition_Overlay"].at(0)->GetComponentAs<Sprite>(); }
+
+  Testing::ScopedWorkDir dir;
+  Testing::EngineHarness harness;
+  GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
+  Strings sent;  // sound events dispatched (scene audio)
+};
+
+TEST_F(FlowTest, TheStartSceneLeavesAtOnceAndEverySplashStays300StepsAfterItsFadeIn) {
+  harness.Step();
+  EXPECT_EQ(manager->CurrentScene, "StartToBlack");
+  EXPECT_TRUE(flow->TransitionActive);
+  EXPECT_EQ(flow->NextScene, "VarholtLogo");
+  EXPECT_EQ(flow->FadeSpeed, 0.25f);
+  // From the file's alpha 0 to opaque takes 240 steps, then back to 0.5 another 120 or so.
+  EXPECT_EQ(StepUntil([&] { return manager->CurrentScene == "VarholtLogo"; }), 241);
+  for (const char* splash : {"VarholtLogo", "FmodLogo", "NimbLogo"}) {
+    ASSERT_GT(ArriveAt(splash), 0);
+    EXPECT_EQ(StepUntil([&] { return flow->TransitionActive; }), 300) << splash;
+  }
+  EXPECT_EQ(flow->NextScene, "MainMenu");
+  EXPECT_GT(ArriveAt("MainMenu"), 0);
+  EXPECT_EQ(StepUntil([&] { return flow->TransitionActive; }, 1000), -1);  // the menu stays
+}
+
+TEST_F(FlowTest, SpaceSkipsASplashAtOnceAndDuringItsFadeAsksForTheOneAfterIt) {
+  GoTo("VarholtLogo");
+  flow->SplashTimer = 0.4f;
+  Tap(Keys::Space);
+  EXPECT_TRUE(flow->TransitionActive);
+  EXPECT_EQ(flow->NextScene, "FmodLogo");
+  EXPECT_EQ(flow->SplashTimer, 1.0f);
+  // Held space counts once.
+  harness.Input.HoldKey(Keys::Space);
+  harness.Step(5);
+  harness.Input.ReleaseKey(Keys::Space);
+  EXPECT_EQ(flow->NextScene, "FmodLogo");
+  // Once FmodLogo is read and fading in, space asks for the scene after it.
+  ASSERT_GT(StepUntil([&] { return manager->CurrentScene == "FmodLogo"; }), 0);
+  ASSERT_TRUE(flow->TransitionActive);
+  Tap(Keys::Space);
+  EXPECT_EQ(flow->NextScene, "NimbLogo");
+  EXPECT_GT(ArriveAt("NimbLogo"), 0);
+  Tap(Keys::Space);
+  EXPECT_EQ(flow->NextScene, "MainMenu");
+  // Elsewhere space does nothing.
+  ASSERT_GT(ArriveAt("MainMenu"), 0);
+  Tap(Keys::Space);
+  EXPECT_FALSE(flow->TransitionActive);
+}
+
+TEST_F(FlowTest, EscapeIsIgnoredOnSplashesAndDuringAFadeAndTogglesThePauseElsewhere) {
+  GoTo("VarholtLogo");
+  Keyboard::OnKey(Keys::Escape, 1);
+  EXPECT_FALSE(flow->Paused);
+  flow->ChangeScene("MainMenu");
+  ASSERT_GT(StepUntil([&] { return manager->CurrentScene == "MainMenu"; }), 0);
+  ASSERT_TRUE(flow->TransitionActive);
+  Keyboard::OnKey(Keys::Escape, 1);
+  EXPECT_FALSE(flow->Paused);
+  ASSERT_GT(ArriveAt("MainMenu"), 0);
+  Keyboard::OnKey(Keys::Escape, 1);
+  EXPECT_TRUE(flow->Paused);
+  EXPECT_TRUE(harness.Get<SoundSystem>()->IsBusPaused("bus:/Music"));
+  Keyboard::OnKey(Keys::Escape, 1);
+  EXPECT_FALSE(flow->Paused);
+  EXPECT_FALSE(harness.Get<SoundSystem>()->IsBusPaused("bus:/Music"));
+}
+
+TEST_F(FlowTest, ClosingTheWindowWhilePausedAsksFirstAndTheAnswerDecides) {
+  GoTo("Level_1");
+  flow->SetPaused(true);
+  Window::OnCloseButton();
+  EXPECT_TRUE(flow->Quitting);
+  EXPECT_FALSE(IsCloseRequested());
+  harness.Step();
+  EXPECT_EQ(manager->DrawOrder().size(), 1u + manager->Scenes["Quitting_Overlay"].size());
+  harness.Get<FunctionMap>()->CallAction("DoNotQuit");
+  EXPECT_FALSE(flow->Quitting);
+  harness.Get<FunctionMap>()->CallAction("CloseGame");
+  EXPECT_TRUE(IsCloseRequested());
+}
+
+TEST_F(FlowTest, PageFlagsFollowTheActionsThePauseAndTheQuitConfirmation) {
+  GoTo("MainMenu");
+  FunctionMap& actions = *harness.Get<FunctionMap>();
+  flow->SetPaused(true);
+  actions.CallAction("OpenOptions");
+  actions.CallAction("OpenHowToPlay");
+  EXPECT_TRUE(flow->OptionsOpen && flow->HowToPlayOpen);
+  actions.CallAction("CloseOptions");
+  EXPECT_FALSE(flow->OptionsOpen);
+  actions.CallAction("TryToQuit");  // the quit confirmation closes both pages
+  actions.CallAction("OpenOptions");
+  EXPECT_TRUE(flow->Quitting);
+  actions.CallAction("TryToQuit");
+  EXPECT_FALSE(flow->OptionsOpen || flow->HowToPlayOpen);
+  actions.CallAction("DoNotQuit");
+  actions.CallAction("OpenHowToPlay");
+  actions.CallAction("ResumeGame");  // closing the pause closes the pages
+  EXPECT_FALSE(flow->Paused || flow->HowToPlayOpen || flow->Quitting);
+  // A scene change leaves the pages as they are.
+  actions.CallAction("OpenOptions");
+  actions.CallAction("GoToMainMenu");
+  EXPECT_TRUE(flow->OptionsOpen);
+  EXPECT_FALSE(actions.CallAction("resumegame"));
+}
+
+TEST_F(FlowTest, TheCursorIsShownOnMenusEndScreensAndWhilePausedAndHeldElsewhere) {
+  struct Case {
+    const char* scene;
+    bool paused, quitting;
+    CursorMode mode;
+  };
+  const Case cases[] = {
+      {"MainMenu", false, false, CursorMode::Normal},   {"Win_Scene", false, false, CursorMode::Normal},
+      {"Lose_Scene", false, false, CursorMode::Normal}, {"Level_1", false, false, CursorMode::Disabled},
+      {"Level_1", true, false, CursorMode::Normal},     {"Level_1", false, true, CursorMode::Normal},
+      {"NimbLogo", false, false, CursorMode::Disabled}, {"Credits", false, false, CursorMode::Disabled},
+  };
+  harness.Step();
+  for (const Case& c : cases) {
+    manager->CurrentScene = c.scene;
+    flow->Paused = c.paused;
+    flow->Quitting = c.quitting;
+    flow->TransitionActive = true;  // keeps the scene from moving on
+    harness.Step();
+    EXPECT_EQ(Window::GetCursorMode(), c.mode) << c.scene << (c.paused ? " paused" : "");
+  }
+}
+
+TEST_F(FlowTest, TheCreditsScrollFasterWithSpaceAndThenGoBackToTheMainMenu) {
+  GoTo("Credits");
+  const Transform& sixth = *manager->Scenes["Credits"][5]->GetComponentAs<Transform>();
+  const float start = sixth.UI_Offsets.y;
+  harness.Step();
+  EXPECT_NEAR(sixth.UI_Offsets.y - start, 50.0f / 60.0f, 1e-4f);
+  harness.Input.HoldKey(Keys::Space);
+  harness.Step();
+  EXPECT_NEAR(sixth.UI_Offsets.y - start, 50.0f / 60.0f + 10.0f, 1e-3f);
+  EXPECT_EQ(flow->CreditsSpeed, 10.0f);
+  // From about -489 to 1500 at 10 per step.
+  const int steps = StepUntil([&] { return flow->TransitionActive; });
+  EXPECT_NEAR(steps, 199, 1);
+  EXPECT_EQ(flow->NextScene, "MainMenu");
+  harness.Input.ReleaseKey(Keys::Space);
+  EXPECT_GT(ArriveAt("MainMenu"), 0);
+}
+
+TEST_F(FlowTest, RestartReturnsToTheLostLevelEvenWhenPressedTwice) {
+  GoTo("Level_1");
+  flow->ChangeScene("Lose_Scene");
+  ASSERT_GT(ArriveAt("Lose_Scene"), 0);
+  harness.Get<FunctionMap>()->CallAction("Restart");
+  harness.Step();
+  harness.Get<FunctionMap>()->CallAction("Restart");  // a second click during the fade
+  EXPECT_EQ(flow->NextScene, "Level_1");
+  EXPECT_GT(ArriveAt("Level_1"), 0);
+}
+
+TEST_F(FlowTest, TheFadePictureShowsTheDestinationsLoadingPicture) {
+  GoTo("MainMenu");
+  flow->ChangeScene("Level_1");
+  EXPECT_EQ(Fade()->SpriteSource, "Level1Loading");
+  flow->ChangeScene("Win_Scene");
+  EXPECT_EQ(Fade()->SpriteSource, "BlackScreen");
+  flow->ChangeScene("Level_2");
+  flow->ChangeScene("Somewhere");
+  EXPECT_EQ(Fade()->SpriteSource, "Level2Loading");
+}
+
+TEST_F(FlowTest, EndAudioAtTheSwapAndStartAudioWhenTheFadeOutEndsButNotForSplashesOrCredits) {
+  GoTo("MainMenu");
+  flow->ChangeScene("Level_1");
+  ASSERT_GT(StepUntil([&] { return manager->CurrentScene == "Level_1"; }), 0);
+  EXPECT_EQ(sent, Strings{"event:/EndMainMenu"});  // the menu's end audio, once, at the swap
+  ASSERT_GT(ArriveAt("Level_1"), 0);
+  EXPECT_EQ(sent, (Strings{"event:/EndMainMenu", "event:/Level"}));
+  sent.clear();
+  flow->ChangeScene("Credits");  // the credits file sets no audio: the level's stays recorded
+  ASSERT_GT(ArriveAt("Credits"), 0);
+  EXPECT_EQ(sent, Strings{"event:/LevelEnd"});
+  sent.clear();
+  flow->ChangeScene("NimbLogo");
+  ASSERT_GT(ArriveAt("NimbLogo"), 0);
+  EXPECT_EQ(sent, Strings{"event:/LevelEnd"});  // no start audio for a splash screen
+}
+
+TEST_F(FlowTest, AnUnreadableDestinationFadesBackToWhereTheChangeStartedAndSaysWhy) {
+  GoTo("Level_1");
+  testing::internal::CaptureStderr();
+  flow->ChangeScene("Level_9");
+  ASSERT_GT(ArriveAt("Level_1"), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("'Level_9' could not be read"), std::string::npos) << err;
+  EXPECT_NE(err.find("going back to 'Level_1'"), std::string::npos) << err;
+  EXPECT_EQ(sent, (Strings{"event:/LevelEnd", "event:/Level"}));  // end audio once
+  EXPECT_EQ(manager->Scenes["Level_1"].size(), 1u);
+  // With the starting scene gone too, the main menu; with that gone, the fade still ends.
+  std::remove("Data/Level_1.json");
+  testing::internal::CaptureStderr();
+  flow->ChangeScene("Level_9");
+  EXPECT_GT(ArriveAt("MainMenu"), 0);
+  std::remove("Data/MainMenu.json");
+  flow->ChangeScene("Level_9");
+  EXPECT_GT(StepUntil([&] { return !flow->TransitionActive; }), 0);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(FlowTest, ASceneChangeAskedForWhilePausedClosesThePauseAndGoesThrough) {
+  GoTo("Level_1");
+  flow->SetPaused(true);
+  harness.Get<FunctionMap>()->CallAction("GoToMainMenu");
+  EXPECT_FALSE(flow->Paused);
+  EXPECT_FALSE(harness.Get<SoundSystem>()->IsBusPaused("bus:/Music"));
+  EXPECT_GT(ArriveAt("MainMenu"), 0);
+}
+
+TEST_F(FlowTest, ASceneChangeResetsTheCollectedCount) {
+  GoTo("Level_1");
+  auto* ui = harness.Get<UISystem>();
+  ui->Collect();
+  ui->Collect();
+  EXPECT_EQ(ui->CollectedCount, 2);
+  flow->ChangeScene("MainMenu");
+  EXPECT_EQ(ui->CollectedCount, 0);
+}
+
+TEST_F(FlowTest, TheCameraFollowsThePlayerElseTheWinEffectElseSitsAtTheOrigin) {
+  GoTo("Level_1");
+  auto* camera = harness.Get<Camera>();
+  GameObject* player = manager->FindObject("Player");
+  player->GetComponentAs<Transform>()->Translation = Vec2(120.0f, 0.0f);
+  camera->Position = Vec2(0.0f, 0.0f);
+  harness.Step();
+  EXPECT_NEAR(camera->Position.x, 10.0f, 1e-4f);
+  player->SetName("Somebody");
+  GameObject* effect = manager->CreateObject("Level_1");
+  effect->SetName("WinEffect");
+  auto* effectTransform = new Transform();
+  effectTransform->Translation = Vec2(camera->Position.x, 1200.0f);
+  effect->AddComponent(effectTransform);
+  manager->SortCurrentScene();
+  harness.Step();
+  EXPECT_NEAR(camera->Position.y, 100.0f, 1e-3f);
+  effect->SetName("Gone");
+  harness.Step();
+  EXPECT_EQ(camera->Position, Vec2(0.0f, 0.0f));
+}
+
+// Credits that cannot say where they are still end.
+class ShortCreditsTest : public FlowTest {
+ protected:
+  void WriteData() override {
+    FlowTest::WriteData();
+    dir.WriteFile("Data/Credits.json",
+                  SceneFile("Credits", R"([{"Name":"A"},{"Name":"B","Transform":{"UI_Offsets":[0,1000]}}])"));
+  }
+};
+
+TEST_F(ShortCreditsTest, FewerThanSixObjectsEndWithTheLastOne) {
+  GoTo("Credits");
+  EXPECT_NEAR(StepUntil([&] { return flow->TransitionActive; }), 600, 1);  // 500 at 50/60 a step
+}
+
+TEST_F(ShortCreditsTest, CreditsWithoutAnyTransformEndAfterTheSameRoll) {
+  harness.Step();
+  for (const int objects : {0, 2}) {
+    flow->ChangeScene("Credits");
+    ASSERT_GT(ArriveAt("Credits"), 0);
+    // The full reader gives every object a transform: these are made bare.
+    manager->UnloadScene("Credits");
+    for (int i = 0; i < objects; ++i) manager->CreateObject("Credits");
+    EXPECT_NEAR(StepUntil([&] { return flow->TransitionActive; }), 1800, 1) << objects;
+    EXPECT_EQ(flow->NextScene, "MainMenu");
+    ASSERT_GT(ArriveAt("MainMenu"), 0);
+  }
+}
+
+// A transition overlay that cannot fade still changes the scene.
+TEST_F(FlowTest, AnEmptyOrSpritelessFadeChangesTheSceneWithoutAFade) {
+  GoTo("MainMenu");
+  for (const bool withObject : {false, true}) {
+    manager->UnloadScene("Transition_Overlay");
+    if (withObject) manager->CreateObject("Transition_Overlay")->AddComponent(new Transform());
+    const std::string destination = withObject ? "Level_1" : "Lose_Scene";
+    flow->ChangeScene(destination);
+    EXPECT_EQ(ArriveAt(destination, 10), 2) << withObject;  // the swap, then the read
+  }
+}
+
+}  // namespace
+}  // namespace Nimb

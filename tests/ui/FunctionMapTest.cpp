@@ -1,0 +1,80 @@
+#include "ui/FunctionMap.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "audio/SoundSystem.h"
+#include "engine/Window.h"
+#include "platform/AudioStudio.h"
+#include "scenes/GameObjectManager.h"
+#include "support/EngineHarness.h"
+
+namespace Nimb {
+namespace {
+
+class FunctionMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness.Init();
+    harness.Step();
+    manager = harness.Get<GameObjectManager>();
+    manager->CurrentScene = "MainMenu";
+    manager->TransitionActive = false;
+    actions = harness.Get<FunctionMap>();
+  }
+  std::map<std::string, bool> MuteStates() {
+    std::map<std::string, bool> states;
+    for (auto& [path, bus] : harness.Get<SoundSystem>()->Buses) bus->getMute(&states[path]);
+    return states;
+  }
+
+  Testing::ScopedWorkDir dir;
+  Testing::EngineHarness harness;
+  GameObjectManager* manager = nullptr;
+  FunctionMap* actions = nullptr;
+};
+
+TEST_F(FunctionMapTest, NamesAreExactAndCaseSensitive) {
+  manager->SetPaused(true);
+  for (const char* name : {"resumegame", "ResumeGame ", "", "Resume", "RESUMEGAME"}) {
+    EXPECT_FALSE(actions->CallAction(name)) << name;
+    EXPECT_TRUE(manager->Paused) << name;
+  }
+  EXPECT_TRUE(actions->CallAction("ResumeGame"));
+  EXPECT_FALSE(manager->Paused);
+}
+
+TEST_F(FunctionMapTest, SceneActionsAskForTheirScenes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"SetToLevel1", "Level_1"}, {"OpenCredits", "Credits"}, {"GoToMainMenu", "MainMenu"}};
+  for (const auto& [action, scene] : cases) {
+    manager->TransitionActive = false;
+    EXPECT_TRUE(actions->CallAction(action));
+    EXPECT_TRUE(manager->TransitionActive) << action;
+    EXPECT_EQ(manager->NextScene, scene) << action;
+  }
+}
+
+TEST_F(FunctionMapTest, ToggleMuteFlipsEveryBusOnItsOwnAndTwiceRestoresThem) {
+  auto& buses = harness.Get<SoundSystem>()->Buses;
+  ASSERT_GE(buses.size(), 2u);
+  buses.begin()->second->setMute(true);  // one muted, the others not
+  const auto before = MuteStates();
+  actions->CallAction("ToggleMute");
+  for (const auto& [path, muted] : MuteStates()) EXPECT_NE(muted, before.at(path)) << path;
+  actions->CallAction("ToggleMute");
+  EXPECT_EQ(MuteStates(), before);
+}
+
+TEST_F(FunctionMapTest, ToggleWindowFlipsTheFullScreenFlag) {
+  EXPECT_TRUE(manager->Fullscreen);
+  actions->CallAction("ToggleWindow");
+  EXPECT_FALSE(manager->Fullscreen);
+  actions->CallAction("ToggleWindow");
+  EXPECT_TRUE(manager->Fullscreen);
+}
+
+}  // namespace
+}  // namespace Nimb

@@ -1,0 +1,395 @@
+#!/usr/bin/python3
+"""Writes the game's frame as data: the scene files of the start, splash, menu, credits and end
+screens, the overlays (HUD, pause menu, options, how-to-play, quit confirmation, fade picture),
+the archetypes they are built from, and this content's block of sprite sources in
+Data/Resources/SharedResources.json (other entries of that file are kept as they are).
+
+Run from anywhere: /usr/bin/python3 tools/make_menu_data.py
+
+Layout is worked out in screen pixels of the 1920 x 1080 design size, measured from the top-left
+corner, and converted to world units (menu_layout.py). Every object carries its place both as
+"Translation" (scenes are drawn where they stand) and as "UI_Offsets" (overlays and the credits are
+pinned to the camera by their offsets, and buttons of "UI" archetypes find their hit box there);
+the menus' camera sits at (0, 0), so the two agree.
+"""
+import json
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from menu_layout import FONTS, ROOT, SCREEN_H, SCREEN_W, UNIT_X, UNIT_Y, world, world_size  # noqa: E402
+
+DATA = ROOT / "Data"
+ART = "./Assets/Art/Menus/"
+
+# Button faces: the picture size and the part of it the face covers (the hit box).
+BUTTON_PICTURE = (440, 104)
+BUTTON_FACE = (424, 94)
+SMALL_BUTTON_PICTURE = (300, 104)
+SMALL_BUTTON_FACE = (284, 94)
+TOGGLE_PICTURE = (540, 104)
+TOGGLE_FACE = (524, 94)
+BUTTON_LABEL_DY = -5  # the face stands on a lip, so its middle is above the picture's middle
+
+
+# Sprite sources of this content, in the order they are listed -----------------------------------
+def sources():
+    table = {}
+
+    def add(name, cols=1, rows=1, file=None):
+        table[name] = {"SourceName": name, "Cols": cols, "Rows": rows, "Texture": ART + (file or name) + ".png"}
+
+    for fs in FONTS.values():
+        add(fs.name, 16, 5)
+    for face in ("Button", "ButtonSmall", "WindowToggle", "MuteToggle"):
+        for state in ("Idle", "Hover", "Pressed"):
+            add(face + state)
+    for name in ("PanelPage", "PanelPause", "PanelQuit", "PanelBanner", "ScreenDim", "KeyCap", "KeyCapMid",
+                 "KeyCapWide", "HowToPlayCat", "MainMenuBackground", "SplashBackground", "VarholtEmblem", "SoundEmblem",
+                 "NimbEmblem", "Level1Loading", "Level2Loading", "WinBackground", "LoseBackground",
+                 "CreditsSkyTop", "CreditsSkyBottom", "HudPanel", "HudPanelSmall"):
+        add(name)
+    add("CollectIcon", 4, 1)
+    return table
+
+
+# Entities ----------------------------------------------------------------------------------------
+def place(px, py, w, h):
+    return {"Translation": world(px, py), "UI_Offsets": world(px, py), "Scale": world_size(w, h), "Rotation": 0.0}
+
+
+def picture(name, source, px, py, w, h, weight, alpha=None):
+    sprite = {"SpriteSource": source}
+    if alpha is not None:
+        sprite["Alpha"] = alpha
+    return {"Archetype": "UI_Object", "Name": name, "Transform": place(px, py, w, h), "Sprite": sprite,
+            "Weight": float(weight)}
+
+
+def full_screen(name, source, weight, alpha=None):
+    # A hair larger than the screen, so no edge shows at any rounding.
+    return picture(name, source, SCREEN_W / 2, SCREEN_H / 2, SCREEN_W + 4, SCREEN_H + 4, weight, alpha)
+
+
+def text(name, font, words, px, py, weight, scale=1.0, align="centre"):
+    """A text line from a font sheet; (px, py) is the middle of its capitals (align "centre") or the
+    left end of the line at that height (align "left")."""
+    fs = FONTS[font]
+    advance = fs.cell / 2 * scale
+    first = px - (len(words) - 1) * advance / 2 if align == "centre" else px + advance / 2
+    cell_y = py - fs.cap_middle * scale
+    return {"Archetype": "UI_Object", "Name": name, "Transform": place(first, cell_y, fs.cell * scale, fs.cell * scale),
+            "Sprite": {"SpriteSource": font, "Text": words}, "Weight": float(weight)}
+
+
+def button(name, action, label, px, py, weight, face="Button", label_dx=0):
+    """A button face with its hit box and the label drawn over it."""
+    (pw, ph), (fw, fh) = {"ButtonSmall": (SMALL_BUTTON_PICTURE, SMALL_BUTTON_FACE),
+                          "WindowToggle": (TOGGLE_PICTURE, TOGGLE_FACE),
+                          "MuteToggle": (TOGGLE_PICTURE, TOGGLE_FACE)}.get(face, (BUTTON_PICTURE, BUTTON_FACE))
+    entity = {
+        "Archetype": "UI_Button",
+        "Name": name,
+        "Transform": place(px, py, pw, ph),
+        "RectCollider": {"Dimensions": [round(fw / 2 * UNIT_X, 3), round(fh / 2 * UNIT_Y, 3)],
+                         "TranslationOffset": [0.0, 0.0]},
+        "Sprite": {"SpriteSource": face + "Idle"},
+        "Button": {"Action": action, "IdelSprite": face + "Idle", "HoverSprite": face + "Hover",
+                   "ClickedSprite": face + "Pressed"},
+        "Weight": float(weight),
+    }
+    return [entity, text(name + "Label", "FontMedium", label, px + label_dx, py + BUTTON_LABEL_DY, weight + 0.5)]
+
+
+def scene(name, entities, **extra):
+    body = {"SceneName": name}
+    body.update(extra)
+    body["Entities"] = entities
+    return {"Scene": body}
+
+
+# Scenes ------------------------------------------------------------------------------------------
+MENU_X = 360  # middle of the main menu's title and button column
+PAGE_X = 1270  # middle of the pages opened from the menu, clear of the menu's buttons
+
+
+def main_menu():
+    e = [full_screen("MenuBackground", "MainMenuBackground", 0)]
+    e.append(text("Title", "FontLarge", "Tovelune", MENU_X, 190, 1))
+    e.append(text("Tagline", "FontSmall", "A cat and the moon", MENU_X, 292, 1))
+    rows = [("PlayButton", "SetToLevel1", "Play"), ("OptionsButton", "OpenOptions", "Options"),
+            ("HowToPlayButton", "OpenHowToPlay", "How To Play"), ("CreditsButton", "OpenCredits", "Credits"),
+            ("QuitButton", "TryToQuit", "Quit")]
+    for i, (name, action, label) in enumerate(rows):
+        e += button(name, action, label, MENU_X, 420 + i * 122, 2)
+    return scene("MainMenu", e)
+
+
+def start_to_black():
+    # Read at start-up: a plain object (no archetype), like the fade picture.
+    black = full_screen("Black", "BlackScreen", 0)
+    black.pop("Archetype")
+    return scene("StartToBlack", [black])
+
+
+def splash(name, pieces):
+    return scene(name, [full_screen("SplashBackground", "SplashBackground", 0)] + pieces)
+
+
+def varholt_logo():
+    return splash("VarholtLogo", [
+        picture("VarholtEmblem", "VarholtEmblem", 960, 400, 440, 440, 1),
+        text("StudioName", "FontLarge", "Varholt", 960, 712, 2),
+        text("StudioLine", "FontSmall", "a small games studio", 960, 810, 2),
+    ])
+
+
+def sound_logo():
+    # The sound layer's credit card: our own picture, naming the library it is built on.
+    return splash("FmodLogo", [
+        picture("SoundEmblem", "SoundEmblem", 960, 380, 400, 400, 1),
+        text("SoundLine", "FontMedium", "Sound by our own audio layer", 960, 700, 2),
+        text("SoundLibrary", "FontMediumGold", "built on OpenAL Soft", 960, 790, 2),
+    ])
+
+
+def engine_logo():
+    return splash("NimbLogo", [
+        text("EngineLead", "FontSmall", "made with the", 960, 190, 2),
+        picture("NimbEmblem", "NimbEmblem", 960, 430, 520, 360, 1),
+        text("EngineName", "FontLarge", "Nimb", 960, 712, 2),
+        text("EngineWord", "FontMedium", "engine", 960, 812, 2),
+    ])
+
+
+def end_screen(name, background, heading, line, buttons_):
+    e = [full_screen("EndBackground", background, 0),
+         picture("Banner", "PanelBanner", 960, 170, 1100, 150, 1),
+         text("Heading", "FontLarge", heading, 960, 166, 2),
+         text("Line", "FontMedium", line, 960, 300, 2)]
+    for i, (bname, action, label) in enumerate(buttons_):
+        e += button(bname, action, label, 720 + i * 480, 430, 3)
+    return scene(name, e)
+
+
+def win_scene():
+    return end_screen("Win_Scene", "WinBackground", "You Win", "What a clever cat",
+                      [("NextButton", "OpenCredits", "Next"), ("MainMenuButton", "GoToMainMenu", "Main Menu")])
+
+
+def lose_scene():
+    return end_screen("Lose_Scene", "LoseBackground", "Oh No", "The cat needs a little nap",
+                      [("RestartButton", "Restart", "Restart"), ("MainMenuButton", "GoToMainMenu", "Main Menu")])
+
+
+# The credits roll up until the sixth object in weight order (position 5) has risen 1500 world
+# units: that object is placed 1500 units (960 pixels) above the last line, so the roll stops
+# with "Thanks for playing" in the middle of the screen.
+CREDITS_LINES = [
+    # (font, text, screen y at the start), top to bottom
+    ("FontLarge", "Tovelune", 520),
+    ("FontSmall", "A cat and the moon", 630),
+    ("FontMediumGold", "Made by", 880),
+    ("FontLarge", "Varholt", 985),
+    ("FontSmall", "Design  code  art and sound", 1085),
+    ("FontMediumGold", "Engine", 1300),
+    ("FontLarge", "Nimb", 1400),
+    ("FontMediumGold", "Built on open source", 1640),
+    ("FontMedium", "GLFW", 1750),
+    ("FontMedium", "Dear ImGui", 1840),
+    ("FontMedium", "RapidJSON", 1930),
+    ("FontMedium", "OpenAL Soft", 2020),
+    ("FontMedium", "stb", 2110),
+    ("FontMedium", "libepoxy", 2200),
+    ("FontMedium", "Mesa", 2290),
+    ("FontLarge", "Thanks for playing", 2710),
+]
+CREDITS_END_RISE = 1500  # world units the sixth object rises before the credits end
+CREDITS_SKY_H = 3280
+
+
+def credits():
+    final_y = CREDITS_LINES[-1][2]
+    marker_y = final_y - CREDITS_END_RISE / UNIT_Y
+    half = CREDITS_SKY_H // 2
+    objects = [picture("CreditsSkyTop", "CreditsSkyTop", 960, half / 2, 1920, half, 0),
+               picture("CreditsSkyBottom", "CreditsSkyBottom", 960, half + half / 2, 1920, half, 0)]
+    marker = min(range(len(CREDITS_LINES)), key=lambda i: abs(CREDITS_LINES[i][2] - marker_y))
+    assert abs(CREDITS_LINES[marker][2] - marker_y) < 0.5, "the end marker line must sit 960 px above the last"
+    lines = [text(f"Credit{i}", font, words, 960, y, 0) for i, (font, words, y) in enumerate(CREDITS_LINES)]
+    # Weights: the two sky pieces, then three lines above the marker, then the marker, then the rest.
+    order = [i for i in range(len(lines)) if i != marker]
+    ranked = objects + [lines[i] for i in order[:3]] + [lines[marker]] + [lines[i] for i in order[3:]]
+    for weight, entity in enumerate(ranked):
+        entity["Weight"] = float(weight)
+    assert ranked[5] is lines[marker]
+    return scene("Credits", objects + lines)
+
+
+# Overlays ----------------------------------------------------------------------------------------
+def overlay(name, entities):
+    # Overlays are drawn in file order; the weights only restate it.
+    for i, entity in enumerate(entities):
+        entity["Weight"] = float(10 + i)
+    return scene(name, entities)
+
+
+def hud():
+    return overlay("UI_Overlay", [
+        picture("HealthPanel", "HudPanel", 215, 80, 370, 112, 0),
+        # Health icons: the sprite draws frames 1 to health, one icon width apart.
+        picture("HealthDisplay", "Health", 92, 77, 64, 64, 0),
+        picture("ToyPanel", "HudPanelSmall", 1765, 80, 250, 112, 0),
+        dict(picture("ToyIcon", "CollectIcon", 1702, 76, 96, 96, 0), CollectibleIconOverlay={}, Animation={}),
+        dict(text("ToyCount", "FontMediumGold", "0", 1762, 80, 0, scale=1.25, align="left"),
+             CollectibleOverlay={}),
+    ])
+
+
+def pause_menu():
+    e = [full_screen("PauseDim", "ScreenDim", 0),
+         picture("PausePanel", "PanelPause", 960, 540, 600, 780, 0),
+         text("PauseHeading", "FontLarge", "Paused", 960, 262, 0)]
+    rows = [("ResumeButton", "ResumeGame", "Resume"), ("PauseOptionsButton", "OpenOptions", "Options"),
+            ("PauseHowToPlayButton", "OpenHowToPlay", "How To Play"), ("PauseMainMenuButton", "GoToMainMenu", "Main Menu")]
+    for i, (name, action, label) in enumerate(rows):
+        e += button(name, action, label, 960, 410 + i * 118, 0)
+    e.append(text("PauseHint", "FontSmall", "Esc to resume", 960, 860, 0))
+    return overlay("PauseMenu_Overlay", e)
+
+
+def options():
+    e = [picture("OptionsPanel", "PanelPage", PAGE_X, 540, 1200, 800, 0),
+         text("OptionsHeading", "FontLarge", "Options", PAGE_X, 250, 0)]
+    e += button("WindowToggleButton", "ToggleWindow", "Window Mode", PAGE_X, 420, 0, face="WindowToggle", label_dx=46)
+    e.append(text("WindowHint", "FontSmall", "Switch between full screen and a window", PAGE_X, 500, 0))
+    e += button("MuteToggleButton", "ToggleMute", "Mute Sound", PAGE_X, 615, 0, face="MuteToggle", label_dx=46)
+    e.append(text("MuteHint", "FontSmall", "Turn all sound off  press again to turn it on", PAGE_X, 695, 0))
+    e += button("OptionsBackButton", "CloseOptions", "Back", PAGE_X, 830, 0)
+    return overlay("Options_Overlay", e)
+
+
+def how_to_play():
+    e = [picture("HowToPlayPanel", "PanelPage", PAGE_X, 540, 1200, 800, 0),
+         text("HowToPlayHeading", "FontLarge", "How To Play", PAGE_X, 245, 0)]
+    def key(name, label, x, y, cap="KeyCap", width=96):
+        font = "FontMedium" if len(label) == 1 else "FontSmall"
+        return [picture(name, cap, x, y, width, 96, 0), text(name + "Label", font, label, x, y - 4, 0)]
+
+    # Keys right-aligned on one edge, what they do left-aligned beside it.
+    edge, words_x = PAGE_X + 190, PAGE_X + 242
+    e.append(picture("HowToPlayCat", "HowToPlayCat", PAGE_X - 440, 490, 260, 260, 0))
+    e += key("KeyA", "A", edge - 158, 375) + key("KeyD", "D", edge - 48, 375)
+    e.append(text("MoveWords", "FontMedium", "Move", words_x, 371, 0, align="left"))
+    e += key("KeyW", "W", edge - 458, 495)
+    e.append(text("KeyOr", "FontSmall", "or", edge - 378, 491, 0))
+    e += key("KeySpace", "Space", edge - 144, 495, "KeyCapWide", 288)
+    e.append(text("JumpWords", "FontMedium", "Jump", words_x, 491, 0, align="left"))
+    e += key("KeyEsc", "Esc", edge - 56, 615, "KeyCapMid", 112)
+    e.append(text("PauseWords", "FontMedium", "Pause", words_x, 611, 0, align="left"))
+    e.append(text("GoalLine1", "FontSmall", "Collect toys and find the way to the goal", PAGE_X, 705, 0))
+    e.append(text("GoalLine2", "FontSmall", "Keep clear of hazards  they cost a heart", PAGE_X, 750, 0))
+    e += button("HowToPlayBackButton", "CloseHowToPlay", "Back", PAGE_X, 850, 0)
+    return overlay("HowToPlay_Overlay", e)
+
+
+def quitting():
+    e = [picture("QuitPanel", "PanelQuit", PAGE_X, 540, 860, 460, 0),
+         text("QuitHeading", "FontLarge", "Quit?", PAGE_X, 410, 0),
+         text("QuitLine", "FontMedium", "Leave Tovelune now?", PAGE_X, 510, 0)]
+    e += button("YesButton", "CloseGame", "Yes", PAGE_X - 170, 640, 0, face="ButtonSmall")
+    e += button("NoButton", "DoNotQuit", "No", PAGE_X + 170, 640, 0, face="ButtonSmall")
+    return overlay("Quitting_Overlay", e)
+
+
+def transition():
+    # The first object is the one whose picture follows the destination (black or a loading picture).
+    fade = full_screen("FadePicture", "BlackScreen", 0, alpha=0.0)
+    fade.pop("Archetype")
+    fade["Weight"] = 10.0
+    return scene("Transition_Overlay", [fade])
+
+
+def main():
+    outputs = {
+        "StartToBlack.json": start_to_black(),
+        "VarholtLogo.json": varholt_logo(),
+        "FmodLogo.json": sound_logo(),
+        "NimbLogo.json": engine_logo(),
+        "MainMenu.json": main_menu(),
+        "Credits.json": credits(),
+        "Win_Scene.json": win_scene(),
+        "Lose_Scene.json": lose_scene(),
+        "Transition.json": transition(),
+    }
+    # The HUD and the menu pages need the button, collider and collectible-overlay components;
+    # they are written once the build has them.
+    if "--pages" in sys.argv:
+        outputs.update({
+            "UI.json": hud(),
+            "PauseMenu.json": pause_menu(),
+            "Options.json": options(),
+            "HowToPlay.json": how_to_play(),
+            "Quitting.json": quitting(),
+        })
+    for file, content in outputs.items():
+        write_json(DATA / file, content)
+    for name, content in archetypes().items():
+        write_json(DATA / "Archetypes" / f"{name}.json", content)
+    update_shared_resources(sources())
+
+
+def archetypes():
+    return {
+        "UI_Object": {"GameObject": {"Archetype": "UI_Object", "Name": "UI_Object",
+                                     "Transform": {"Translation": [0.0, 0.0], "UI_Offsets": [0.0, 0.0],
+                                                   "Scale": [100.0, 100.0], "Rotation": 0.0},
+                                     "Sprite": {"SpriteSource": "", "Alpha": 1.0}}},
+        "UI_Button": {"GameObject": {"Archetype": "UI_Button", "Name": "UI_Button",
+                                     "Transform": {"Translation": [0.0, 0.0], "UI_Offsets": [0.0, 0.0],
+                                                   "Scale": world_size(*BUTTON_PICTURE), "Rotation": 0.0},
+                                     "RectCollider": {"CollisionType": 0,
+                                                      "Dimensions": [round(BUTTON_FACE[0] / 2 * UNIT_X, 3),
+                                                                     round(BUTTON_FACE[1] / 2 * UNIT_Y, 3)],
+                                                      "TranslationOffset": [0.0, 0.0], "IsTrigger": True},
+                                     "Sprite": {"SpriteSource": "ButtonIdle", "Alpha": 1.0},
+                                     "Button": {"Action": "", "IdelSprite": "ButtonIdle",
+                                                "HoverSprite": "ButtonHover", "ClickedSprite": "ButtonPressed"}}},
+    }
+
+
+def to_json(value, depth=0):
+    """JSON with tab indents, as the game's own files look; arrays of plain values stay on one line."""
+    pad = "\t" * (depth + 1)
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [f"{pad}{json.dumps(k)}: {to_json(v, depth + 1)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + "\t" * depth + "}"
+    if isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value):
+            return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        items = [pad + to_json(v, depth + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + "\t" * depth + "]"
+    return json.dumps(value, ensure_ascii=True)
+
+
+def write_json(path, content):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(to_json(content) + "\n", encoding="utf-8")
+
+
+def update_shared_resources(mine):
+    """Put this content's sprite sources into the shared table, keeping every other entry and the
+    order of the entries that were there before; ours follow as one block."""
+    path = DATA / "Resources" / "SharedResources.json"
+    root = json.loads(path.read_text(encoding="utf-8")) if path.exists() else {"SharedResources": {}}
+    key = next(iter(root)) if root else "SharedResources"
+    table = {name: value for name, value in root.get(key, {}).items() if name not in mine}
+    table.update(mine)
+    write_json(path, {key: table})
+
+
+if __name__ == "__main__":
+    main()
