@@ -115,6 +115,7 @@ SOUNDS = OrderedDict([
                "event:/Yowl", "event:/AHHHH"]),
     ("Idle", ["event:/Inquisitive", "event:/CatCanedBehindCurtain"]),
     ("JumpReact", ["event:/JumpStruggle"]),
+    ("LandReact", [""]),
     ("CollectReact", ["event:/Playful"]),
 ])
 
@@ -161,7 +162,6 @@ def archetypes():
         Health=OrderedDict([("MaxHealth", PLAYER_HEALTH), ("CurrentHealth", PLAYER_HEALTH)]),
         Sprite=OrderedDict([("SpriteSource", "Cat")]),
         Animation=looping(9, 0.2),
-        SoundEffect=SOUNDS,
         PlayerController=PLAYER_CONTROLLER)
     out["Platform"] = archetype(
         "Platform", Transform=transform(S.quad(*S.slab_px(400))), RectCollider=collider(*S.slab_box(400)),
@@ -309,8 +309,11 @@ class Level:
     def player(self, x, top):
         y = top - (CAT_OFFSET[1] - CAT_BOX[1])
         self.start = (x, y)
+        # The sound lists live in the level, not in the archetype: reading appends to a list, so
+        # lists in both would double on every save and load.
         return self.add(OrderedDict([("Archetype", "Player"),
                                      ("Transform", OrderedDict([("Translation", [float(x), round(y, 4)])])),
+                                     ("SoundEffect", SOUNDS),
                                      ("Weight", W_PLAYER)]))
 
     def win_block(self, x, top, next_scene):
