@@ -252,8 +252,10 @@ def hud():
     toys = [
         picture("ToyPanel", "HudPanelSmall" if total is None else "HudPanel", 1765 if total is None else 1705, 80,
                 250 if total is None else 370, 112, 0),
+        # The basket steps through its four pictures with an animation its archetype carries, so
+        # the animation is kept when the HUD is saved from the editor.
         dict(picture("ToyIcon", "CollectIcon", 1702 if total is None else 1600, 76, 96, 96, 0),
-             CollectibleIconOverlay={}, Animation={}),
+             Archetype="UI_Icon", CollectibleIconOverlay={}),
         dict(text("ToyCount", "FontMediumGold", "0", 1762 if total is None else 1660, 80, 0, scale=1.25, align="left"),
              CollectibleOverlay={}),
     ]
@@ -365,6 +367,12 @@ def archetypes():
                                      "Transform": {"Translation": [0.0, 0.0], "UI_Offsets": [0.0, 0.0],
                                                    "Scale": [100.0, 100.0], "Rotation": 0.0},
                                      "Sprite": {"SpriteSource": "", "Alpha": 1.0}}},
+        "UI_Icon": {"GameObject": {"Archetype": "UI_Icon", "Name": "UI_Icon",
+                                   "Transform": {"Translation": [0.0, 0.0], "UI_Offsets": [0.0, 0.0],
+                                                 "Scale": [100.0, 100.0], "Rotation": 0.0},
+                                   "Sprite": {"SpriteSource": "", "Alpha": 1.0},
+                                   "Animation": {"FrameIndex": 0, "FrameCount": 1, "FrameDelay": 0.0,
+                                                 "FrameDuration": 0.15, "IsRunning": False, "IsLooping": False}}},
         "UI_Button": {"GameObject": {"Archetype": "UI_Button", "Name": "UI_Button",
                                      "Transform": {"Translation": [0.0, 0.0], "UI_Offsets": [0.0, 0.0],
                                                    "Scale": world_size(*BUTTON_PICTURE), "Rotation": 0.0},
