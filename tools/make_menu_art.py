@@ -19,12 +19,11 @@ from PIL import Image  # noqa: E402
 from menu_layout import FONTS, ROOT  # noqa: E402
 from menu_paint import Canvas, bezier, gradient, mix, with_alpha  # noqa: E402
 from menu_text import font_sheet, set_text  # noqa: E402
-from palette import (CORAL, CREAM, GOLD, HEART, LAVENDER, LEAF, LILAC, MINT, MOSS, ORANGE,  # noqa: E402
-                     PEACH, PLUM, PLUM_DARK, POISON, RUST, SKY, SOIL, SOIL_DARK, STONE, TEAL, TEAL_DARK)
+from palette import (CORAL, CREAM, GOLD, LAVENDER, LEAF, LILAC, MINT, MOSS, ORANGE,  # noqa: E402
+                     PEACH, PLUM, PLUM_DARK, RUST, SKY, SOIL_DARK, STONE, TEAL, TEAL_DARK)
 
 OUT = ROOT / "Assets" / "Art" / "Menus"
 W, H = 1920, 1080
-WHITE = (255, 255, 255, 255)
 
 
 def save(img, name):
