@@ -253,8 +253,11 @@ bool Deserializer::WriteScene(const std::string& path, const std::string& sceneN
     for (std::size_t i = 0; i < object->Components.size(); ++i) {
       IComponent* component = object->Components[i];
       if (!component) continue;
-      if (prototype && component->CanAttach(*prototype)) continue;
-      component->Write(writer);
+      if (!prototype) {
+        component->Write(writer);
+      } else if (!component->CanAttach(*prototype)) {
+        component->WriteOverArchetype(writer, *prototype);
+      }
     }
     writer.WriteFloat("Weight", object->LayerWeight);
     writer.WriteFloat("Parallax Strength", object->ParallaxStrength);
