@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "objects/GameObject.h"
 #include "platform/PlatformSettings.h"
 #include "platform/ScriptedInputSource.h"
+#include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
 #include "support/SaveRoundTrip.h"
 
@@ -59,6 +61,15 @@ void WriteInputFile(const std::string& path, const std::uint8_t* data, std::size
   if (!out) Finding("cannot write " + path);
 }
 
+void RestoreShippedFile(const std::string& path) {
+  const fs::path shipped = fs::path(TOVELUNE_SOURCE_DIR) / path;
+  std::error_code ignored;
+  if (fs::is_regular_file(shipped, ignored))
+    fs::copy_file(shipped, path, fs::copy_options::overwrite_existing, ignored);
+  else
+    fs::remove(path, ignored);
+}
+
 Engine& HeadlessEngine() {
   static Engine* engine = [] {
     GetPlatformSettings().Headless = true;
@@ -79,6 +90,7 @@ std::size_t StartPrototypeCount() {
 }
 
 void ForgetNewPrototypes() {
+  HeadlessEngine().Get<GameObjectFactory>()->ForgetFailedArchetypes();
   auto* manager = HeadlessEngine().Get<GameObjectManager>();
   while (manager->Archetypes.size() > startPrototypes) {
     delete manager->Archetypes.back();
