@@ -19,12 +19,11 @@ from PIL import Image  # noqa: E402
 from menu_layout import FONTS, ROOT  # noqa: E402
 from menu_paint import Canvas, bezier, gradient, mix, with_alpha  # noqa: E402
 from menu_text import font_sheet, set_text  # noqa: E402
-from palette import (CORAL, CREAM, GOLD, HEART, LAVENDER, LEAF, LILAC, MINT, MOSS, ORANGE,  # noqa: E402
-                     PEACH, PLUM, PLUM_DARK, POISON, RUST, SKY, SOIL, SOIL_DARK, STONE, TEAL, TEAL_DARK)
+from palette import (CORAL, CREAM, GOLD, LAVENDER, LEAF, LILAC, MINT, MOSS, ORANGE,  # noqa: E402
+                     PEACH, PLUM, PLUM_DARK, RUST, SKY, SOIL_DARK, STONE, TEAL, TEAL_DARK)
 
 OUT = ROOT / "Assets" / "Art" / "Menus"
 W, H = 1920, 1080
-WHITE = (255, 255, 255, 255)
 
 
 def save(img, name):
@@ -604,8 +603,9 @@ def win_background():
                             (640, 470, 80, LILAC), (1730, 560, 70, GOLD), (150, 560, 70, MINT)):
         firework(c, x, y, r, colour, rng)
     hills(c, 8, 820, [mix(PLUM, LAVENDER, 0.3), PLUM])
-    c.polygon(bezier((500, 1090), (760, 820), (1160, 820), (1420, 1090), steps=60), MOSS)
-    c.line(bezier((560, 1010), (760, 835), (1160, 835), (1360, 1010), steps=60), 8, LEAF, alpha=0.7)
+    crest = bezier((500, 1090), (760, 820), (1160, 820), (1420, 1090), steps=60)
+    c.polygon(crest, MOSS)
+    c.line([(x, y + 5) for x, y in crest[6:55]], 8, LEAF, alpha=0.7)
     # The cat on its hill with a ribbon of toys around it.
     cat_front(c, 960, 930, 330, "happy")
     for x, y, col in ((740, 950, CORAL), (1190, 960, LILAC), (1260, 1010, GOLD), (660, 1020, MINT)):
