@@ -142,12 +142,12 @@ int main(int argc, char** argv) {
     failed = true;
   }
   if (last.MostObjects > first.MostObjects) {
-    std::fprintf(stderr, "soak: the object count failed from %zu to %zu\n", first.MostObjects,
+    std::fprintf(stderr, "soak: the object count grew from %zu to %zu\n", first.MostObjects,
                  last.MostObjects);
     failed = true;
   }
   if (last.MostHeap > first.MostHeap + HeapSlackBytes) {
-    std::fprintf(stderr, "soak: the heap in use failed from %zu to %zu bytes\n", first.MostHeap, last.MostHeap);
+    std::fprintf(stderr, "soak: the heap in use grew from %zu to %zu bytes\n", first.MostHeap, last.MostHeap);
     failed = true;
   }
   return failed ? 1 : 0;
