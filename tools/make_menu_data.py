@@ -203,6 +203,7 @@ CREDITS_LINES = [
     ("FontMedium", "stb", 2110),
     ("FontMedium", "libepoxy", 2200),
     ("FontMedium", "Mesa", 2290),
+    ("FontSmall", "Letters drawn from the DejaVu fonts", 2400),
     ("FontLarge", "Thanks for playing", 2710),
 ]
 CREDITS_END_RISE = 1500  # world units the sixth object rises before the credits end
