@@ -214,8 +214,9 @@ TEST_F(SaveTest, ComponentsTheLoadedArchetypeSuppliesAreLeftOut) {
 
 // Save, read back, save again gives the same text and the same objects: for every shipped scene
 // and overlay file, and for objects built from every shipped archetype and from one with sounds,
-// plain and with sounds of their own (reading "SoundEffect" over a clone appends to its lists,
-// so a save that repeated the archetype's sounds made them grow on every save).
+// plain and with sounds and an animation of their own (reading "SoundEffect" over a clone appends
+// to its lists, so a save that repeated the archetype's sounds made them grow on every save; an
+// animation the archetype lacked was left out of the save).
 TEST_F(SaveTest, SaveReadSaveIsByteIdenticalForShippedScenesAndEveryArchetype) {
   dir.WriteFile("Data/Archetypes/Singer.json", R"({"GameObject":{"Name":"Singer","Archetype":"Singer",
       "SoundEffect":{"Jump":["event:/Boing"],"Collect":["event:/ToyJingle1","event:/ToyJingle2"]}}})");
@@ -227,8 +228,9 @@ TEST_F(SaveTest, SaveReadSaveIsByteIdenticalForShippedScenesAndEveryArchetype) {
   for (const std::string& archetype : archetypes) {
     if (!entities.empty()) entities += ",";
     entities += R"({"Archetype":")" + archetype + R"(","Name":"Plain )" + archetype + R"("},)";
-    entities += R"({"Archetype":")" + archetype + R"(","Name":"Singing )" + archetype +
-                R"(","SoundEffect":{"Jump":"event:/Land","Death":["event:/Yowl"]}})";
+    entities +=
+        R"({"Archetype":")" + archetype + R"(","Name":"Singing )" + archetype +
+        R"(","SoundEffect":{"Jump":"event:/Land","Death":["event:/Yowl"]},"Animation":{"FrameCount":4}})";
   }
   dir.WriteFile("Data/EveryArchetype.json",
                 R"({"Scene":{"SceneName":"EveryArchetype","Entities":[)" + entities + "]}}");
