@@ -338,10 +338,9 @@ class Level:
 
     def fireworks(self):
         """The object the win sequence turns into the fireworks (no picture until then)."""
-        size = S.quad(128, 128)
         return self.add(OrderedDict([
             ("Archetype", "vfx"), ("Name", "WinEffect"),
-            ("Transform", OrderedDict([("Translation", [0.0, -8000.0]), ("Scale", [size[0] * 6, size[1] * 6]),
+            ("Transform", OrderedDict([("Translation", [0.0, -8000.0]), ("Scale", [1500.0, 1500.0]),
                                        ("Rotation", 0.0)])),
             ("Sprite", OrderedDict([("SpriteSource", ""), ("Alpha", 1.0)])),
             ("Animation", idle_anim()),
@@ -409,11 +408,11 @@ def level_1():
     L.ground(5200, 360, 400, W_PIT)
     L.hazard(5200, 528, "Poison")
     L.toy(5400, 900, "Toy_Bell")
-    # 8. the win block, and a wall past it
+    # 8. the win block, and a wall past it; both inside the view of a camera that stops at x 4700
     g6 = L.ground(5600, 648, 800)
     L.hop(g5, g6, "over the poison")
-    L.ground(6200, 1648, 400)
-    L.win_block(5950, 648, "Level_2")
+    L.ground(6000, 1648, 400)
+    L.win_block(5750, 648, "Level_2")
     L.fireworks()
     return L
 

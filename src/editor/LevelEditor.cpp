@@ -6,7 +6,6 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -169,11 +168,6 @@ void LevelEditor::FeedInput() {
                      ? FirstFrameTime
                      : std::max(ShortestFrameTime, static_cast<float>((now - lastFrameNs) / NsPerSecond));
   lastFrameNs = now;
-  if (!Visible) {
-    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-    for (int i = 0; i < PointerButtons; ++i) io.MouseDown[i] = false;
-    return;
-  }
   // The pointer as the game sees it (the input source), taken through the letterbox into the
   // picture the overlay is laid out on.
   double x = 0.0, y = 0.0;
@@ -259,7 +253,22 @@ void LevelEditor::Draw() {
   if (!hosting) return;
   // The overlay goes over every sprite drawn so far.
   if (graphics) graphics->Flush();
-  if (Visible) DrawSelectionOutline();
+  if (Visible) {
+    DrawSelectionOutline();
+    DrawOverlay();
+  } else {
+    // Hidden, the overlay would show nothing: no ImGui frame is run (it would set up and restore
+    // the drawing state every frame). What the input handlers queued meanwhile is dropped, so that
+    // showing the windows does not replay it.
+    ImGuiIO& io = ImGui::GetIO();
+    io.ClearInputCharacters();
+    io.MouseWheel = io.MouseWheelH = 0.0f;
+    lastFrameNs = -1;
+  }
+  if (GpuSwapChain* swapChain = GetSwapChain()) swapChain->Present(0, 0);
+}
+
+void LevelEditor::DrawOverlay() {
   ImGui_ImplOpenGL3_NewFrame();
   // The platform backend's own frame is not run: it would ask the display server for the
   // window's sizes and the pointer (round trips every frame), and the pointer must be the one the
@@ -270,20 +279,19 @@ void LevelEditor::Draw() {
       ImVec2(static_cast<float>(Graphics::BackBufferWidth), static_cast<float>(Graphics::BackBufferHeight));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   ImGui::NewFrame();
-  if (Visible) {
-    for (auto& editorWindow : windows) editorWindow->Draw();
-    HandleShortcuts();
-    HandleWorldPointer();
-  }
+  for (auto& editorWindow : windows) editorWindow->Draw();
+  HandleShortcuts();
+  HandleWorldPointer();
   ImGui::Render();
   // A field typed into stays one edit until it lets go.
   if (history.ContinuingWidget() != 0 && ImGui::GetActiveID() != history.ContinuingWidget())
     history.EndContinuing();
   // What the windows take does not reach the game; a key already down reads as released.
-  Keyboard::SetCaptured(Visible && (io.WantTextInput || ImGui::IsAnyItemActive()));
-  Mouse::SetCaptured(Visible &&
-                     (io.WantCaptureMouse || ImGui::IsAnyItemActive() || dragged || pointerOverObject));
+  Keyboard::SetCaptured(io.WantTextInput || ImGui::IsAnyItemActive());
+  Mouse::SetCaptured(io.WantCaptureMouse || ImGui::IsAnyItemActive() || dragged || pointerOverObject);
 
+  // The overlay is laid out on the 1920 × 1080 picture and drawn where the picture lies in the
+  // window (letterboxed when the window has another size).
   const std::shared_ptr<GpuRenderTargetView> target = GetBackBufferView();
   const GpuRect placed = target ? target->Placement() : GpuRect{};
   const int framebufferHeight = target ? target->FramebufferHeight() : 0;
@@ -303,7 +311,6 @@ void LevelEditor::Draw() {
     // The backend puts back most of what it changes, but the renderer does not rely on it.
     if (context) context->ForgetAppliedState();
   }
-  if (GpuSwapChain* swapChain = GetSwapChain()) swapChain->Present(0, 0);
 }
 
 }  // namespace Nimb

@@ -23,11 +23,11 @@ class Graphics;
 class Mouse;
 
 // Hosts the in-game editor on Dear ImGui (GLFW and OpenGL 3 backends) and ends every rendered
-// frame: its draw runs one ImGui frame over the scene and presents the swap chain without
-// vertical sync. F1 shows and hides the windows. While they are shown the cursor is the normal
-// one, ImGui takes the pointer and the keys it works with (the game does not see them), a click
-// on an object in the world selects it and a drag moves it, the selected object is outlined, and
-// Ctrl+Z undoes an edit (Ctrl+Y or Ctrl+Shift+Z redoes it). Headless runs host nothing.
+// frame: its draw runs one ImGui frame over the scene while Visible, drawing the windows, and
+// presents the swap chain without vertical sync in every frame. F1 shows and hides the windows. While they
+// are shown the cursor is the normal one, ImGui takes the pointer and the keys it works with (the game does
+// not see them), a click on an object in the world selects it and a drag moves it, the selected object is
+// outlined, and Ctrl+Z undoes an edit (Ctrl+Y or Ctrl+Shift+Z redoes it). Headless runs host nothing.
 class LevelEditor : public ISystem {
  public:
   static constexpr SystemType Type = LevelEditorType;
@@ -45,7 +45,7 @@ class LevelEditor : public ISystem {
   // toggles Visible from now on.
   void Init() override;
   void Update(float) override {}
-  // One ImGui frame (the windows only while Visible), drawn into the back buffer, then the present.
+  // While Visible one ImGui frame with the windows, drawn into the back buffer; then the present.
   void Draw() override;
   std::int32_t GetType() override { return Type; }
 
@@ -79,6 +79,9 @@ class LevelEditor : public ISystem {
   void FollowCurrentScene();
   // The pointer and buttons from the input source, in picture coordinates, and the frame time.
   void FeedInput();
+  // The ImGui frame: the windows, the shortcuts and the world pointer, the overlay drawn through
+  // the letterbox.
+  void DrawOverlay();
   void HandleShortcuts();
   // Click-to-select and drag in the world, for the pointer outside the windows.
   void HandleWorldPointer();

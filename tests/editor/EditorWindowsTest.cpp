@@ -110,14 +110,16 @@ class EditorWindows : public ::testing::Test {
 
 TEST_F(EditorWindows, F1ShowsTheSixWindowsWithTheNormalCursorAndHidesThemAgain) {
   driver->Frames();
-  EXPECT_FALSE(WindowShown(List));
+  const Testing::Colour before = Testing::CapturePresentedFrame().At(40, 20);
   EXPECT_EQ(glfwGetInputMode(GetWindowHandle(), GLFW_CURSOR), GLFW_CURSOR_DISABLED);  // a level hides it
   OpenEditor();
   for (const char* window : {List, "Object Adder", "FPS", "Archetype Adder", "Sprite Source Adder"})
     EXPECT_TRUE(WindowShown(window)) << window;
   EXPECT_FALSE(WindowShown(Menu));  // nothing is selected yet
   EXPECT_EQ(glfwGetInputMode(GetWindowHandle(), GLFW_CURSOR), GLFW_CURSOR_NORMAL);
-  Testing::SaveScreenshot(Testing::CapturePresentedFrame(), "EditorWindows.Shown");
+  const Testing::Image shown = Testing::CapturePresentedFrame();
+  Testing::SaveScreenshot(shown, "EditorWindows.Shown");
+  EXPECT_GT(Testing::ColourDistance(shown.At(40, 20), before), 20);  // the list's title bar
   // The scene list offers the current scene first, then the HUD and the pause menu.
   EXPECT_EQ(ObjectList().SceneNames[0], Scene);
   EXPECT_EQ(ObjectList().SceneNames[1], "UI_Overlay");
@@ -125,8 +127,10 @@ TEST_F(EditorWindows, F1ShowsTheSixWindowsWithTheNormalCursorAndHidesThemAgain) 
 
   driver->Key(GLFW_KEY_F1);
   EXPECT_FALSE(editor->Visible);
-  for (const char* window : {List, "Object Adder", "FPS", "Archetype Adder", "Sprite Source Adder"})
-    EXPECT_FALSE(WindowShown(window)) << window;
+  const int frames = ImGui::GetFrameCount();
+  driver->Frames(2);
+  EXPECT_EQ(ImGui::GetFrameCount(), frames);  // no ImGui frame while hidden
+  EXPECT_LE(Testing::ColourDistance(Testing::CapturePresentedFrame().At(40, 20), before), 3);
   EXPECT_EQ(glfwGetInputMode(GetWindowHandle(), GLFW_CURSOR), GLFW_CURSOR_DISABLED);
 }
 
