@@ -84,7 +84,7 @@ def fireworks() -> Image.Image:
             if 0 <= age < 4:
                 # the rocket climbing from the bottom with a trail
                 t = (age + 1) / 4
-                y = size - 10 - (size - 10 - by) * t
+                y = 290 - (290 - by) * t  # from about where the cat stood
                 x = bx + (size / 2 - bx) * (1 - t) * 0.3
                 line(layer, [(x, y), (x + (size / 2 - bx) * 0.02, y + 46)], with_alpha(P.CREAM, 150), 3.0)
                 circle(layer, x, y, 5.0, with_alpha(P.GOLD, 120))
