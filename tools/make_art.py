@@ -32,16 +32,29 @@ def digits() -> Image.Image:
 
 
 def hearts() -> Image.Image:
-    sheet = Image.new("RGBA", (FRAME * 6, FRAME), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(sheet)
+    """Drawn four times larger and shrunk, so the edges are smooth; a rim of shade at the bottom
+    and a gloss spot at the top left."""
+    k = 4
+    big = Image.new("RGBA", (FRAME * 6 * k, FRAME * k), OUTLINE[:3] + (0,))
+    draw = ImageDraw.Draw(big)
+    shade = (168, 30, 56, 255)
+    gloss = (246, 170, 160, 255)
     for frame in range(1, 6):
         x = frame * FRAME
-        # Two circles and a triangle, outlined.
-        for colour, grow in ((OUTLINE, 3), (HEART, 0)):
-            draw.ellipse((x + 8 - grow, 12 - grow, x + 34 + grow, 38 + grow), fill=colour)
-            draw.ellipse((x + 30 - grow, 12 - grow, x + 56 + grow, 38 + grow), fill=colour)
-            draw.polygon(((x + 9 - grow, 30), (x + 55 + grow, 30), (x + 32, 56 + grow)), fill=colour)
-    return sheet
+
+        def heart(colour, grow, dy=0.0):
+            g, o = grow, x
+            draw.ellipse([v * k for v in (o + 8 - g, 12 - g + dy, o + 34 + g, 38 + g + dy)], fill=colour)
+            draw.ellipse([v * k for v in (o + 30 - g, 12 - g + dy, o + 56 + g, 38 + g + dy)], fill=colour)
+            draw.polygon([(v[0] * k, v[1] * k) for v in ((o + 9 - g, 30 + dy), (o + 55 + g, 30 + dy),
+                                                         (o + 32, 56 + g * 1.4 + dy))], fill=colour)
+
+        heart(OUTLINE, 3.5)
+        heart(shade, 0)
+        heart(HEART, 0, -2.5)
+        draw.ellipse([v * k for v in (x + 14, 15, x + 23, 22)], fill=gloss)
+    small = big.convert("RGBa").resize((FRAME * 6, FRAME), Image.LANCZOS).convert("RGBA")
+    return small
 
 
 def fireworks() -> Image.Image:
@@ -71,7 +84,7 @@ def fireworks() -> Image.Image:
             if 0 <= age < 4:
                 # the rocket climbing from the bottom with a trail
                 t = (age + 1) / 4
-                y = size - 10 - (size - 10 - by) * t
+                y = 290 - (290 - by) * t  # from about where the cat stood
                 x = bx + (size / 2 - bx) * (1 - t) * 0.3
                 line(layer, [(x, y), (x + (size / 2 - bx) * 0.02, y + 46)], with_alpha(P.CREAM, 150), 3.0)
                 circle(layer, x, y, 5.0, with_alpha(P.GOLD, 120))
