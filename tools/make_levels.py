@@ -360,6 +360,8 @@ def level_1():
     L = Level("Level_1", "Meadow")
     L.backgrounds([("Meadow_Sky", 0.05, W_SKY), ("Meadow_Hills", 0.25, W_FAR), ("Meadow_Trees", 0.5, W_NEAR)],
                   -3200.0, 4, 400.0)
+    # The locked camera stops at x = 4700 in this level, so everything ends before x = 5400: the
+    # win block and its fireworks stay in view.
     # 1. walking: a wide start field, a wall behind the cat, a toy on the way
     L.ground(-3900, 1000, 400)  # the wall at the left end
     g1 = L.ground(-3900, 0, 2400)
@@ -372,47 +374,47 @@ def level_1():
     # 3. a gap, with a shallow ditch under it to climb out of, and a toy above it
     ditch = L.ground(-1500, -260, 400, W_PIT)
     L.toy(-1300, 300, "Toy_Fish")
-    g2 = L.ground(-1100, 0, 1200)
+    g2 = L.ground(-1100, 0, 800)
     L.hop(g1, g2, "over the first gap")
     L.hop(ditch, g2, "out of the first ditch")
     L.hop(ditch, g1, "back out of the first ditch")
     # 4. a platform that runs back and forth over a deep ditch (a step leads back out of it)
-    floor = L.ground(100, -460, 1200, W_PIT)
-    step = L.ledge(120, -230)
-    ferry = L.moving([(300, 0), (1100, 0)], 2.4, False, "Ferry")
-    L.toy(700, 230, "Toy_Bell")
-    g3 = L.ground(1300, 0, 1200)
+    floor = L.ground(-300, -460, 1200, W_PIT)
+    step = L.ledge(-280, -230)
+    ferry = L.moving([(-100, 0), (700, 0)], 2.4, False, "Ferry")
+    L.toy(300, 230, "Toy_Bell")
+    g3 = L.ground(900, 0, 800)
     L.hop(floor, step, "onto the step in the ferry's ditch")
     L.hop(step, g2, "out of the ferry's ditch")
     L.hop(g2, ferry[0], "onto the ferry")
     L.hop(ferry[1], g3, "off the ferry")
     # 5. a lift that runs a loop: right, up, left, down; it takes the cat up to the high field
-    L.toy(1900, 110, "Toy_Yarn")
-    pit = L.ground(2450, -248, 800, W_PIT)
-    lift = L.moving([(2700, 0), (3000, 0), (3000, 648), (2700, 648)], 2.4, True, "Lift")
-    g4 = L.ground(3200, 648, 800)
-    L.toy(3600, 760, "Toy_Mouse")
+    L.toy(1300, 110, "Toy_Yarn")
+    pit = L.ground(1650, -248, 800, W_PIT)
+    lift = L.moving([(1900, 0), (2200, 0), (2200, 648), (1900, 648)], 2.4, True, "Lift")
+    g4 = L.ground(2400, 648, 800)
+    L.toy(2800, 760, "Toy_Mouse")
     L.hop(pit, g3, "out of the pit under the lift")
     L.hop(g3, lift[0], "onto the lift")
     L.hop(lift[2], g4, "off the lift")
     # 6. a breaking platform across a gap too wide to jump; it comes back after a while
-    hollow = L.ground(4000, 400, 800, W_PIT)
-    plank = L.breaking(4200, 648)
-    L.toy(4400, 900, "Toy_Fish")
-    g5 = L.ground(4800, 648, 400)
+    hollow = L.ground(3200, 400, 800, W_PIT)
+    plank = L.breaking(3400, 648)
+    L.toy(3600, 900, "Toy_Fish")
+    g5 = L.ground(4000, 648, 400)
     L.hop(g4, plank, "onto the breaking plank")
     L.hop(plank, g5, "off the breaking plank")
     L.hop(hollow, g4, "out of the hollow under the plank")
     L.hop(hollow, g5, "out of the hollow, forwards")
     # 7. the one hazard: a poison pool to jump over
-    L.ground(5200, 360, 400, W_PIT)
-    L.hazard(5200, 528, "Poison")
-    L.toy(5400, 900, "Toy_Bell")
+    L.ground(4400, 360, 400, W_PIT)
+    L.hazard(4400, 528, "Poison")
+    L.toy(4600, 900, "Toy_Bell")
     # 8. the win block, and a wall past it
-    g6 = L.ground(5600, 648, 800)
+    g6 = L.ground(4800, 648, 800)
     L.hop(g5, g6, "over the poison")
-    L.ground(6200, 1648, 400)
-    L.win_block(5950, 648, "Level_2")
+    L.ground(5400, 1648, 400)
+    L.win_block(5150, 648, "Level_2")
     L.fireworks()
     return L
 
@@ -425,7 +427,7 @@ def level_1():
 def level_2():
     L = Level("Level_2", "Garden")
     L.backgrounds([("Garden_Sky", 0.05, W_SKY), ("Garden_Hedges", 0.25, W_FAR), ("Garden_Arches", 0.5, W_NEAR)],
-                  -3200.0, 6, 700.0)
+                  -3200.0, 6, 450.0)
     L.ground(-3900, 1000, 400)
     h1 = L.ground(-3900, 0, 2000)
     L.player(-3150, 0)

@@ -175,6 +175,8 @@ void JsonWriter::WriteFloatValue(float value) {
   Number("array element", value);
 }
 
-bool JsonWriter::WriteToFile(const std::string& path) { return WriteFileReplacing(path, buffer); }
+bool JsonWriter::WriteToFile(const std::string& path) {
+  return WriteFileReplacing(path, buffer, &failureReason);
+}
 
 }  // namespace Nimb

@@ -65,15 +65,17 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& w
   return true;
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  // Write beside the target, flush to disk, then rename over it: a failed or interrupted save
-  // leaves the old file as it was, and no temporary file behind.
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string* failureReason) {
+  if (failureReason) failureReason->clear();
+  auto report = [&](const std::string& reason) {
+    const std::string message = "Could not save '" + path + "': " + reason + "; the old file is unchanged";
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (failureReason) *failureReason = message;
+  };
   std::string temporary = path + ".saving-XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
-    std::fprintf(stderr,
-                 "Could not save '%s': cannot create a file beside it (%s); the old file is unchanged\n",
-                 path.c_str(), std::strerror(errno));
+    report(std::string("cannot create a file beside it (") + std::strerror(errno) + ")");
     return false;
   }
   // The saved file keeps the mode of the one it replaces; a new one gets what the umask allows,
@@ -113,8 +115,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
   if (!failed && std::rename(temporary.c_str(), path.c_str()) != 0) fail("replacing the old file failed");
   if (failed) {
     std::remove(temporary.c_str());
-    std::fprintf(stderr, "Could not save '%s': %s (%s); the old file is unchanged\n", path.c_str(), failed,
-                 std::strerror(error));
+    report(std::string(failed) + " (" + std::strerror(error) + ")");
     return false;
   }
   return true;

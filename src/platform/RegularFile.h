@@ -21,7 +21,9 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& w
 // Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`, so
 // a failed or interrupted save leaves the old file whole and no temporary file behind. The new
 // file keeps the old one's mode (a first save gets what the umask allows). On failure standard
-// error says "Could not save '<path>': <step> (<reason>); the old file is unchanged".
-bool WriteFileReplacing(const std::string& path, const std::string& bytes);
+// error says "Could not save '<path>': <step> (<reason>); the old file is unchanged", and so
+// does `failureReason` when given (cleared on success).
+bool WriteFileReplacing(const std::string& path, const std::string& bytes,
+                        std::string* failureReason = nullptr);
 
 }  // namespace Nimb
