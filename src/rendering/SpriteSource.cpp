@@ -62,12 +62,14 @@ void SpriteSource::LoadPicture(const std::string& path) {
   TextureView.reset();
   TextureResource.reset();
   hasPendingPicture = false;
+  LoadError.clear();
   GpuDevice* device = GetGraphicsDevice();
   if (!device) return;  // headless: no textures are made
   std::string reason;
   if (!DecodePictureFile(path, MaxPictureSize, pendingPicture, reason)) {
     LoadResult = TextureFileUnreadable;
-    DataError("picture " + reason);
+    LoadError = "picture " + reason;
+    DataError(LoadError);
     return;
   }
   hasPendingPicture = true;
@@ -87,7 +89,8 @@ void SpriteSource::CreateTexture() {
                                         TextureView, reason);
   pendingPicture = DecodedPicture{};
   if (LoadResult < 0) {
-    DataError("picture " + reason);
+    LoadError = "picture " + reason;
+    DataError(LoadError);
     return;
   }
   TextureDesc = TextureResource->Desc();

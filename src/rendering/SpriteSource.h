@@ -36,6 +36,7 @@ class SpriteSource {
   bool HasTexture() const { return TextureView != nullptr; }
 
   std::int32_t LoadResult = 0;  // result of the last load: 0 or more succeeded, negative failed
+  std::string LoadError;        // why the last load failed (as reported); empty after a success
   std::shared_ptr<GpuShaderResourceView> TextureView;
   std::shared_ptr<GpuTexture2D> TextureResource;
   GpuTexture2DDesc TextureDesc;             // width, height and format once a picture is loaded

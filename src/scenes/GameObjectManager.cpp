@@ -212,9 +212,30 @@ std::string GameObjectManager::SavePath(const std::string& sceneName) {
   return "./Data/" + sceneName + ".json";
 }
 
-bool GameObjectManager::SaveScene(const std::string& sceneName) {
+bool GameObjectManager::SaveScene(const std::string& sceneName, std::string* reason) {
   Deserializer* reader = Reader();
-  return reader && reader->WriteScene(SavePath(sceneName), sceneName);
+  return reader && reader->WriteScene(SavePath(sceneName), sceneName, reason);
+}
+
+std::string GameObjectManager::SnapshotScene(const std::string& sceneName) {
+  Deserializer* reader = Reader();
+  return reader ? reader->SceneText(sceneName) : std::string();
+}
+
+bool GameObjectManager::RestoreScene(const std::string& sceneName, const std::string& snapshot) {
+  Deserializer* reader = Reader();
+  if (!reader) return false;
+  // The new objects are built into an empty list first: a snapshot that cannot be read leaves
+  // the old objects where they were.
+  ObjectList old = std::move(Scenes[sceneName]);
+  Scenes[sceneName].clear();
+  if (!snapshot.empty() && !reader->ReadSceneObjects(snapshot, sceneName)) {
+    for (GameObject* object : Scenes[sceneName]) delete object;
+    Scenes[sceneName] = std::move(old);
+    return false;
+  }
+  for (auto it = old.rbegin(); it != old.rend(); ++it) DestroyOrKeep(*it);
+  return true;
 }
 
 void GameObjectManager::SetCollectibleTotal(const std::string& sceneName, std::int32_t total) {
