@@ -48,8 +48,9 @@ void GameObjectManager::Init() {
   // Each file names its overlay inside; the order is the order they are read in.
   if (Deserializer* reader = Reader())
     for (const Names::OverlayFile& file : Names::OverlayFiles) reader->PendingFiles.push_back(file.Path);
-  // The win celebration's picture, ready before any level needs it.
-  if (auto* resources = engine.Get<ResourceManager>()) resources->LoadSpriteSource("WinEffect");
+  // The win celebration's picture, ready before any level needs it. It is a big picture: it is
+  // decoded while the rest of the engine starts and the first frame is shown.
+  if (auto* resources = engine.Get<ResourceManager>()) resources->PreloadSpriteSource("WinEffect");
 }
 
 void GameObjectManager::Update(float dt) {
