@@ -287,7 +287,7 @@ void LevelEditor::DrawOverlay() {
   if (history.ContinuingWidget() != 0 && ImGui::GetActiveID() != history.ContinuingWidget())
     history.EndContinuing();
   // What the windows take does not reach the game; a key already down reads as released.
-  Keyboard::SetCaptured(io.WantTextInput || ImGui::IsAnyItemActive());
+  Keyboard::SetCaptured(ImGui::IsAnyItemActive());
   Mouse::SetCaptured(io.WantCaptureMouse || ImGui::IsAnyItemActive() || dragged || pointerOverObject);
 
   // The overlay is laid out on the 1920 × 1080 picture and drawn where the picture lies in the

@@ -17,9 +17,8 @@ const bool resetHookAdded = (AddProcessResetHook([] { captured = false; }), true
 void FitIntoPicture(double& x, double& y, int windowWidth, int windowHeight) {
   const GpuSwapChain::Rect picture =
       GpuSwapChain::FitRect(windowWidth, windowHeight, DesignWidth, DesignHeight);
-  if (picture.Width <= 0 || picture.Height <= 0 ||
-      (picture.Width == DesignWidth && picture.Height == DesignHeight))
-    return;
+  // Also a picture of the design size may stand between bars (a window wider or taller than it).
+  if (picture.Width <= 0 || picture.Height <= 0) return;
   const int top = windowHeight - picture.Y - picture.Height;  // the fit's Y counts from the bottom
   x = (x - picture.X) * DesignWidth / picture.Width;
   y = (y - top) * DesignHeight / picture.Height;
