@@ -66,6 +66,10 @@ def main():
         b"5 W+D BUTTON8 -9999999 9999999 MINIMIZE RESTORE window=1x65536\n"
         b"7 - - 0 0 window=1280x720 # a comment\n"
         b"end 12\n")
+    # A cursor far outside a two-pixel-wide window: the letterbox made it overflow the mouse's
+    # integer position.
+    put("input_recording", "repro-cursor-far-outside-a-narrow-window.rec",
+        b"tovelune-input-recording 1\nwindow 2 65536\n1 - - -9999999 9999999\nend 3\n")
 
     # A scene that names itself in "OldScene": read once, the loop reported once.
     entities = ",".join('{"Name":"E%d"}' % i for i in range(20))
