@@ -233,8 +233,8 @@ std::string Deserializer::SceneText(const std::string& sceneName) {
 
 bool Deserializer::ReadSceneObjects(const std::string& text, const std::string& sceneName) {
   rapidjson::Document document;
-  document.Parse(text.c_str(), text.size());
-  if (document.HasParseError() || !document.IsObject()) return false;
+  std::string whyNot;
+  if (!ParseJsonText(text, document, whyNot) || !document.IsObject()) return false;
   const rapidjson::Value* scene = Member(document, "Scene");
   if (!scene || !scene->IsObject()) return false;
   const rapidjson::Value* entities = Member(*scene, "Entities");
