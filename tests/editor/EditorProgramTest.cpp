@@ -25,28 +25,46 @@ namespace {
 using Testing::Colour;
 constexpr Colour Green{0, 255, 0};
 
+template <class Done>
+bool WaitFor(Done done, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
 // An X server of the test's own, so that no other test's window takes the pointer or the keys.
 class OwnDisplay {
  public:
   OwnDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
+    // Numbers far from the ones xvfb-run picks, spread by process so that parallel runs differ; a
+    // number some other server holds makes this one stop at once, and the next one is tried.
+    const int base = 400 + static_cast<int>(getpid() % 500);
+    for (int number = base; number < base + 20 && name.empty(); ++number) {
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (std::filesystem::exists(socket) ||
+          std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        continue;
+      const std::string display = ":" + std::to_string(number);
+      pid = fork();
+      if (pid == 0) {
+        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      const bool up = WaitFor(
+          [&] { return std::filesystem::exists(socket) || waitpid(pid, nullptr, WNOHANG) == pid; }, 10000);
+      if (up && std::filesystem::exists(socket) && waitpid(pid, nullptr, WNOHANG) == 0) {
+        name = display;
+      } else {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+      }
     }
-    close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (got <= 0) return;
-    name = ":" + std::string(number, static_cast<std::size_t>(got));
-    while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
-    setenv("DISPLAY", name.c_str(), 1);  // for the game, xdotool and the screenshots
+    if (!name.empty()) setenv("DISPLAY", name.c_str(), 1);  // for the game, xdotool and the screenshots
   }
   ~OwnDisplay() {
     if (pid <= 0) return;
@@ -61,16 +79,6 @@ class OwnDisplay {
 };
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-template <class Done>
-bool WaitFor(Done done, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
 
 // Red boxes on the start and splash scenes, a green one in the main menu (with two small boxes in
 // its corners, so that its list holds three objects).
