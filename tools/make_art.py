@@ -71,8 +71,8 @@ def fireworks() -> Image.Image:
     sheet = Image.new("RGBA", (size * grid, size * grid), (0, 0, 0, 0))
     rng = random.Random(7)  # the same sheet on every run
     bursts = [  # launch frame, burst point, colours, sparks, reach
-        (0, (150, 130), (P.GOLD, P.CREAM), 30, 120),
-        (6, (258, 104), (P.HEART, P.PEACH), 26, 105),
+        (0, (150, 130), (P.GOLD, P.PEACH), 30, 120),
+        (6, (258, 104), (P.CORAL, P.GOLD), 26, 105),
         (12, (196, 176), (P.MINT, P.LILAC), 30, 125),
     ]
     shapes = [[(rng.uniform(0, 2 * math.pi), rng.uniform(0.7, 1.0)) for _ in range(n)] for _, _, _, n, _ in bursts]
@@ -94,19 +94,23 @@ def fireworks() -> Image.Image:
                 if age == 4:
                     for k in range(6):
                         circle(layer, bx, by, 46 - k * 7, with_alpha(colours[1], 24 + k * 22))
-                fade = (1 - t) ** 0.8
+                fade = 1.0 if t < 0.7 else max(0.0, 1 - (t - 0.7) / 0.3)
                 radius = reach * (1 - (1 - min(1.0, t * 1.4)) ** 2)
+                heads = []
                 for i, (angle, speed) in enumerate(sparks):
                     r = radius * speed
-                    x = bx + r * math.cos(angle)
-                    y = by + r * math.sin(angle) + 26 * t * t
-                    colour = colours[i % 2]
-                    tail = r * 0.72
-                    tx, ty = bx + tail * math.cos(angle), by + tail * math.sin(angle) + 20 * t * t
-                    line(layer, [(tx, ty), (x, y)], with_alpha(colour, 130 * fade), 3.0)
-                    circle(layer, x, y, 9.0 * (1 - 0.4 * t), with_alpha(colour, 80 * fade))
-                    circle(layer, x, y, 4.6 * (1 - 0.35 * t), with_alpha(colour, 255 * fade))
-                    circle(layer, x, y, 2.0, with_alpha(P.CREAM, 255 * fade))
+                    heads.append((bx + r * math.cos(angle), by + r * math.sin(angle) + 26 * t * t, r, angle, colours[i % 2]))
+                # glows first, then glitter trails, then the bright cores, so nothing covers a core
+                for x, y, r, angle, colour in heads:
+                    circle(layer, x, y, 10.0 * (1 - 0.3 * t), with_alpha(colour, 120 * fade))
+                for x, y, r, angle, colour in heads:
+                    for k in range(1, 5):
+                        back = r * (1 - 0.09 * k)
+                        tx, ty = bx + back * math.cos(angle), by + back * math.sin(angle) + 26 * t * t * (1 - 0.09 * k)
+                        circle(layer, tx, ty, 2.6 - 0.4 * k, with_alpha(colour, (230 - 45 * k) * fade))
+                for x, y, r, angle, colour in heads:
+                    circle(layer, x, y, 4.8 * (1 - 0.35 * t), with_alpha(colour, 255 * fade))
+                    circle(layer, x, y, 2.2 * (1 - 0.3 * t), with_alpha(P.CREAM, 255 * fade))
         canvas.paste(layer)
         picture = canvas.finish()
         sheet.paste(picture, ((frame % grid) * size, (frame // grid) * size))

@@ -681,14 +681,21 @@ def ridge(width, base, waves, x):
     return base + sum(a * math.sin(2 * math.pi * (n * x / width) + p) for n, a, p in waves)
 
 
-def hills_layer(width, height, ridges, deco=None, blur=0):
-    """Layers of rolling hills, seamless in x: ridges = [(base y, waves, colour, rim colour), ...]."""
+def hills_layer(width, height, ridges, deco=None, blur=0, fade_to=None):
+    """Layers of rolling hills, seamless in x: ridges = [(base y, waves, colour, rim colour), ...].
+    With fade_to, the last ridge's body fades into that colour towards the bottom."""
     K.set_super(2)
     canvas = Canvas(width, height)
-    for base, waves, colour, rim in ridges:
+    for index, (base, waves, colour, rim) in enumerate(ridges):
         pts = [(x, ridge(width, base, waves, x)) for x in range(0, width + 8, 8)]
         layer = canvas.layer()
         polygon(layer, pts + [(width + 8, height), (0, height)], colour)
+        if fade_to and index == len(ridges) - 1:
+            clip = shape_mask(canvas, pts + [(width + 8, height), (0, height)])
+            canvas.paste(layer)
+            layer = gradient_layer(canvas, K.with_alpha(fade_to, 0), fade_to, base + 40, height)
+            canvas.paste(layer, clip)
+            layer = canvas.layer()
         if rim:
             line(layer, pts, rim, 3.0)
         canvas.paste(layer)
@@ -827,6 +834,21 @@ def garden_backgrounds():
                     vine = [(vx, vy), (vx + 6 * math.sin(j), vy + length * 0.5), (vx - 4, vy + length)]
                     line(layer, vine, mix(P.MOSS, P.PLUM_DARK, 0.3), 4)
                     circle(layer, vx - 4, vy + length, 6, mix(P.MOSS, P.LEAF, 0.2))
+        # hedges along the foot of the arches, and flowers in the grass below them
+        bush = mix(P.PLUM_DARK, P.MOSS, 0.45)
+        for k in range(40):
+            x0 = (k + rng.uniform(0, 0.8)) * width / 40
+            r = rng.uniform(26, 52)
+            for x in wrap_positions(x0, width, 60):
+                y = ridge(width, base, RIDGE_ARCHES, x) + 14
+                circle(layer, x, y, r + 3, mix(bush, P.PLUM_DARK, 0.5))
+                circle(layer, x, y, r, bush)
+                circle(layer, x - r * 0.3, y - r * 0.35, r * 0.45, mix(bush, P.LEAF, 0.25))
+        for _ in range(220):
+            x, depth = rng.uniform(0, width), rng.uniform(60, 600)
+            for xx in wrap_positions(x, width, 8):
+                y = ridge(width, base, RIDGE_ARCHES, xx) + depth
+                circle(layer, xx, y, 3.2, K.with_alpha(rng.choice((P.LILAC, P.LAVENDER, P.MINT, P.PEACH)), 200))
         # fireflies
         for _ in range(60):
             x, y = rng.uniform(0, width), rng.uniform(300, 1000)
@@ -836,7 +858,7 @@ def garden_backgrounds():
         canvas.paste(layer)
 
     near = hills_layer(1536, 1536, [(900, RIDGE_ARCHES, mix(P.PLUM_DARK, P.MOSS, 0.3), mix(P.MOSS, P.LAVENDER, 0.3))],
-                       deco=arches)
+                       deco=arches, fade_to=mix(P.PLUM, P.TEAL_DARK, 0.45))
     return {"Garden_Sky": sky_img, "Garden_Hedges": hedges, "Garden_Arches": near}
 
 

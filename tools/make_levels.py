@@ -427,7 +427,7 @@ def level_1():
 def level_2():
     L = Level("Level_2", "Garden")
     L.backgrounds([("Garden_Sky", 0.05, W_SKY), ("Garden_Hedges", 0.25, W_FAR), ("Garden_Arches", 0.5, W_NEAR)],
-                  -3200.0, 6, 700.0)
+                  -3200.0, 6, 450.0)
     L.ground(-3900, 1000, 400)
     h1 = L.ground(-3900, 0, 2000)
     L.player(-3150, 0)

@@ -181,12 +181,15 @@ void JsonWriter::WriteFloatValue(float value) {
 bool JsonWriter::WriteToFile(const std::string& path) {
   // Write beside the target, flush to disk, then rename over it: a failed or interrupted save
   // leaves the old file as it was, and no temporary file behind.
+  failureReason.clear();
+  auto report = [&](const std::string& reason) {
+    failureReason = "Could not save '" + path + "': " + reason + "; the old file is unchanged";
+    std::fprintf(stderr, "%s\n", failureReason.c_str());
+  };
   std::string temporary = path + ".saving-XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
-    std::fprintf(stderr,
-                 "Could not save '%s': cannot create a file beside it (%s); the old file is unchanged\n",
-                 path.c_str(), std::strerror(errno));
+    report(std::string("cannot create a file beside it (") + std::strerror(errno) + ")");
     return false;
   }
   // The saved file keeps the mode of the one it replaces; a new one gets what the umask allows,
@@ -226,8 +229,7 @@ bool JsonWriter::WriteToFile(const std::string& path) {
   if (!failed && std::rename(temporary.c_str(), path.c_str()) != 0) fail("replacing the old file failed");
   if (failed) {
     std::remove(temporary.c_str());
-    std::fprintf(stderr, "Could not save '%s': %s (%s); the old file is unchanged\n", path.c_str(), failed,
-                 std::strerror(error));
+    report(std::string(failed) + " (" + std::strerror(error) + ")");
     return false;
   }
   return true;

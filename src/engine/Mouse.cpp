@@ -1,5 +1,6 @@
 #include "engine/Mouse.h"
 
+#include "engine/ProcessReset.h"
 #include "engine/Window.h"
 #include "platform/DesignResolution.h"
 #include "platform/Gpu.h"
@@ -7,24 +8,44 @@
 
 namespace Nimb {
 
+namespace {
+bool captured = false;
+const bool resetHookAdded = (AddProcessResetHook([] { captured = false; }), true);
+
+// A window of another size shows the picture letterboxed: a point is taken from window pixels to
+// picture pixels through the same fit the picture is presented with.
+void FitIntoPicture(double& x, double& y, int windowWidth, int windowHeight) {
+  const GpuSwapChain::Rect picture =
+      GpuSwapChain::FitRect(windowWidth, windowHeight, DesignWidth, DesignHeight);
+  // Also a picture of the design size may stand between bars (a window wider or taller than it).
+  if (picture.Width <= 0 || picture.Height <= 0) return;
+  const int top = windowHeight - picture.Y - picture.Height;  // the fit's Y counts from the bottom
+  x = (x - picture.X) * DesignWidth / picture.Width;
+  y = (y - top) * DesignHeight / picture.Height;
+}
+}  // namespace
+
 void Mouse::Init() { Window::SetCursorMode(CursorMode::Hidden); }
+
+bool Mouse::IsButtonDown(int button) { return !captured && GetInputSource().IsMouseButtonPressed(button); }
+
+void Mouse::SetCaptured(bool value) { captured = value; }
+
+bool Mouse::IsCaptured() { return captured; }
+
+Vec2 Mouse::PictureFromWindow(Vec2 cursor, int windowWidth, int windowHeight) {
+  double x = cursor.x, y = cursor.y;
+  FitIntoPicture(x, y, windowWidth, windowHeight);
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
 
 void Mouse::Update(float) {
   InputSource& input = GetInputSource();
   double cursorX = 0.0, cursorY = 0.0;
   input.GetCursorPos(cursorX, cursorY);
-  // A window of another size shows the picture letterboxed: the cursor is first taken from window
-  // pixels to picture pixels, through the same fit the picture is presented with.
   int windowWidth = DesignWidth, windowHeight = DesignHeight;
   input.GetWindowSize(windowWidth, windowHeight);
-  const GpuSwapChain::Rect picture =
-      GpuSwapChain::FitRect(windowWidth, windowHeight, DesignWidth, DesignHeight);
-  if (picture.Width > 0 && picture.Height > 0 &&
-      (picture.Width != DesignWidth || picture.Height != DesignHeight)) {
-    const int top = windowHeight - picture.Y - picture.Height;  // the fit's Y counts from the bottom
-    cursorX = (cursorX - picture.X) * DesignWidth / picture.Width;
-    cursorY = (cursorY - top) * DesignHeight / picture.Height;
-  }
+  FitIntoPicture(cursorX, cursorY, windowWidth, windowHeight);
   const auto cx = static_cast<std::int32_t>(cursorX);
   const auto cy = static_cast<std::int32_t>(cursorY);
 

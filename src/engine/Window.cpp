@@ -21,6 +21,7 @@ bool closeRequested = false;
 bool headlessCloseFlag = false;
 GLFWwindow* windowHandle = nullptr;
 CursorMode cursorMode = CursorMode::Normal;
+bool normalCursorForced = false;
 std::function<bool()> closeHook;
 std::function<void(bool)> minimizeHook;
 
@@ -37,6 +38,7 @@ void ResetWindowState() {
   closeHook = nullptr;
   minimizeHook = nullptr;
   cursorMode = CursorMode::Normal;
+  normalCursorForced = false;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
 
@@ -131,9 +133,15 @@ void Window::EnterWindowed() {
   glfwSetWindowSize(windowHandle, Width, Height);
 }
 
-void Window::SetCursorMode(CursorMode mode) {
-  cursorMode = mode;
+void Window::ForceNormalCursor(bool force) {
+  normalCursorForced = force;
+  SetCursorMode(cursorMode);
+}
+
+void Window::SetCursorMode(CursorMode asked) {
+  cursorMode = asked;
   if (!windowHandle) return;
+  const CursorMode mode = normalCursorForced ? CursorMode::Normal : asked;
   const int glfwMode = mode == CursorMode::Normal   ? GLFW_CURSOR_NORMAL
                        : mode == CursorMode::Hidden ? GLFW_CURSOR_HIDDEN
                                                     : GLFW_CURSOR_DISABLED;

@@ -44,6 +44,9 @@ class Window : public ISystem {
   // Sets the cursor mode over the window. The mode is remembered also without a window.
   static void SetCursorMode(CursorMode mode);
   static CursorMode GetCursorMode();
+  // While forced (the level editor is shown), the window shows the normal cursor whatever mode
+  // the game asks for; the mode asked for last applies again when the force ends.
+  static void ForceNormalCursor(bool force);
 
   // The window's close button was pressed (GLFW has already set the should-close flag): the close
   // hook first, then the quit unless the hook took the close over.

@@ -70,6 +70,8 @@ TEST(Mouse, MapsTheCursorThroughTheLetterboxOfASmallerWindow) {
       {1600, 720, 1440.0, 0.0, 1024, 512},
       {1280, 1000, 640.0, 140.0, 0, 512},  // bars above and below (140 pixels each)
       {1280, 1000, 0.0, 860.0, -1024, -512},
+      {2400, 1080, 240.0, 1080.0, -1024, -512},  // the design-size picture between bars
+      {2400, 1080, 1200.0, 540.0, 0, 0},
   };
   for (const Case& c : cases) {
     harness.Input.SetWindowSize(c.windowW, c.windowH);
@@ -78,6 +80,18 @@ TEST(Mouse, MapsTheCursorThroughTheLetterboxOfASmallerWindow) {
     EXPECT_EQ(harness.Get<Mouse>()->Position.x, c.x) << c.windowW << "x" << c.windowH << " at " << c.cx;
     EXPECT_EQ(harness.Get<Mouse>()->Position.y, c.y) << c.windowW << "x" << c.windowH << " at " << c.cy;
   }
+}
+
+TEST(Mouse, ACapturedMouseHoldsNoButtonForTheGame) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  harness.Input.HoldButton(0);
+  EXPECT_TRUE(Mouse::IsButtonDown(0));
+  Mouse::SetCaptured(true);
+  EXPECT_FALSE(Mouse::IsButtonDown(0));
+  Mouse::SetCaptured(false);
+  EXPECT_TRUE(Mouse::IsButtonDown(0));
+  EXPECT_FALSE(Mouse::IsButtonDown(1));
 }
 
 }  // namespace
