@@ -71,9 +71,9 @@ def fireworks() -> Image.Image:
     sheet = Image.new("RGBA", (size * grid, size * grid), (0, 0, 0, 0))
     rng = random.Random(7)  # the same sheet on every run
     bursts = [  # launch frame, burst point, colours, sparks, reach
-        (0, (150, 130), (P.GOLD, P.PEACH), 30, 120),
-        (6, (258, 104), (P.CORAL, P.GOLD), 26, 105),
-        (12, (196, 176), (P.MINT, P.LILAC), 30, 125),
+        (0, (150, 190), (P.GOLD, P.PEACH), 30, 108),
+        (6, (258, 164), (P.CORAL, P.GOLD), 26, 96),
+        (12, (196, 226), (P.MINT, P.LILAC), 30, 112),
     ]
     shapes = [[(rng.uniform(0, 2 * math.pi), rng.uniform(0.7, 1.0)) for _ in range(n)] for _, _, _, n, _ in bursts]
     for frame in range(grid * grid):

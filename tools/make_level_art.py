@@ -569,13 +569,14 @@ def sparkle():
 
 
 def poison_splash():
-    w, h = 192, 512
+    w, h = 288, 768
+    k = 1.5  # sizes relative to the first, smaller splash
     # the splash starts from the pool's surface: 212.5 units above the effect's centre (the pool
     # block's centre minus 150, and its surface 62.5 above its centre)
     base = h / 2 - (150 + S.surface_above_centre(S.HAZARD_PX[1], S.HAZARD_SURFACE_PX)) * K.PX_PER_UNIT
     rng = random.Random(8)
-    gravity = 1.25  # px per frame per frame
-    drops = [(rng.uniform(-3.4, 3.4), rng.uniform(8.0, 13.0), rng.uniform(3.5, 7.0)) for _ in range(18)]
+    gravity = 4.4  # px per frame per frame: every drop is back in the pool by frame 19
+    drops = [(rng.uniform(-5.5, 5.5), rng.uniform(28.0, 39.5), rng.uniform(3.5, 7.0) * k) for _ in range(22)]
     frames = []
     for f in range(20):
         canvas = Canvas(w, h)
@@ -583,11 +584,11 @@ def poison_splash():
         # the crown thrown up where the cat went in
         if f < 9:
             grow = math.sin(math.pi * f / 9)
-            crown = [(w / 2 - 34, base + 2)]
-            for k in range(7):
-                x = w / 2 - 30 + k * 10
-                crown += [(x, base - (22 + 26 * (k % 2) + 10 * (k == 3)) * grow), (x + 5, base - 8 * grow)]
-            crown += [(w / 2 + 34, base + 2)]
+            crown = [(w / 2 - 34 * k, base + 2)]
+            for i in range(7):
+                x = w / 2 + (-30 + i * 10) * k
+                crown += [(x, base - (22 + 26 * (i % 2) + 10 * (i == 3)) * k * grow), (x + 5 * k, base - 8 * k * grow)]
+            crown += [(w / 2 + 34 * k, base + 2)]
             polygon(layer, K.grow_polygon(crown, 2.0), INK)
             polygon(layer, crown, mix(P.POISON, P.MINT, 0.25))
         for vx, vy, r in drops:
@@ -604,7 +605,7 @@ def poison_splash():
             circle(layer, x - rr * 0.3, y - rr * 0.4, rr * 0.32, P.CREAM)
         # the ring spreading over the surface
         t = f / 19
-        rr = 14 + 76 * t
+        rr = (14 + 76 * t) * k
         ring = ellipse_points(w / 2, base, rr, rr * 0.2)
         line(layer, ring + ring[:1], K.with_alpha(mix(P.POISON, P.CREAM, 0.4), 240 * (1 - t)), 3.5)
         canvas.paste(layer)

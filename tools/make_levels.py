@@ -191,7 +191,7 @@ def archetypes():
         "Collectible_Sparkle", Transform=transform(S.quad(128, 128)), Timer=OrderedDict([("duration", 0.75)]),
         Sprite=OrderedDict([("SpriteSource", "Sparkle")]), Animation=idle_anim())
     out["Poison_Splash"] = archetype(
-        "Poison_Splash", Transform=transform(S.quad(192, 512)), Sprite=OrderedDict([("SpriteSource", "PoisonSplash")]),
+        "Poison_Splash", Transform=transform(S.quad(288, 768)), Sprite=OrderedDict([("SpriteSource", "PoisonSplash")]),
         Animation=idle_anim())
     out["Vine_effect"] = archetype(
         "Vine_effect", Transform=transform(S.quad(384, 512)), Sprite=OrderedDict([("SpriteSource", "Vines")]),

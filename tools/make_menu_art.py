@@ -540,7 +540,7 @@ def lantern(c, x, y):
 
 def thorny_vine(c, pts, rng):
     c.line(pts, 16, PLUM_DARK)
-    c.line(pts, 9, mix(RUST, CORAL, 0.35))
+    c.line(pts, 9, mix(MOSS, LEAF, 0.5))
     for k in range(3, len(pts) - 2, 4):
         (x0, y0), (x1, y1) = pts[k - 1], pts[k + 1]
         dx, dy = x1 - x0, y1 - y0
@@ -551,9 +551,9 @@ def thorny_vine(c, pts, rng):
         tip = (x + nx * side * 24, y + ny * side * 24)
         c.polygon([(x - dx / n * 8, y - dy / n * 8), (x + dx / n * 8, y + dy / n * 8), tip], PLUM_DARK)
         c.polygon([(x - dx / n * 4, y - dy / n * 4), (x + dx / n * 4, y + dy / n * 4),
-                   (x + nx * side * 18, y + ny * side * 18)], mix(CORAL, CREAM, 0.3))
-        if rng.random() < 0.3:
-            c.circle(x - nx * side * 10, y - ny * side * 10, 6, LEAF)
+                   (x + nx * side * 18, y + ny * side * 18)], mix(CORAL, RUST, 0.3))
+        if rng.random() < 0.35:
+            c.circle(x - nx * side * 10, y - ny * side * 10, 6, LILAC)
 
 
 def level2_loading(sheets):
