@@ -19,7 +19,14 @@ std::function<void()> escapeHook;
 std::function<void()> editorHook;
 bool captured = false;
 
-void KeyCallback(GLFWwindow*, int key, int, int action, int) { Keyboard::OnKey(key, action); }
+void KeyCallback(GLFWwindow*, int key, int, int action, int) {
+  // Escape's press is a window event the input source sees first (a replay plays its own).
+  if (key == Keys::Escape && action == GLFW_PRESS) {
+    Window::OnLiveEvent(InputEvent::EscapePressed);
+    return;
+  }
+  Keyboard::OnKey(key, action);
+}
 
 void ResetKeyState() {
   current.reset();
