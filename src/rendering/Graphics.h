@@ -99,8 +99,9 @@ class Graphics : public ISystem {
   static constexpr std::uint32_t BackBufferWidth = DesignWidth;    // pixels
   static constexpr std::uint32_t BackBufferHeight = DesignHeight;  // pixels
   static constexpr float ClearColour[4] = {0.0f, 0.5f, 0.5f, 1.0f};
-  // Sprites one draw can carry: the record array the shaders declare (32 KB).
-  static constexpr std::uint32_t SpritesPerDraw = 256;
+  // Sprites one draw can carry: the record array the shaders declare (16 KB, the uniform block
+  // size every OpenGL 3.3 driver offers).
+  static constexpr std::uint32_t SpritesPerDraw = 128;
 
  private:
   // One sprite's record in the shaders' "SpriteRecords" array: its ObjectMatrix rows, the
