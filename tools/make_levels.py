@@ -188,7 +188,7 @@ def archetypes():
         "Background", Transform=transform([TILE, TILE]), Sprite=OrderedDict([("SpriteSource", "Meadow_Sky")]))
     # effects: the visual-effects system builds these and plays frames 0-19 once
     out["Collectible_Sparkle"] = archetype(
-        "Collectible_Sparkle", Transform=transform(S.quad(128, 128)), Timer=OrderedDict([("duration", 0.75)]),
+        "Collectible_Sparkle", Transform=transform(S.quad(192, 192)), Timer=OrderedDict([("duration", 0.75)]),
         Sprite=OrderedDict([("SpriteSource", "Sparkle")]), Animation=idle_anim())
     out["Poison_Splash"] = archetype(
         "Poison_Splash", Transform=transform(S.quad(288, 768)), Sprite=OrderedDict([("SpriteSource", "PoisonSplash")]),
