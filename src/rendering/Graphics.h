@@ -124,9 +124,9 @@ class Graphics : public ISystem {
   static SpriteRecord CurrentRecord();
   void UploadConstants(const Mat4& camera);
   void BindProgram(const ShaderProgram& program);
-  // Appends the sprite as the constants hold it now to the batch of `key`, sending the batch
-  // before it first when it is another.
-  void Gather(const BatchKey& key);
+  // Appends the sprite as the constants hold it now (drawn with `texture`, or the generic program
+  // without, over `quad`) to the current batch, sending the batch first when it is another.
+  void Gather(const std::shared_ptr<GpuShaderResourceView>& texture, const std::shared_ptr<GpuBuffer>& quad);
   // Writes `count` records (at most SpritesPerDraw) into the record array and draws `indexCount`
   // indices of the bound mesh with them.
   void DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount);
