@@ -43,6 +43,9 @@ constexpr int SkyTolerance = 8;
 constexpr double SkyShown = 0.25;
 // The game answers at its own pace, which is slow in the sanitizer build on a busy machine.
 constexpr int PhaseTimeoutMs = 120000;
+// How long a tap or a click holds its key or button: longer than the game takes for one pass of
+// steps and a draw, so that the press and the release fall into different steps.
+constexpr int HoldMs = 500;
 
 // Where the ground's top edge shows when the camera has settled on a cat standing on it: the
 // cat's centre 94.375 above the box top, 0.64 pixels per world unit down the screen, and the grass
@@ -272,19 +275,17 @@ class OwnLevelProgramTest : public ::testing::Test {
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
   }
-  // Holds the mouse button over the point for longer than the game takes for one pass, so that
-  // the press and the release fall into different steps.
   void Click(Point at) {
     Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.x) + " " +
             std::to_string(at.y));
     Pause(150);
     Xdotool("mousedown 1");
-    Pause(300);
+    Pause(HoldMs);
     Xdotool("mouseup 1");
   }
   void Tap(const std::string& key) {
     Xdotool("keydown " + key);
-    Pause(300);
+    Pause(HoldMs);
     Xdotool("keyup " + key);
   }
   void Save(const std::string& name) { Testing::SaveScreenshot(Shot(), "OwnLevelProgram." + name); }
