@@ -540,29 +540,36 @@ def win_block():
 # Effects (20 frames each; the game plays 0-19 once and rests on frame 19)
 # ---------------------------------------------------------------------------------------------
 def sparkle():
-    size = 128
+    size = 192
+    c = size / 2
     frames = []
     rng = random.Random(3)
-    rays = [(k * 45 + rng.uniform(-10, 10), rng.uniform(0.7, 1.0)) for k in range(8)]
+    rays = [(k * 36 + rng.uniform(-8, 8), rng.uniform(0.65, 1.0), k % 3) for k in range(10)]
+    colours = (P.GOLD, mix(P.GOLD, P.CREAM, 0.5), P.PEACH)
     for f in range(20):
         canvas = Canvas(size, size)
         t = f / 19
         layer = canvas.layer()
-        if t < 0.5:
-            r = 8 + 70 * t
-            ring = ellipse_points(64, 64, r, r)
-            line(layer, ring + ring[:1], K.with_alpha(P.CREAM, 200 * (1 - 2 * t)), 2.5)
-        fade = max(0.0, 1.0 - t) ** 0.8
-        for a, reach in rays:
-            d = 52 * reach * (1 - (1 - t) ** 2)
-            x, y = 64 + d * math.cos(math.radians(a)), 64 + d * math.sin(math.radians(a)) + 6 * t * t
-            s = 9 * (1 - t) + 2
+        # a soft flash, then a ring running out
+        if f < 5:
+            for k in range(5):
+                circle(layer, c, c, (26 - k * 4) * (1 + f * 0.25), K.with_alpha(P.CREAM, (30 + k * 25) * (1 - f / 5)))
+        if t < 0.55:
+            r = 12 + 95 * t
+            ring = ellipse_points(c, c, r, r)
+            line(layer, ring + ring[:1], K.with_alpha(P.GOLD, 230 * (1 - t / 0.55)), 3.0)
+        fade = 1.0 if t < 0.6 else max(0.0, 1 - (t - 0.6) / 0.4)
+        for a, reach, tone in rays:
+            d = 78 * reach * (1 - (1 - t) ** 2)
+            x, y = c + d * math.cos(math.radians(a)), c + d * math.sin(math.radians(a)) + 10 * t * t
+            st = 13 * (1 - 0.7 * t) + 2
             if fade > 0.02:
-                polygon(layer, star_points(x, y, s + 1.2, s * 0.35 + 0.8, angle=f * 9), K.with_alpha(INK, 255 * fade))
-                polygon(layer, star_points(x, y, s, s * 0.3, angle=f * 9), K.with_alpha(P.GOLD, 255 * fade))
-        if f < 6:
-            s = 18 - f * 2.5
-            polygon(layer, star_points(64, 64, s, s * 0.3), P.CREAM)
+                polygon(layer, star_points(x, y, st + 1.4, st * 0.35 + 1.0, angle=f * 9), K.with_alpha(INK, 200 * fade))
+                polygon(layer, star_points(x, y, st, st * 0.3, angle=f * 9), K.with_alpha(colours[tone], 255 * fade))
+                circle(layer, x, y, st * 0.22, K.with_alpha(P.CREAM, 255 * fade))
+        if f < 7:
+            st = 30 - f * 4
+            polygon(layer, star_points(c, c, st, st * 0.28), P.CREAM)
         canvas.paste(layer)
         frames.append(canvas.finish())
     return strip(frames, 5)

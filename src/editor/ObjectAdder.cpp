@@ -35,6 +35,7 @@ void ObjectAdder::Init() {
 void ObjectAdder::Draw() {
   // Where it first opens: the windows side by side, the middle of the level left free.
   ImGui::SetNextWindowPos(ImVec2(10.0f, 560.0f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(340.0f, 250.0f), ImGuiCond_FirstUseEver);  // room for the labels
   ImGui::Begin("Object Adder");
   ImGui::InputText("Name", &Name);
   ImGui::ListBox(" ", &SelectedArchetype, &NameAt, &ArchetypeNames, static_cast<int>(ArchetypeNames.size()));

@@ -24,6 +24,7 @@ void SpriteSourceAdder::Init() { resources = Engine::Instance().Get<ResourceMana
 void SpriteSourceAdder::Draw() {
   // Where it first opens: the windows side by side, the middle of the level left free.
   ImGui::SetNextWindowPos(ImVec2(1410.0f, 790.0f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(340.0f, 170.0f), ImGuiCond_FirstUseEver);  // room for the labels
   ImGui::Begin("Sprite Source Adder");
   ImGui::InputText("Name", &Name);
   ImGui::InputInt("Rows", &Rows, Step, FastStep);

@@ -29,6 +29,7 @@
 #include "objects/Transform.h"
 #include "rendering/ResourceManager.h"
 #include "scenes/GameObjectManager.h"
+#include "editor/EditorLayout.h"
 #include "support/EngineHarness.h"
 #include "support/ImGuiDriver.h"
 #include "support/Screenshot.h"
@@ -330,6 +331,11 @@ TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
   EXPECT_NEAR(moved.y, -100.0f, 1.0f);
   EXPECT_EQ(Find("Yarn")->GetComponentAs<Transform>()->StartTranslation, moved);  // saved where it was put
   EXPECT_TRUE(editor->History().HasUnsavedChanges(Scene));
+  // Where the program test clicks "Save" (the scene holds three objects and is marked).
+  Vec2 save;
+  ASSERT_TRUE(driver->Find(List, ImGuiDriver::Id(List, {"Save"}), save));
+  EXPECT_NEAR(save.x, Testing::SaveButtonAt.x, 1.0f);
+  EXPECT_NEAR(save.y, Testing::SaveButtonAt.y, 1.0f);
 
   // The selected object is outlined: its box's left edge shows in the picture.
   const Testing::Image selected = Testing::CapturePresentedFrame();

@@ -22,6 +22,10 @@ constexpr struct {
 } Modifiers[] = {{GLFW_MOD_CONTROL, GLFW_KEY_LEFT_CONTROL}, {GLFW_MOD_SHIFT, GLFW_KEY_LEFT_SHIFT}};
 }  // namespace
 
+ImGuiDriver::ImGuiDriver(EngineHarness& harness) : harness(harness) {
+  if (GLFWwindow* window = GetWindowHandle()) glfwSetWindowFocusCallback(window, nullptr);
+}
+
 unsigned ImGuiDriver::Id(const std::string& window, std::initializer_list<IdPart> path) {
   ImGuiID id = ImHashStr(window.c_str());
   for (const IdPart& part : path) {

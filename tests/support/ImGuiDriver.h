@@ -18,7 +18,9 @@ using IdPart = std::variant<const char*, int>;
 
 class ImGuiDriver {
  public:
-  explicit ImGuiDriver(EngineHarness& harness) : harness(harness) {}
+  // Takes the window's focus reports away from ImGui: other tests' windows on the shared display
+  // take the focus now and then, and ImGui lets go of every key when the window loses it.
+  explicit ImGuiDriver(EngineHarness& harness);
 
   // The id of a widget: the ImGui window's name, then the scopes pushed inside it and finally the
   // widget's label ({"Translation", 0, ""} is the first input of the two-float "Translation").
