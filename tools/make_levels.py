@@ -413,7 +413,7 @@ def level_1():
     # 8. the win block, and a wall past it
     g6 = L.ground(4800, 648, 800)
     L.hop(g5, g6, "over the poison")
-    L.ground(5400, 1648, 400)
+    L.ground(5400, 1648, 800)  # wide enough to fill the view to its right edge
     L.win_block(5150, 648, "Level_2")
     L.fireworks()
     return L
@@ -492,7 +492,7 @@ def level_2():
     L.hop(h7, lift[0], "onto the lift")
     L.hop(lift[2], summit, "off the lift")
     L.toy(9500, 1310, "Toy_Bell")
-    L.ground(10100, 2200, 400)
+    L.ground(10100, 2200, 1600)  # the end wall fills the view to its right edge
     L.win_block(9900, 1200, "Win_Scene")
     L.fireworks()
     return L

@@ -98,7 +98,8 @@ bool Keyboard::IsKeyReleased(int key) {
 
 void Keyboard::OnKey(int key, int action) {
   if (action != GLFW_PRESS) return;
-  if (key == Keys::Escape && escapeHook) escapeHook();
+  // Escape in a field the editor is typing into ends the typing; it does not pause the game.
+  if (key == Keys::Escape && escapeHook && !captured) escapeHook();
   if (key == Keys::F1 && editorHook) editorHook();
 }
 

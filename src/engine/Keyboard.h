@@ -62,8 +62,8 @@ class Keyboard : public ISystem {
   // Seen held in the previous step and up now.
   static bool IsKeyReleased(int key);
 
-  // The key handler: escape's first press (not its repeats or release) runs the escape hook, F1's
-  // first press the editor hook; everything else is ignored.
+  // The key handler: escape's first press (not its repeats or release) runs the escape hook unless
+  // the keyboard is captured, F1's first press the editor hook; everything else is ignored.
   static void OnKey(int key, int action);
   // What escape does (the pause menu's toggle), installed by the game in its Init (process-wide;
   // a process reset removes it).

@@ -196,6 +196,12 @@ TEST_F(EditorWindows, APanelEditIsUndoneRedoneAndSaved) {
   ASSERT_NE(name, std::string::npos);
   // The entity's transform comes before its name.
   EXPECT_NE(saved.rfind("\"Translation\":[250.0,-200.0]", name), std::string::npos) << saved;
+  // Read back as the game reads it, the level has the platform where it was put.
+  objects->UnloadScene(Scene);
+  objects->LoadScene(Scene);
+  harness->Step();
+  ASSERT_NE(Find("Ground"), nullptr);
+  EXPECT_EQ(At("Ground"), Vec2(250.0f, -200.0f));
 }
 
 TEST_F(EditorWindows, AddersAddOnlyWithANameAndTheDeleteButtonRemovesTheSelection) {

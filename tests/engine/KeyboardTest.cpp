@@ -126,16 +126,25 @@ TEST(Keyboard, ACapturedKeyboardHoldsNoKeyAndAKeyHeldBeforeReadsReleased) {
   EXPECT_TRUE(Keyboard::IsKeyTriggered(KeyA));
 }
 
-TEST(Keyboard, F1PressesRunTheEditorHook) {
+TEST(Keyboard, F1PressesRunTheEditorHookAndACapturedEscapeDoesNotPause) {
   Testing::EngineHarness harness;
-  int toggles = 0;
+  int toggles = 0, escapes = 0;
   Keyboard::SetEditorHook([&] { ++toggles; });
+  Keyboard::SetEscapeHook([&] { ++escapes; });
   Keyboard::OnKey(Keys::F1, 1);  // press
   Keyboard::OnKey(Keys::F1, 2);  // repeat
   Keyboard::OnKey(Keys::F1, 0);  // release
   Keyboard::OnKey(Keys::Escape, 1);
   EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(escapes, 1);
+  Keyboard::SetCaptured(true);  // typing into an editor field
+  Keyboard::OnKey(Keys::Escape, 1);
+  Keyboard::OnKey(Keys::F1, 1);
+  EXPECT_EQ(escapes, 1);
+  EXPECT_EQ(toggles, 2);
+  Keyboard::SetCaptured(false);
   Keyboard::SetEditorHook(nullptr);
+  Keyboard::SetEscapeHook(nullptr);
 }
 
 }  // namespace
