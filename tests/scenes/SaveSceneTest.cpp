@@ -317,5 +317,30 @@ TEST_F(SaveTest, AFailedSaveGivesItsReasonToTheCaller) {
   EXPECT_NE(reason.find("the old file is unchanged"), std::string::npos) << reason;
 }
 
+TEST_F(SaveTest, TheShippedLevelsComeBackFromTheirSnapshotsUnchanged) {
+  dir.CopyFromRepo("Data");
+  for (const char* level : {"Level_1", "Level_2"}) {
+    manager->LoadScene(level);
+    harness.Step(2);
+    ASSERT_EQ(manager->CurrentScene, level);
+    // The same objects in the same order (positions aside: the cat is back at its start).
+    auto identities = [&] {
+      std::vector<std::string> out;
+      for (const Summary& object : Summarise(level))
+        out.push_back(object.name + "/" + object.archetype + "/" + std::to_string(object.weight));
+      return out;
+    };
+    const auto before = identities();
+    ASSERT_TRUE(manager->RestoreScene(level, manager->SnapshotScene(level)));
+    EXPECT_EQ(identities(), before) << level;
+    // What play had changed is as loaded now (a grounded cat reads back as its file says); from
+    // then on a snapshot gives the scene back exactly.
+    const std::string snapshot = manager->SnapshotScene(level);
+    ASSERT_TRUE(manager->RestoreScene(level, snapshot));
+    EXPECT_EQ(manager->SnapshotScene(level), snapshot) << level;
+    manager->UnloadScene(level);
+  }
+}
+
 }  // namespace
 }  // namespace Nimb
