@@ -327,12 +327,17 @@ class Level:
             ("WinBlock", OrderedDict([("NextScene", next_scene)])),
             ("Weight", W_WIN)]))
 
-    def backgrounds(self, layers, first_x, count, centre_y):
-        for sprite, fraction, weight in layers:
+    def backgrounds(self, layers, first_x, count, centre_y, sky_extra=0.0):
+        """Rows of seamless background tiles. The first layer, the sky, can reach sky_extra higher
+        than the others, so that no view above a level's highest ground shows past it."""
+        for index, (sprite, fraction, weight) in enumerate(layers):
             for i in range(count):
+                transform = OrderedDict([("Translation", [first_x + i * TILE, float(centre_y)])])
+                if index == 0 and sky_extra:
+                    transform["Translation"][1] = float(centre_y) + sky_extra / 2
+                    transform["Scale"] = [TILE, TILE + sky_extra]
                 self.add(OrderedDict([
-                    ("Archetype", "Background"), ("Name", "Background"),
-                    ("Transform", OrderedDict([("Translation", [first_x + i * TILE, float(centre_y)])])),
+                    ("Archetype", "Background"), ("Name", "Background"), ("Transform", transform),
                     ("Sprite", OrderedDict([("SpriteSource", sprite)])),
                     ("Weight", weight), ("Parallax Strength", parallax_strength(fraction))]))
 
@@ -427,7 +432,7 @@ def level_1():
 def level_2():
     L = Level("Level_2", "Garden")
     L.backgrounds([("Garden_Sky", 0.05, W_SKY), ("Garden_Hedges", 0.25, W_FAR), ("Garden_Arches", 0.5, W_NEAR)],
-                  -3200.0, 6, 450.0)
+                  -3200.0, 6, 450.0, sky_extra=1600.0)
     L.ground(-3900, 1000, 400)
     h1 = L.ground(-3900, 0, 2000)
     L.player(-3150, 0)

@@ -1,5 +1,8 @@
 #include "engine/Mouse.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ProcessReset.h"
 #include "engine/Window.h"
 #include "platform/DesignResolution.h"
@@ -22,6 +25,14 @@ void FitIntoPicture(double& x, double& y, int windowWidth, int windowHeight) {
   const int top = windowHeight - picture.Y - picture.Height;  // the fit's Y counts from the bottom
   x = (x - picture.X) * DesignWidth / picture.Width;
   y = (y - top) * DesignHeight / picture.Height;
+}
+// The cursor may be reported far outside the window (GLFW's disabled cursor is unbounded, and a
+// narrow letterbox magnifies every pixel); so far out it points at nothing, and the conversion
+// to an integer stays defined.
+constexpr double MaxPointerOffset = 1e6;  // picture pixels, or world units
+std::int32_t TruncatedPointer(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<std::int32_t>(std::clamp(value, -MaxPointerOffset, MaxPointerOffset));
 }
 }  // namespace
 
@@ -46,8 +57,8 @@ void Mouse::Update(float) {
   int windowWidth = DesignWidth, windowHeight = DesignHeight;
   input.GetWindowSize(windowWidth, windowHeight);
   FitIntoPicture(cursorX, cursorY, windowWidth, windowHeight);
-  const auto cx = static_cast<std::int32_t>(cursorX);
-  const auto cy = static_cast<std::int32_t>(cursorY);
+  const std::int32_t cx = TruncatedPointer(cursorX);
+  const std::int32_t cy = TruncatedPointer(cursorY);
 
   // Always against the design resolution, whatever size the window really has.
   const float nx = 2.0f * static_cast<float>(cx) / static_cast<float>(DesignWidth) - 1.0f;
@@ -57,8 +68,8 @@ void Mouse::Update(float) {
   // Row vector (nx, ny, 0, 0) times the inverse: the translation row does not contribute.
   const float worldX = nx * inverse(0, 0) + ny * inverse(1, 0);
   const float worldY = nx * inverse(0, 1) + ny * inverse(1, 1);
-  Position.x = static_cast<std::int32_t>(worldX);
-  Position.y = static_cast<std::int32_t>(worldY);
+  Position.x = TruncatedPointer(worldX);
+  Position.y = TruncatedPointer(worldY);
 }
 
 }  // namespace Nimb

@@ -82,6 +82,19 @@ TEST(Mouse, MapsTheCursorThroughTheLetterboxOfASmallerWindow) {
   }
 }
 
+// Far outside a narrow letterbox (each window pixel a thousand picture pixels) the cursor stops at
+// a million units instead of overflowing the integer position.
+TEST(Mouse, ACursorFarOutsideTheWindowStopsAtAMillionUnits) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  harness.Get<Camera>()->ViewMatrix = ViewMatrix(1024.0f, 512.0f, 0.0f, 0.0f);
+  harness.Input.SetWindowSize(2, 65536);
+  harness.Input.SetCursor(-9999999.0, 9999999.0);
+  harness.Get<Mouse>()->Update(StepDt);
+  EXPECT_EQ(harness.Get<Mouse>()->Position.x, -1000000);
+  EXPECT_LT(harness.Get<Mouse>()->Position.y, -900000);
+}
+
 TEST(Mouse, ACapturedMouseHoldsNoButtonForTheGame) {
   Testing::EngineHarness harness;
   harness.Init();
