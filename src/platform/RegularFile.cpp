@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <string>
 
 namespace Nimb {
 
@@ -49,11 +51,22 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& w
   if (!file) return false;
   bytes.clear();
   struct stat status {};
-  if (::fstat(::fileno(file), &status) == 0 && status.st_size > 0)
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
   char piece[64 * 1024];
   std::size_t got = 0;
-  while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, got);
+  if (::fstat(::fileno(file), &status) == 0 && status.st_size > MaxReadFileBytes) {
+    std::fclose(file);
+    whyNot = "larger than " + std::to_string(MaxReadFileBytes >> 20) + " MiB; not read";
+    return false;
+  }
+  try {
+    if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, got);
+  } catch (const std::exception&) {  // bad_alloc: not enough memory for it
+    std::fclose(file);
+    bytes = std::string();
+    whyNot = "too large to read into memory";
+    return false;
+  }
   const bool failed = std::ferror(file) != 0;
   const int readErrno = errno;
   std::fclose(file);

@@ -14,8 +14,12 @@ namespace Nimb {
 // "cannot be opened (Permission denied)", "not a regular file" (FIFO, device, folder)
 std::FILE* OpenRegularFile(const std::string& path, std::string& whyNot);
 
+// The largest file ReadRegularFile reads whole, bytes: far above any data file, picture or sound
+// of the game, so that a huge (or sparse) file under a data file's name is refused at once.
+inline constexpr long long MaxReadFileBytes = 256LL << 20;
+
 // Reads the whole file into `bytes`. False with the reason in `whyNot` as for OpenRegularFile,
-// or "cannot be read (...)" when reading fails part-way.
+// "larger than 256 MiB; not read", or "cannot be read (...)" when reading fails part-way.
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& whyNot);
 
 // Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`, so
