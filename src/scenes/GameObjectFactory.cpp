@@ -1,11 +1,8 @@
 #include "scenes/GameObjectFactory.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
