@@ -2,8 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "editor/EditHistory.h"
 #include "editor/LevelEditor.h"
@@ -22,10 +23,7 @@ const ImVec2 FirstSize{400.0f, 420.0f};
 const ImVec4 MarkColour{1.0f, 0.8f, 0.2f, 1.0f};
 const ImVec4 FailureColour{1.0f, 0.4f, 0.4f, 1.0f};
 
-bool NameAt(void* data, int index, const char** text) {
-  *text = (*static_cast<std::vector<std::string>*>(data))[static_cast<std::size_t>(index)].c_str();
-  return true;
-}
+constexpr int ListRows = 7;
 }  // namespace
 
 void GameObjectList::Init() {
@@ -49,6 +47,7 @@ void GameObjectList::Select(GameObject* object) {
       for (std::size_t i = 0; i < list->size(); ++i)
         if ((*list)[i] == object) SelectedIndex = static_cast<std::int32_t>(i);
   Remember();
+  scrollToSelection = true;
 }
 
 void GameObjectList::Remember() {
@@ -86,10 +85,7 @@ void GameObjectList::Draw() {
     ImGui::Text("%s", SelectedScene.c_str());
     if (Editor->History().HasUnsavedChanges(SelectedScene))
       ImGui::TextColored(MarkColour, "* Unsaved changes");
-    std::vector<std::string> names;
-    if (const ObjectList* list = objects->FindList(SelectedScene))
-      for (const GameObject* object : *list) names.push_back(object ? object->Name : std::string());
-    if (ImGui::ListBox(" ", &SelectedIndex, &NameAt, &names, static_cast<int>(names.size()))) Remember();
+    DrawObjectNames();
     if (ImGui::Button("Delete Object")) DeleteSelected();
     if (graphics) ImGui::Checkbox("Debug Draw", &graphics->DebugDraw);
     if (ImGui::Checkbox("FullscreenMode", &FullscreenMode) && window) {
@@ -108,6 +104,29 @@ void GameObjectList::Draw() {
     }
   }
   ImGui::End();
+}
+
+void GameObjectList::DrawObjectNames() {
+  const ObjectList* list = objects->FindList(SelectedScene);
+  const int count = list ? static_cast<int>(list->size()) : 0;
+  // ImGui's list box of the names, sized as ImGui sizes one (up to seven rows), which also brings
+  // an object picked in the world into view.
+  const float rows = static_cast<float>(std::min(count, ListRows)) + 0.25f;
+  const ImVec2 size(0.0f, std::floor(ImGui::GetTextLineHeightWithSpacing() * rows +
+                                     2.0f * ImGui::GetStyle().FramePadding.y));
+  if (!ImGui::BeginListBox(" ", size)) return;
+  for (int i = 0; i < count; ++i) {
+    const GameObject* object = (*list)[static_cast<std::size_t>(i)];
+    ImGui::PushID(i);
+    if (ImGui::Selectable(object ? object->Name.c_str() : "", i == SelectedIndex)) {
+      SelectedIndex = i;
+      Remember();
+    }
+    if (i == SelectedIndex && scrollToSelection) ImGui::SetScrollHereY();
+    ImGui::PopID();
+  }
+  scrollToSelection = false;
+  ImGui::EndListBox();
 }
 
 void GameObjectList::DrawSceneCombo() {

@@ -50,6 +50,7 @@ class GameObjectList : public IImGuiWindow {
 
  private:
   void DrawSceneCombo();
+  void DrawObjectNames();
   void DeleteSelected();
   void Save();
 
@@ -60,6 +61,7 @@ class GameObjectList : public IImGuiWindow {
   // The object last selected: compared with the list's entries, never used to reach the object.
   const GameObject* selected = nullptr;
   std::int32_t selectedIndexSeen = -1;  // SelectedIndex when `selected` was noted
+  bool scrollToSelection = false;       // Select() picked an object: the list shows it
 };
 
 }  // namespace Nimb

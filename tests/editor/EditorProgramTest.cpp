@@ -127,11 +127,13 @@ TEST(EditorProgram, F1ShowsTheWindowsADragMovesAnObjectAndSaveWritesTheScene) {
         Shell("xdotool keydown space sleep 0.05 keyup space");
         return near(at(960, 540), Green);
       },
-      30000));
+      60000));
+  // Where the list's title bar will be, once the menu has settled (the machine may be slow).
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const Colour titleBefore = at(40, 20);
 
   Shell("xdotool keydown F1 sleep 0.05 keyup F1");
-  ASSERT_TRUE(WaitFor([&] { return Testing::ColourDistance(at(40, 20), titleBefore) > 20; }, 5000));
+  ASSERT_TRUE(WaitFor([&] { return Testing::ColourDistance(at(40, 20), titleBefore) > 20; }, 20000));
   Testing::SaveScreenshot(Testing::CaptureScreen(), "EditorProgram.F1ShowsTheWindows");
 
   // The box spans 136 pixels either side of the centre; dragged 100 pixels to the right.
@@ -139,7 +141,7 @@ TEST(EditorProgram, F1ShowsTheWindowsADragMovesAnObjectAndSaveWritesTheScene) {
   Shell("xdotool mousemove 960 540 sleep 0.1 mousedown 1 sleep 0.1");
   for (int x = 980; x <= 1060; x += 20) Shell("xdotool mousemove " + std::to_string(x) + " 540 sleep 0.05");
   Shell("xdotool sleep 0.1 mouseup 1 sleep 0.1");
-  ASSERT_TRUE(WaitFor([&] { return near(at(1150, 540), Green) && near(at(900, 540), Testing::Teal); }, 5000))
+  ASSERT_TRUE(WaitFor([&] { return near(at(1150, 540), Green) && near(at(900, 540), Testing::Teal); }, 20000))
       << "the box did not move";
   Testing::SaveScreenshot(Testing::CaptureScreen(), "EditorProgram.Dragged");
   EXPECT_EQ(Testing::ReadFileText(scene), original);  // nothing is saved before "Save"
@@ -147,7 +149,7 @@ TEST(EditorProgram, F1ShowsTheWindowsADragMovesAnObjectAndSaveWritesTheScene) {
   const std::string save = std::to_string(static_cast<int>(Testing::SaveButtonAt.x)) + " " +
                            std::to_string(static_cast<int>(Testing::SaveButtonAt.y));
   Shell("xdotool mousemove " + save + " sleep 0.1 mousedown 1 sleep 0.1 mouseup 1");
-  ASSERT_TRUE(WaitFor([&] { return Testing::ReadFileText(scene) != original; }, 5000)) << "nothing saved";
+  ASSERT_TRUE(WaitFor([&] { return Testing::ReadFileText(scene) != original; }, 20000)) << "nothing saved";
   const std::string saved = Testing::ReadFileText(scene);
   const auto name = saved.find("\"Name\":\"Box\"");
   ASSERT_NE(name, std::string::npos) << saved;

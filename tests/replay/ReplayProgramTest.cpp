@@ -85,6 +85,35 @@ TEST(ReplayProgram, ABadRecordingIsRefusedWithItsLineAndNothingRuns) {
   EXPECT_NE(usage.Err().find("usage: tovelune-replay record FILE"), std::string::npos) << usage.Err();
 }
 
+// At real speed (10 ms a step) a replay ends as it does at full speed; a recording that could not
+// be saved is refused before anything is played.
+TEST(ReplayProgram, AtRealSpeedAReplayEndsAsAtFullSpeedAndAnUnwritableRecordingIsRefused) {
+  Testing::ScopedWorkDir dir;
+  const std::string file = dir.Path() + "/short.rec";
+  dir.WriteFile("short.rec",
+                "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 960 540\n30 SPACE - 960 540\n"
+                "32 - - 960 540\nend 80\n");
+  const std::string root = Testing::RepoRoot();
+  std::string ends[2];
+  for (int realTime = 0; realTime < 2; ++realTime) {
+    std::vector<std::string> arguments = {"play", file, "--headless"};
+    if (realTime) arguments.push_back("--real-time");
+    ProgramRun play(TOVELUNE_REPLAY_PROGRAM, arguments, root, {"ALSOFT_DRIVERS=null"});
+    ASSERT_TRUE(play.Wait(WaitMs));
+    EXPECT_EQ(play.ExitCode(), 0) << play.Err();
+    ends[realTime] = EndLines(play.Out());
+  }
+  EXPECT_NE(ends[0], "");
+  EXPECT_EQ(ends[1], ends[0]);
+
+  ProgramRun record(TOVELUNE_REPLAY_PROGRAM, {"record", "/nonexistent/folder/new.rec"}, root);
+  ASSERT_TRUE(record.Wait(WaitMs));
+  EXPECT_EQ(record.ExitCode(), ReplayProgram::UsageStatus);
+  EXPECT_EQ(record.Err(),
+            "tovelune-replay: cannot record into '/nonexistent/folder/new.rec': No such file or directory\n");
+  EXPECT_EQ(record.Out(), "");
+}
+
 // Recorded in a window (the live GLFW input, OpenGL drawing) and closed with the close button;
 // played back headless, then in a window with a picture: the same end every time.
 TEST(ReplayProgram, RecordsInAWindowAndReplaysToTheSameEnd) {
