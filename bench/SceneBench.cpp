@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "BenchScene.h"
 #include "engine/Engine.h"
 #include "platform/PlatformSettings.h"
 #include "scenes/Deserializer.h"
@@ -21,26 +21,13 @@ using namespace Nimb;
 
 constexpr const char* ScenePath = "./Data/BenchScene.json";
 
-// A scene of `count` full objects with a transform and a sprite of the shipped digit sheet.
-void WriteScene(int count) {
-  std::ofstream out(ScenePath);
-  out << R"({"Scene":{"SceneName":"BenchScene","Entities":[)";
-  for (int i = 0; i < count; ++i) {
-    if (i) out << ',';
-    out << R"({"Name":"Block)" << i << R"(","Weight":)" << (i % 7) << R"(,"Transform":{"Translation":[)"
-        << (i % 40) * 45 - 900 << ',' << (i / 40) * 45 - 500
-        << R"(],"Scale":[40,40]},"Sprite":{"SpriteSource":"Numbers","FrameIndex":)" << (i % 10) << "}}";
-  }
-  out << "]}}";
-}
-
 // A started engine with the bench scene read and current.
 struct StartedEngine {
   explicit StartedEngine(bool headless, int count) {
     GetPlatformSettings().Headless = headless;
     Engine::Reset();
     Engine::Instance().Init();
-    WriteScene(count);
+    Bench::WriteGridScene(ScenePath, "BenchScene", count);
     Engine::Instance().Get<Deserializer>()->PendingFiles.push_back(ScenePath);
     Engine::Instance().Update();
     // Queued after the start-up files, it is read before "StartToBlack", which then becomes current.

@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
+  clang libclang-rt-14-dev
   libglfw3-dev libepoxy-dev libimgui-dev rapidjson-dev libstb-dev libopenal-dev libvorbis-dev libx11-dev libxrandr-dev
   libgtest-dev libbenchmark-dev clang-format git
   libgl1-mesa-dri xvfb xauth xdotool imagemagick openbox

@@ -10,3 +10,11 @@ scripts/install-deps.sh --content
 # The game's frame (menus, splash screens, credits, HUD): pictures first, then the data naming them.
 /usr/bin/python3 tools/make_menu_art.py
 /usr/bin/python3 tools/make_menu_data.py
+# Level content: the cat, the level pictures and sounds, then the archetypes, the two levels and
+# their sprite-source entries (make_levels.py checks that every jump of both levels works).
+/usr/bin/python3 tools/make_cat.py
+/usr/bin/python3 tools/make_level_art.py
+/usr/bin/python3 tools/make_level_audio.py
+/usr/bin/python3 tools/make_levels.py
+# Last: the fuzz corpora copy the files made above.
+/usr/bin/python3 tools/make_fuzz_corpus.py

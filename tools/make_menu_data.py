@@ -322,17 +322,12 @@ def main():
         "Win_Scene.json": win_scene(),
         "Lose_Scene.json": lose_scene(),
         "Transition.json": transition(),
+        "UI.json": hud(),
+        "PauseMenu.json": pause_menu(),
+        "Options.json": options(),
+        "HowToPlay.json": how_to_play(),
+        "Quitting.json": quitting(),
     }
-    # The HUD and the menu pages need the button, collider and collectible-overlay components;
-    # they are written once the build has them.
-    if "--pages" in sys.argv:
-        outputs.update({
-            "UI.json": hud(),
-            "PauseMenu.json": pause_menu(),
-            "Options.json": options(),
-            "HowToPlay.json": how_to_play(),
-            "Quitting.json": quitting(),
-        })
     for file, content in outputs.items():
         write_json(DATA / file, content)
     for name, content in archetypes().items():

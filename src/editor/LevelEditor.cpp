@@ -73,14 +73,17 @@ void LevelEditor::Draw() {
   // The overlay goes over every sprite drawn so far.
   if (graphics) graphics->Flush();
   ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplGlfw_NewFrame();
+  // The platform backend's frame asks the display server for the window's sizes and the pointer:
+  // three round trips a frame. Nothing reads that input while the windows are hidden, so it is
+  // only taken while they are shown.
+  if (Visible) ImGui_ImplGlfw_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // The overlay is laid out on the 1920 × 1080 picture and drawn where the picture lies in the
   // window (letterboxed when the window has another size).
   const std::shared_ptr<GpuRenderTargetView> target = GetBackBufferView();
   const GpuRect placed = target ? target->Placement() : GpuRect{};
   const int framebufferHeight = target ? target->FramebufferHeight() : 0;
-  if (ImGui::IsMousePosValid(&io.MousePos)) {
+  if (Visible && ImGui::IsMousePosValid(&io.MousePos)) {
     // Window coordinates to framebuffer pixels (the same on most systems), then into the picture.
     const Vec2 picture = PictureFromFramebuffer(
         {io.MousePos.x * io.DisplayFramebufferScale.x, io.MousePos.y * io.DisplayFramebufferScale.y}, placed,

@@ -63,6 +63,10 @@ void MovingPlatform::OnUpdate(float) {
     return;
   }
   LegDistance += Length(transform->Translation - physics->PrevTranslation);
+  // Only a travelling platform asks for the next leg: asked during the leg change itself (a leg
+  // shorter than one step, or of zero length), the request would equal the current state and the
+  // platform would never change legs again.
+  if (CurrState != Travel) return;
   const bool legKnown = FromIndex >= 0 && FromIndex < count && ToIndex >= 0 && ToIndex < count;
   if (!legKnown || LegDistance >= Length(Points[ToIndex] - Points[FromIndex])) NextState = LegChange;
 }

@@ -150,12 +150,12 @@ void PlayerController::OnUpdate(float) {
   if (!Owner) return;
   auto* transform = Owner->GetComponentAs<Transform>();
   auto* physics = Owner->GetComponentAs<Physics>();
+  // A cat without Transform or Physics cannot move; its states still run their course.
   if (!transform) ReportMissing(NoTransform, "the player has no \"Transform\"; the cat cannot move");
   if (!physics) ReportMissing(NoPhysics, "the player has no \"Physics\"; the cat cannot move");
-  if (!transform || !physics) return;
 
-  if (OnPlatform) LastGroundedPosition = transform->Translation;
-  const Vec2 pv = physics->Velocity;
+  if (OnPlatform && transform) LastGroundedPosition = transform->Translation;
+  const Vec2 pv = physics ? physics->Velocity : Vec2{0.0f, 0.0f};
   Vec2 v = pv;
 
   if (!IsHurt && CurrState != Dying && CurrState != Respawning) {
@@ -170,7 +170,7 @@ void PlayerController::OnUpdate(float) {
     if (Keyboard::IsKeyReleased(Keys::A) || Keyboard::IsKeyReleased(Keys::D)) v.x = 0.0f;
 
     // Facing: a positive x scale looks right.
-    const float sx = transform->Scale.x;
+    const float sx = transform ? transform->Scale.x : 0.0f;
     const bool faceRight = (dPressed && sx < 0.0f) || (!dPressed && sx < 0.0f && pv.x > 0.0f && dHeld);
     const bool faceLeft =
         !faceRight && ((aPressed && sx > 0.0f) || (!aPressed && sx > 0.0f && pv.x < 0.0f && aHeld));
@@ -205,7 +205,7 @@ void PlayerController::OnUpdate(float) {
     }
   }
 
-  if (!FreeMove) {
+  if (!FreeMove && physics) {
     if (GravityActive)
       physics->Acceleration = {0.0f, -GravityForce};
     else
@@ -242,7 +242,7 @@ void PlayerController::OnUpdate(float) {
     default:
       break;
   }
-  physics->Velocity = v;
+  if (physics) physics->Velocity = v;
 }
 
 const FieldTable* PlayerController::Fields() {

@@ -29,10 +29,28 @@ bool GlfwInputSource::IsMouseButtonPressed(int button) {
   return glfwGetMouseButton(window, button) == GLFW_PRESS;
 }
 
+void GlfwInputSource::SetWindow(GLFWwindow* value) {
+  window = value;
+  cursorX = cursorY = 0.0;
+  previousCursorHandler = nullptr;
+  if (!window) return;
+  glfwGetCursorPos(window, &cursorX, &cursorY);
+  previousCursorHandler = glfwSetCursorPosCallback(window, &GlfwInputSource::OnCursorPos);
+  if (previousCursorHandler == &GlfwInputSource::OnCursorPos) previousCursorHandler = nullptr;  // set twice
+}
+
+void GlfwInputSource::OnCursorPos(GLFWwindow* window, double x, double y) {
+  GlfwInputSource& source = GetGlfwInputSource();
+  if (window == source.window) {
+    source.cursorX = x;
+    source.cursorY = y;
+  }
+  if (source.previousCursorHandler) source.previousCursorHandler(window, x, y);
+}
+
 void GlfwInputSource::GetCursorPos(double& x, double& y) {
-  x = 0.0;
-  y = 0.0;
-  if (window) glfwGetCursorPos(window, &x, &y);
+  x = window ? cursorX : 0.0;
+  y = window ? cursorY : 0.0;
 }
 
 void GlfwInputSource::GetWindowSize(int& width, int& height) {

@@ -7,7 +7,9 @@ struct GLFWwindow;
 namespace Nimb {
 
 // Reads input from GLFW for one window and time from the steady clock. Without a window
-// (headless runs) no key or button is ever held and the cursor stays at (0, 0).
+// (headless runs) no key or button is ever held and the cursor stays at (0, 0). The cursor
+// position is the one GLFW last reported while polling events (asking the window system for it
+// costs a round trip to the display server).
 class GlfwInputSource : public InputSource {
  public:
   bool IsKeyPressed(int glfwKey) override;
@@ -17,11 +19,16 @@ class GlfwInputSource : public InputSource {
   std::uint32_t TickMs() override;
   std::int64_t NowNs() override;
 
-  // The window to read from; not owned; null for none.
-  void SetWindow(GLFWwindow* window) { this->window = window; }
+  // The window to read from; not owned; null for none. Follows the window's cursor from now on
+  // (the window's earlier cursor handler, if any, still runs).
+  void SetWindow(GLFWwindow* window);
 
  private:
+  static void OnCursorPos(GLFWwindow* window, double x, double y);
+
   GLFWwindow* window = nullptr;
+  double cursorX = 0.0, cursorY = 0.0;  // window coordinates
+  void (*previousCursorHandler)(GLFWwindow*, double, double) = nullptr;
 };
 
 // The process's GLFW-backed source.

@@ -15,6 +15,10 @@ namespace {
 
 bool abandoned = false;
 
+// The swap chain that follows its window's size, and the handler the window had before.
+GpuSwapChain* sizedSwapChain = nullptr;
+GLFWframebuffersizefun previousSizeHandler = nullptr;
+
 // OpenGL objects can only be deleted while some context is current and the process is not
 // ending; otherwise they go with the process.
 bool CanTalkToGl() { return !abandoned && glfwGetCurrentContext() != nullptr; }
@@ -448,10 +452,8 @@ void GpuContext::ClearRenderTargetView(GpuRenderTargetView& view, const float rg
     glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     glClear(GL_COLOR_BUFFER_BIT);
   } else {
-    int width = 0, height = 0;
-    if (device.Window()) glfwGetFramebufferSize(device.Window(), &width, &height);
-    texture.framebufferWidth = width;
-    texture.framebufferHeight = height;
+    const int width = texture.framebufferWidth;
+    const int height = texture.framebufferHeight;
     const GpuRect rect = GpuSwapChain::FitRect(width, height, static_cast<int>(texture.desc.Width),
                                                static_cast<int>(texture.desc.Height));
     texture.placement = rect;
@@ -764,6 +766,31 @@ GpuSwapChain::GpuSwapChain(GpuDevice& device, const GpuSwapChainDesc& desc) : de
   backBuffer->placement = {0, 0, static_cast<int>(desc.Width), static_cast<int>(desc.Height)};
   backBuffer->framebufferWidth = static_cast<int>(desc.Width);
   backBuffer->framebufferHeight = static_cast<int>(desc.Height);
+  if (GLFWwindow* window = device.Window()) {
+    // Asked once; from now on the size handler keeps it (every ask is a round trip to the display).
+    glfwGetFramebufferSize(window, &backBuffer->framebufferWidth, &backBuffer->framebufferHeight);
+    GLFWframebuffersizefun previous =
+        glfwSetFramebufferSizeCallback(window, &GpuSwapChain::OnFramebufferSize);
+    if (previous != &GpuSwapChain::OnFramebufferSize) previousSizeHandler = previous;
+    sizedSwapChain = this;
+  }
+}
+
+GpuSwapChain::~GpuSwapChain() {
+  if (sizedSwapChain != this) return;
+  sizedSwapChain = nullptr;
+  if (!abandoned && device.Window()) {
+    glfwSetFramebufferSizeCallback(device.Window(), previousSizeHandler);
+    previousSizeHandler = nullptr;
+  }
+}
+
+void GpuSwapChain::OnFramebufferSize(GLFWwindow* window, int width, int height) {
+  if (sizedSwapChain && sizedSwapChain->device.Window() == window && sizedSwapChain->backBuffer) {
+    sizedSwapChain->backBuffer->framebufferWidth = width;
+    sizedSwapChain->backBuffer->framebufferHeight = height;
+  }
+  if (previousSizeHandler) previousSizeHandler(window, width, height);
 }
 
 std::shared_ptr<GpuTexture2D> GpuSwapChain::GetBuffer(std::uint32_t index) {

@@ -341,7 +341,7 @@ class GpuContext {
   GpuContext& operator=(const GpuContext&) = delete;
 
   // Fills the target with the colour. On the window's buffer this starts a frame: the picture's
-  // place in the window is fitted to the window's size at this moment, the bars around it are
+  // place in the window is fitted to the window's size as last reported, the bars around it are
   // cleared black.
   void ClearRenderTargetView(GpuRenderTargetView& target, const float rgba[4]);
   // One colour target (or none); there is no depth-stencil view in this layer.
@@ -457,7 +457,11 @@ struct GpuSwapChainDesc {
 // which the back buffer's content is undefined: every frame starts with a clear.
 class GpuSwapChain {
  public:
+  // Follows the window's framebuffer size from now on, as GLFW reports it while polling events
+  // (the window's earlier size handler, if any, still runs).
   GpuSwapChain(GpuDevice& device, const GpuSwapChainDesc& desc);
+  // Gives the window its earlier size handler back.
+  ~GpuSwapChain();
   GpuSwapChain(const GpuSwapChain&) = delete;
   GpuSwapChain& operator=(const GpuSwapChain&) = delete;
 
@@ -477,6 +481,8 @@ class GpuSwapChain {
   static Rect FitRect(int framebufferWidth, int framebufferHeight, int pictureWidth, int pictureHeight);
 
  private:
+  static void OnFramebufferSize(GLFWwindow* window, int width, int height);
+
   GpuDevice& device;
   std::shared_ptr<GpuTexture2D> backBuffer;
   int swapInterval = -1;

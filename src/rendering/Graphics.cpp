@@ -257,6 +257,9 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
   constants.ObjectMatrix = data.objectMatrix;
   if (!context || !data.vertexBuffer || !*data.vertexBuffer) return;
 
+  if (Recording)
+    Recording->push_back({constants.ObjectMatrix, constants.CameraMatrix, constants.TextureMatrix, data.alpha,
+                          data.textureView != nullptr});
   BatchKey key;
   key.Textured = data.textureView != nullptr;
   key.Texture = data.textureView;

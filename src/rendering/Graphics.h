@@ -85,6 +85,14 @@ class Graphics : public ISystem {
 
   bool DebugDraw = false;  // the editor's "Debug Draw" checkbox
   bool Batching = true;    // false: every DrawSprite is its own draw (for comparing the two)
+  // For measuring tools: while set, every sprite DrawSprite draws is appended here as the
+  // constant block holds it then (the frame benchmark draws the same quads with plain OpenGL).
+  struct DrawnSprite {
+    Mat4 Object, Camera, Texture;
+    float Alpha = 1.0f;
+    bool Textured = false;
+  };
+  std::vector<DrawnSprite>* Recording = nullptr;
   // Draws sent to the GPU since the renderer started (a batch of sprites is one).
   std::uint64_t DrawsSent() const { return drawsSent; }
   std::uint32_t DeviceFlags = 0;

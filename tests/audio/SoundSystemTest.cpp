@@ -178,12 +178,13 @@ TEST_F(SoundSystemTest, ABankLoadedTwiceChangesNothingAndAPathInTwoBanksKeepsThe
     "Events": [{"Path": "event:/Twice", "File": "Quiet.wav", "Bus": "bus:/SFX"},
                {"Path": "event:/OnlyB", "File": "Quiet.wav", "Bus": "bus:/Extra"}]})");
   Studio::Bus* sfx = sound->Buses.at("bus:/SFX");
+  const std::size_t shippedEvents = sound->Events.size();
   sound->LoadBank("Banks/A.bank");
   Studio::EventDescription* fromA = sound->Events.at("event:/Twice");
   sound->LoadBank("Banks/B.bank");
   sound->LoadBank("Banks/A.bank");
   EXPECT_EQ(sound->Banks.size(), 5u);
-  EXPECT_EQ(sound->Events.size(), 7u);
+  EXPECT_EQ(sound->Events.size(), shippedEvents + 2u);  // "event:/Twice" once, "event:/OnlyB"
   EXPECT_EQ(sound->Events.at("event:/Twice"), fromA);
   EXPECT_EQ(sound->Buses.at("bus:/SFX"), sfx);  // the bus listed again is the same bus
   EXPECT_EQ(sound->Buses.count("bus:/Extra"), 1u);

@@ -66,8 +66,8 @@ TEST(GameObject, KeepsComponentsSortedByTypeAndEqualTypesInInsertionOrder) {
 }
 
 TEST(GameObject, FindsBehavioursByBehaviourType) {
+  Counters counters;  // first: the object's probes count their deletion into it
   GameObject object;
-  Counters counters;
   object.AddComponent(new ProbeBehavior(ButtonBehavior));
   object.AddComponent(new Probe(AnimKind, "anim", &counters));
   EXPECT_TRUE(object.HasBehavior(ButtonBehavior));

@@ -1,0 +1,398 @@
+// How close the game comes to what the machine can do, each figure a ratio taken in one run.
+// Run from the repository root on a display of its own (it looks at the screen):
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nimb_framebench [--frames]
+//
+// - Frame: the engine's draw pass (clear, sprites, editor host, present) against a reference
+//   frame of plain OpenGL in the same process and window: the same quads in one draw. Measured
+//   in alternating blocks, the ratio of each block pair taken, the median shown: the machine is
+//   shared and its speed drifts, but rarely within one block pair.
+// - Start-up: from exec to the first presented frame with content (the teal start scene on the
+//   screen), against a bare GLFW window's first swap (a window cleared teal), alternating runs.
+// - Peak RSS of the game after 10 s of Level_1 (of the start scenes while there is no Level_1).
+// - One update step of Level_1 and of a 10 000-object scene.
+#include <GLFW/glfw3.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchScene.h"
+#include "ReferenceFrame.h"
+#include "engine/Engine.h"
+#include "engine/MainLoop.h"
+#include "engine/Window.h"
+#include "platform/GpuWindowHints.h"
+#include "platform/PlatformSettings.h"
+#include "rendering/Graphics.h"
+#include "scenes/Deserializer.h"
+#include "scenes/GameObjectManager.h"
+
+// Last: Xlib defines macros (None, Always) that clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace Nimb;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* LevelPath = "./Data/Level_1.json";
+constexpr const char* LevelName = "Level_1";
+constexpr const char* GridName = "BenchGrid";
+constexpr const char* ReferencePicture = "./Assets/Art/Digits.png";
+constexpr int SpriteCounts[] = {0, 200, 1000, 10000};
+constexpr int FrameBlocks = 9;          // block pairs per case; odd, for the median
+constexpr double FrameBlockMs = 150.0;  // engine time a block aims at
+constexpr int StartUpRuns = 5;          // of each program
+constexpr int StartUpTimeoutMs = 20000;
+constexpr int RssSeconds = 10;
+constexpr unsigned TealRed = 0, TealGreen = 128, TealBlue = 128;  // the clear colour, as the screen shows it
+constexpr unsigned ScreenTolerance = 3;
+constexpr const char* PeakRssTag = "peak-rss-mb";
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string GridPath() { return (std::filesystem::temp_directory_path() / "nimb_bench_grid.json").string(); }
+
+// ---- child programs ----------------------------------------------------------------------------
+
+std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+std::string GamePath() {
+  return (std::filesystem::path(SelfPath()).parent_path().parent_path() / "tovelune").string();
+}
+
+// Starts the program with its output thrown away (or, with `out`, standard output into a pipe).
+pid_t Spawn(const std::vector<std::string>& args, int* out = nullptr) {
+  int pipeEnds[2] = {-1, -1};
+  if (out && pipe(pipeEnds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(out ? pipeEnds[1] : null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    if (out) close(pipeEnds[0]);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (out) {
+    close(pipeEnds[1]);
+    *out = pipeEnds[0];
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 200; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// Peak resident set of a live process in MB, from /proc; 0 when unknown.
+double PeakRssMb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0.0;
+}
+
+// ---- the screen --------------------------------------------------------------------------------
+
+class Screen {
+ public:
+  Screen() : display(XOpenDisplay(nullptr)) {}
+  ~Screen() {
+    if (display) XCloseDisplay(display);
+  }
+  bool Open() const { return display != nullptr; }
+  // Whether the middle of the screen shows the clear colour.
+  bool ShowsTeal() {
+    const int x = DisplayWidth(display, DefaultScreen(display)) / 2;
+    const int y = DisplayHeight(display, DefaultScreen(display)) / 2;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const unsigned r = Channel(pixel, image->red_mask), g = Channel(pixel, image->green_mask),
+                   b = Channel(pixel, image->blue_mask);
+    XDestroyImage(image);
+    auto near = [](unsigned a, unsigned b) { return (a > b ? a - b : b - a) <= ScreenTolerance; };
+    return near(r, TealRed) && near(g, TealGreen) && near(b, TealBlue);
+  }
+
+ private:
+  static unsigned Channel(unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1ul)) ++shift;
+    return static_cast<unsigned>(((pixel & mask) >> shift) * 255ul / (mask >> shift));
+  }
+  Display* display;
+};
+
+// Milliseconds from exec to teal on the screen; nothing when it never came.
+std::optional<double> TimeToTeal(Screen& screen, const std::vector<std::string>& args) {
+  // The last program's window may linger for a moment after it ended.
+  for (int i = 0; i < 500 && screen.ShowsTeal(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = Spawn(args);
+  if (pid < 0) return std::nullopt;
+  std::optional<double> result;
+  while (Ms(Clock::now() - start) < StartUpTimeoutMs) {
+    if (screen.ShowsTeal()) {
+      result = Ms(Clock::now() - start);
+      break;
+    }
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  Stop(pid);
+  return result;
+}
+
+void MeasureStartUp() {
+  Screen screen;
+  if (!screen.Open()) {
+    std::printf("start-up: no display\n");
+    return;
+  }
+  std::vector<double> bare, game, ratios;
+  for (int run = 0; run < StartUpRuns; ++run) {
+    const auto b = TimeToTeal(screen, {SelfPath(), "--bare-window"});
+    const auto g = TimeToTeal(screen, {GamePath()});
+    if (!b || !g) {
+      std::printf("start-up: run %d: %s never showed its first frame\n", run,
+                  b ? "the game" : "the bare window");
+      continue;
+    }
+    bare.push_back(*b);
+    game.push_back(*g);
+    ratios.push_back(*g / *b);
+  }
+  std::printf("%-34s %9.1f ms  bare window %7.1f ms  ratio %5.2f  (median of %zu pairs)\n",
+              "start-up to first frame", Median(game), Median(bare), Median(ratios), ratios.size());
+}
+
+// The bare window: created and cleared as the game's is, swapped once, then idle until stopped.
+int BareWindow() {
+  if (glfwInit() != GLFW_TRUE) return 1;
+  RequestGpuContext();
+  GLFWwindow* window = glfwCreateWindow(DesignWidth, DesignHeight, "Bare", glfwGetPrimaryMonitor(), nullptr);
+  if (!window) return 1;
+  glfwMakeContextCurrent(window);
+  auto clearColor =
+      reinterpret_cast<void (*)(float, float, float, float)>(glfwGetProcAddress("glClearColor"));
+  auto clear = reinterpret_cast<void (*)(unsigned)>(glfwGetProcAddress("glClear"));
+  constexpr unsigned ColourBufferBit = 0x00004000;  // GL_COLOR_BUFFER_BIT
+  clearColor(Graphics::ClearColour[0], Graphics::ClearColour[1], Graphics::ClearColour[2], 1.0f);
+  clear(ColourBufferBit);
+  glfwSwapBuffers(window);
+  for (;;) glfwWaitEventsTimeout(0.1);
+}
+
+// ---- peak memory -------------------------------------------------------------------------------
+
+// Queues a scene file, reads it and makes its scene current.
+void MakeCurrent(const std::string& path, const std::string& name) {
+  Engine& engine = Engine::Instance();
+  engine.Get<Deserializer>()->PendingFiles.push_back(path);
+  engine.Update();
+  engine.Get<GameObjectManager>()->CurrentScene = name;
+  engine.Update();
+}
+
+// The game's start-up and main loop, with the level made current, for `seconds`; then the peak
+// resident set on standard output.
+int Play(const std::string& path, const std::string& name, int seconds) {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);  // as the game does
+  Engine& engine = Engine::Instance();
+  engine.Init();
+  if (!path.empty()) MakeCurrent(path, name);
+  MainLoop loop(engine);
+  loop.Start();
+  const Clock::time_point start = Clock::now();
+  while (Clock::now() - start < std::chrono::seconds(seconds)) loop.RunPass();
+  std::printf("%s %.1f\n", PeakRssTag, PeakRssMb(getpid()));
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+void MeasurePeakRss() {
+  // The game itself, in its start scenes.
+  const pid_t game = Spawn({GamePath()});
+  std::this_thread::sleep_for(std::chrono::seconds(RssSeconds));
+  const double gameMb = PeakRssMb(game);
+  Stop(game);
+  std::printf("%-34s %9.1f MB\n", "peak RSS, game, 10 s start scenes", gameMb);
+  if (!std::filesystem::exists(LevelPath)) return;
+  // The same engine and loop with Level_1 current (the game cannot be sent there from outside).
+  int out = -1;
+  const pid_t level = Spawn({SelfPath(), "--play", LevelPath, LevelName, std::to_string(RssSeconds)}, &out);
+  std::string text;
+  char buffer[64];
+  for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out);
+  waitpid(level, nullptr, 0);
+  // The engine's own status lines come first.
+  const size_t tag = text.find(PeakRssTag);
+  const double levelMb =
+      tag == std::string::npos ? 0.0 : std::atof(text.c_str() + tag + std::strlen(PeakRssTag));
+  std::printf("%-34s %9.1f MB\n", "peak RSS, engine, 10 s Level_1", levelMb);
+}
+
+// ---- frames and steps --------------------------------------------------------------------------
+
+struct FrameCase {
+  std::string label;
+  std::string path, scene;
+};
+
+// Times `frames` calls of draw, in milliseconds per call.
+double TimeFrames(const std::function<void()>& draw, int frames) {
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < frames; ++i) draw();
+  return Ms(Clock::now() - start) / frames;
+}
+
+void MeasureFrame(const FrameCase& c, Bench::ReferenceFrame& reference) {
+  Engine& engine = Engine::Instance();
+  auto* manager = engine.Get<GameObjectManager>();
+  auto* graphics = engine.Get<Graphics>();
+  MakeCurrent(c.path, c.scene);
+  std::vector<Graphics::DrawnSprite> drawn;
+  graphics->Recording = &drawn;
+  engine.Draw();
+  graphics->Recording = nullptr;
+  reference.SetQuads(drawn);
+
+  auto engineFrame = [&] {
+    manager->CurrentScene = c.scene;
+    engine.Draw();
+  };
+  auto referenceFrame = [&] {
+    reference.Draw();
+    GetGraphicsContext()->ForgetAppliedState();
+  };
+  // Warm both up and size the blocks so that each takes about FrameBlockMs of engine time.
+  const double guess = TimeFrames(engineFrame, 5);
+  TimeFrames(referenceFrame, 5);
+  const int frames = std::clamp(static_cast<int>(FrameBlockMs / std::max(guess, 0.01)), 5, 400);
+  std::vector<double> engineMs, referenceMs, ratios;
+  for (int block = 0; block < FrameBlocks; ++block) {
+    // Alternating which goes first keeps a drift within the pair from favouring either.
+    double e = 0.0, r = 0.0;
+    if (block % 2 == 0) {
+      e = TimeFrames(engineFrame, frames);
+      r = TimeFrames(referenceFrame, frames);
+    } else {
+      r = TimeFrames(referenceFrame, frames);
+      e = TimeFrames(engineFrame, frames);
+    }
+    engineMs.push_back(e);
+    referenceMs.push_back(r);
+    ratios.push_back(e / r);
+  }
+  std::printf("%-22s %6zu quads  engine %7.3f ms  reference %7.3f ms  ratio %5.2f  (min %4.2f, max %4.2f)\n",
+              c.label.c_str(), drawn.size(), Median(engineMs), Median(referenceMs), Median(ratios),
+              *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
+  manager->UnloadScene(c.scene);
+}
+
+void MeasureStep(const FrameCase& c, int stepsPerBlock) {
+  Engine& engine = Engine::Instance();
+  auto* manager = engine.Get<GameObjectManager>();
+  MakeCurrent(c.path, c.scene);
+  std::vector<double> perStep;
+  for (int block = 0; block < FrameBlocks; ++block) {
+    manager->CurrentScene = c.scene;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < stepsPerBlock; ++i) engine.Update();
+    perStep.push_back(Ms(Clock::now() - start) * 1000.0 / stepsPerBlock);
+  }
+  std::printf("%-22s update step %8.1f us  (min %.1f, max %.1f)\n", c.label.c_str(), Median(perStep),
+              *std::min_element(perStep.begin(), perStep.end()),
+              *std::max_element(perStep.begin(), perStep.end()));
+  manager->UnloadScene(c.scene);
+}
+
+int MeasureInProcess() {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);  // as the game does
+  Engine& engine = Engine::Instance();
+  engine.Init();
+  if (!GetGraphicsContext()) {
+    std::printf("frames: no renderer\n");
+    return 1;
+  }
+  Bench::ReferenceFrame reference(GetWindowHandle(), ReferencePicture);
+  std::string reason;
+  if (!reference.Ready(reason)) {
+    std::printf("frames: the reference frame cannot be drawn: %s\n", reason.c_str());
+    return 1;
+  }
+  const bool level = std::filesystem::exists(LevelPath);
+  for (int count : SpriteCounts) {
+    Bench::WriteGridScene(GridPath(), GridName, count);
+    MeasureFrame({std::to_string(count) + " sprites", GridPath(), GridName}, reference);
+  }
+  if (level)
+    MeasureFrame({LevelName, LevelPath, LevelName}, reference);
+  else
+    std::printf("%-22s (no %s yet)\n", LevelName, LevelPath);
+
+  if (level) MeasureStep({LevelName, LevelPath, LevelName}, 200);
+  Bench::WriteGridScene(GridPath(), GridName, 10000);
+  MeasureStep({"10000 objects", GridPath(), GridName}, 10);
+  std::remove(GridPath().c_str());
+  std::fflush(stdout);
+  // Shutting the engine down would take the window with it; the process ends here.
+  std::_Exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--bare-window") return BareWindow();
+  if (args.size() == 4 && args[0] == "--play") return Play(args[1], args[2], std::atoi(args[3].c_str()));
+  if (!std::getenv("DISPLAY")) {
+    std::fprintf(stderr, "nimb_framebench needs a display of its own: run it under xvfb-run\n");
+    return 1;
+  }
+  // --frames: only the figures taken in this process (frames and steps).
+  if (args.empty() || args[0] != "--frames") {
+    MeasureStartUp();
+    MeasurePeakRss();
+  }
+  // Last: the engine in this process keeps its window until the end.
+  return MeasureInProcess();
+}

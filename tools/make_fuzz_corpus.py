@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+"""Writes the committed seed corpora of the fuzz targets under fuzz/corpus/<target>/.
+
+Seeds ("seed-...") are copies of the shipped files each reader meets; reproducers ("repro-...")
+rebuild the faults found by fuzzing and fault injection, so that every regression run meets them
+again. Run from the repository root after the shipped data changes; every run writes the same
+bytes, and files this script does not make are left alone.
+"""
+import glob
+import os
+import shutil
+import struct
+import zlib
+
+CORPUS = "fuzz/corpus"
+SEED_LIMIT = 64 * 1024  # larger shipped files slow every run; the music is the one exception
+
+
+def put(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(data)
+
+
+def seeds(target, pattern, limit=SEED_LIMIT):
+    for path in sorted(glob.glob(pattern)):
+        if os.path.getsize(path) <= limit:
+            with open(path, "rb") as source:
+                put(target, "seed-" + os.path.basename(path), source.read())
+
+
+def png(width, height, rows):
+    """A grey PNG of that size whose rows are all `rows` (one filter byte plus the pixels)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    packer = zlib.compressobj(9)
+    idat = b"".join(packer.compress(rows) for _ in range(height)) + packer.flush()
+    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", idat) + chunk(b"IEND", b"")
+
+
+def wav_float(samples, bits):
+    data = b"".join(struct.pack("<f" if bits == 32 else "<d", s) for s in samples)
+    fmt = struct.pack("<HHIIHH", 3, 1, 8000, 8000 * bits // 8, bits // 8, bits)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def main():
+    seeds("scene", "Data/*.json")
+    seeds("archetype", "Data/Archetypes/*.json")
+    seeds("shared_resources", "Data/Resources/SharedResources.json")
+    seeds("message_file", "Data/ErrorMessages.txt")
+    seeds("bank", "Assets/Audio/Audio/*.bank")
+    seeds("wav", "Assets/Audio/Audio/Sounds/*.wav")
+    seeds("ogg", "Assets/Audio/Audio/Music/*.ogg", limit=1 << 20)
+    seeds("png", "Assets/Art/*.png")
+
+    # A scene that names itself in "OldScene": read once, the loop reported once.
+    entities = ",".join('{"Name":"E%d"}' % i for i in range(20))
+    put("scene", "repro-names-itself-in-oldscene.json",
+        ('{"OldScene":["Data/Fuzz.json"],"Scene":{"SceneName":"Loop","Entities":[%s]}}' % entities).encode())
+    put("scene", "repro-nested-100000-deep.json", b'{"Scene":' + b"[" * 100000)
+    # An archetype with sounds: saved and read back, its objects must not gain a copy of them.
+    put("archetype", "repro-sounds-of-an-archetype.json",
+        b'{"GameObject":{"Archetype":"Fuzzed","Name":"Fuzzed","Transform":{},'
+        b'"SoundEffect":{"Jump":["event:/Boing"],"Collect":"event:/ToyJingle1"}}}')
+    head = b'{"Format": "Tovelune audio bank", "Version": 1, '
+    put("bank", "repro-sound-file-is-a-folder.bank",
+        head + b'"Events": [{"Path": "event:/A", "File": "Sounds"}]}')
+    put("bank", "repro-nested-100000-deep.bank", head + b'"Comment": ' + b"[" * 100000)
+    put("wav", "repro-float-beyond-range-nan-infinity.wav",
+        wav_float([2.0, -3.0, float("nan"), float("inf"), float("-inf"), 0.5], 32))
+    put("wav", "repro-double-beyond-float-range.wav", wav_float([1e300, -1e300, float("nan"), 0.25], 64))
+    with open("Assets/Audio/Audio/Music/MusicLoop.ogg", "rb") as music:
+        ogg = music.read()
+    # Cut and changed in their setup headers: the first made the old decoder free a pointer it never
+    # allocated after a failed allocation, the second made it leak.
+    for name, cut, at, value in (("repro-bad-free-after-failed-allocation.ogg", 210, 162, 74),
+                                 ("repro-leak-in-damaged-setup.ogg", 838, 492, 48)):
+        damaged = bytearray(ogg[:cut])
+        damaged[at] = value
+        put("ogg", name, bytes(damaged))
+    # 380 KB on disk, 20000 x 20000 pixels: 3.2 GB if decoded before its size is checked.
+    put("png", "repro-20000x20000.png", png(20000, 20000, b"\0" * 20001))
+    with open("Assets/Art/Hearts.png", "rb") as picture:
+        hearts = picture.read()
+    put("png", "repro-cut-short.png", hearts[: len(hearts) // 2])
+
+
+if __name__ == "__main__":
+    main()
