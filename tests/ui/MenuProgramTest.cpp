@@ -150,8 +150,15 @@ class MenuProgramTest : public ::testing::Test {
       MoveTo(play);
       Pause(200);
       const Image hovered = InPicture(Testing::CaptureWindow(window));
-      if (Difference(idle, hovered, play, 20) > ChangedAbove) {
-        menu = Look();
+      const Image idleAgain = Look();
+      // A still picture that changes only under the pointer: a fade changes the whole picture.
+      const Point elsewhere{960, 540};
+      const bool still = Difference(idle, idleAgain, play, 20) < UnchangedBelow &&
+                         Difference(idle, hovered, elsewhere, 200) < UnchangedBelow &&
+                         Difference(idleAgain, hovered, elsewhere, 200) < UnchangedBelow;
+      if (still && Difference(idle, hovered, play, 20) > ChangedAbove &&
+          Difference(idleAgain, hovered, play, 20) > ChangedAbove) {
+        menu = idleAgain;
         return true;
       }
     }
@@ -188,7 +195,9 @@ TEST_F(MenuProgramTest, OpensAndClosesThePagesPausesAndResumesAndAsksBeforeClosi
   Testing::SaveScreenshot(options, "MenuProgram.Options");
   EXPECT_GT(Difference(menu, options, back), ChangedAbove) << "the options page is not shown";
   Click(back);
-  EXPECT_LT(Difference(menu, Look(), back), UnchangedBelow) << "the options page did not close";
+  const Image afterBack = Look();
+  Testing::SaveScreenshot(afterBack, "MenuProgram.AfterBack");
+  EXPECT_LT(Difference(menu, afterBack, back), UnchangedBelow) << "the options page did not close";
 
   const Point howToPlayBack = ButtonOf("HowToPlay", "CloseHowToPlay");
   Click(ButtonOf("MainMenu", "OpenHowToPlay"));
