@@ -1,9 +1,9 @@
 #version 330 core
 // Untextured quads: the vertex's position through the object and camera matrices; its colour
-// passes through. Many sprites are drawn at once: each sprite's matrix and parameters come with
-// it as per-instance inputs.
+// passes through. One draw carries many sprites: the mesh holds a copy of the quad per sprite,
+// and copy k (vertices 4k to 4k + 3) takes record k.
 
-// Only the camera is read from the block: the rest is each sprite's own (below).
+// Only the camera is read from the block: the rest is each sprite's own record (below).
 layout(std140, row_major) uniform ShaderConstants {
   mat4 ObjectMatrix;   // column-vector form
   mat4 CameraMatrix;   // column-vector form
@@ -11,19 +11,23 @@ layout(std140, row_major) uniform ShaderConstants {
   vec4 DrawParams;     // x: alpha
 };
 
+// Eight registers a sprite: its ObjectMatrix rows 0-3; three TextureMatrix rows (not used
+// here); its DrawParams.
+const int SpritesPerDraw = 256;
+const int RecordRegisters = 8;
+layout(std140) uniform SpriteRecords {
+  vec4 Records[SpritesPerDraw * RecordRegisters];
+};
+
 in vec4 POSITION;
 in vec4 COLOR;
-// The sprite's ObjectMatrix, row after row, and its DrawParams.
-in vec4 ObjectRow0;
-in vec4 ObjectRow1;
-in vec4 ObjectRow2;
-in vec4 ObjectRow3;
-in vec4 SpriteParams;
 
 out vec4 VertexColour;
 
 void main() {
-  mat4 objectMatrix = transpose(mat4(ObjectRow0, ObjectRow1, ObjectRow2, ObjectRow3));
+  int record = (gl_VertexID / 4) * RecordRegisters;
+  mat4 objectMatrix =
+      transpose(mat4(Records[record], Records[record + 1], Records[record + 2], Records[record + 3]));
   gl_Position = CameraMatrix * (objectMatrix * POSITION);
-  VertexColour = vec4(COLOR.rgb, COLOR.a * SpriteParams.x);
+  VertexColour = vec4(COLOR.rgb, COLOR.a * Records[record + 7].x);
 }

@@ -235,16 +235,42 @@ def overlay(name, entities):
     return scene(name, entities)
 
 
+def level_toy_total():
+    """The number of toys every level holds ("MaxCollectibles" of the level files), or None when
+    the levels are missing or differ. The HUD is one overlay for every level."""
+    totals = set()
+    for path in sorted(DATA.glob("Level_*.json")):
+        try:
+            totals.add(json.loads(path.read_text(encoding="utf-8"))["Scene"]["MaxCollectibles"])
+        except (ValueError, KeyError, TypeError):
+            return None
+    return totals.pop() if len(totals) == 1 else None
+
+
 def hud():
-    return overlay("UI_Overlay", [
+    total = level_toy_total()
+    toys = [
+        picture("ToyPanel", "HudPanelSmall" if total is None else "HudPanel", 1765 if total is None else 1705, 80,
+                250 if total is None else 370, 112, 0),
+        # The basket steps through its four pictures with an animation its archetype carries, so
+        # the animation is kept when the HUD is saved from the editor.
+        dict(picture("ToyIcon", "CollectIcon", 1702 if total is None else 1600, 76, 96, 96, 0),
+             Archetype="UI_Icon", CollectibleIconOverlay={}),
+        dict(text("ToyCount", "FontMediumGold", "0", 1762 if total is None else 1660, 80, 0, scale=1.25, align="left"),
+             CollectibleOverlay={}),
+    ]
+    if total is not None:
+        toys.append(text("ToyTotal", "FontMedium", f"of {total}", 1724, 84, 0, align="left"))
+    body = overlay("UI_Overlay", [
         picture("HealthPanel", "HudPanel", 215, 80, 370, 112, 0),
         # Health icons: the sprite draws frames 1 to health, one icon width apart.
         picture("HealthDisplay", "Health", 92, 77, 64, 64, 0),
-        picture("ToyPanel", "HudPanelSmall", 1765, 80, 250, 112, 0),
-        dict(picture("ToyIcon", "CollectIcon", 1702, 76, 96, 96, 0), CollectibleIconOverlay={}, Animation={}),
-        dict(text("ToyCount", "FontMediumGold", "0", 1762, 80, 0, scale=1.25, align="left"),
-             CollectibleOverlay={}),
-    ])
+    ] + toys)
+    if total is not None:
+        # Read before the HUD's objects are built, so the basket icon counts towards the levels'
+        # total rather than the start-up value.
+        body["Scene"] = {"SceneName": "UI_Overlay", "MaxCollectibles": total, "Entities": body["Scene"]["Entities"]}
+    return body
 
 
 def pause_menu():
@@ -341,6 +367,12 @@ def archetypes():
                                      "Transform": {"Translation": [0.0, 0.0], "UI_Offsets": [0.0, 0.0],
                                                    "Scale": [100.0, 100.0], "Rotation": 0.0},
                                      "Sprite": {"SpriteSource": "", "Alpha": 1.0}}},
+        "UI_Icon": {"GameObject": {"Archetype": "UI_Icon", "Name": "UI_Icon",
+                                   "Transform": {"Translation": [0.0, 0.0], "UI_Offsets": [0.0, 0.0],
+                                                 "Scale": [100.0, 100.0], "Rotation": 0.0},
+                                   "Sprite": {"SpriteSource": "", "Alpha": 1.0},
+                                   "Animation": {"FrameIndex": 0, "FrameCount": 1, "FrameDelay": 0.0,
+                                                 "FrameDuration": 0.15, "IsRunning": False, "IsLooping": False}}},
         "UI_Button": {"GameObject": {"Archetype": "UI_Button", "Name": "UI_Button",
                                      "Transform": {"Translation": [0.0, 0.0], "UI_Offsets": [0.0, 0.0],
                                                    "Scale": world_size(*BUTTON_PICTURE), "Rotation": 0.0},

@@ -332,16 +332,10 @@ std::shared_ptr<GpuInputLayout> GpuDevice::CreateInputLayout(const std::vector<G
                ": only four-float elements in slots 0 and 1 are supported";
       return nullptr;
     }
-    const bool perInstance = element.InputSlotClass == GpuInputClass::PerInstance;
-    if (perInstance && element.InstanceDataStepRate == 0) {
-      errors = "input element " + element.SemanticName + ": a per-instance element needs a step rate";
-      return nullptr;
-    }
     std::uint32_t& slotNext = next[element.InputSlot];
     const std::uint32_t offset =
         element.AlignedByteOffset == GpuAppendAligned ? slotNext : element.AlignedByteOffset;
-    layout->elements.push_back(
-        {element.SemanticName, element.InputSlot, offset, perInstance ? element.InstanceDataStepRate : 0});
+    layout->elements.push_back({element.SemanticName, element.InputSlot, offset});
     slotNext = offset + 16;
   }
   return layout;
@@ -419,9 +413,12 @@ unsigned int GpuDevice::LinkPair(const GpuVertexShader& vs, const GpuPixelShader
     glDeleteProgram(program);
     return 0;
   }
-  // The constant block is vertex-stage slot 0; the texture is pixel-stage slot 0.
-  const GLuint block = glGetUniformBlockIndex(program, "ShaderConstants");
-  if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, 0);
+  // The constant blocks take their vertex-stage slots; the texture is pixel-stage slot 0.
+  const char* const blocks[GpuConstantSlots] = {"ShaderConstants", "SpriteRecords"};
+  for (GLuint slot = 0; slot < GpuConstantSlots; ++slot) {
+    const GLuint block = glGetUniformBlockIndex(program, blocks[slot]);
+    if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, slot);
+  }
   programs.push_back({vs.id, ps.id, program});
   return program;
 }
@@ -530,7 +527,7 @@ void GpuContext::VSSetShader(std::shared_ptr<GpuVertexShader> shader) { vertexSh
 void GpuContext::PSSetShader(std::shared_ptr<GpuPixelShader> shader) { pixelShader = std::move(shader); }
 
 void GpuContext::VSSetConstantBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer) {
-  if (slot == 0) constants = std::move(buffer);
+  if (slot < GpuConstantSlots) constants[slot] = std::move(buffer);
 }
 
 void GpuContext::PSSetShaderResources(std::uint32_t slot, std::shared_ptr<GpuShaderResourceView> view) {
@@ -564,27 +561,17 @@ bool GpuContext::WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t
                             ? GL_ARRAY_BUFFER
                             : BufferTarget(buffer.desc.BindFlags);
   glBindBuffer(target, buffer.id);
-  // A fresh store of just what is written: the driver never waits for draws reading the old one.
-  glBufferData(target, bytes, data, GL_STREAM_DRAW);
+  // A fresh store (the driver never waits for draws still reading the old one) of the whole size:
+  // a constant block may declare more than is written.
+  glBufferData(target, buffer.desc.ByteWidth, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(target, 0, bytes, data);
   glBindBuffer(target, 0);
   return true;
 }
 
-void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) {
-  Draw(indexCount, 0, startIndex, baseVertex, 0);
-}
-
-void GpuContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
-                                      std::uint32_t startIndex, std::int32_t baseVertex,
-                                      std::uint32_t startInstance) {
-  if (instanceCount == 0) return;
-  Draw(indexCountPerInstance, instanceCount, startIndex, baseVertex, startInstance);
-}
-
 void GpuContext::ForgetAppliedState() { applied = AppliedState{}; }
 
-void GpuContext::Draw(std::uint32_t indexCount, std::uint32_t instanceCount, std::uint32_t startIndex,
-                      std::int32_t baseVertex, std::uint32_t startInstance) {
+void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) {
   GLenum mode = GL_TRIANGLES;
   switch (topology) {
     case GpuTopology::TriangleList:
@@ -599,17 +586,13 @@ void GpuContext::Draw(std::uint32_t indexCount, std::uint32_t instanceCount, std
     case GpuTopology::Undefined:
       return;
   }
-  if (!ApplyState(startInstance)) return;
+  if (!ApplyState()) return;
   const void* firstByte =
       reinterpret_cast<const void*>(indexOffset + static_cast<std::uintptr_t>(startIndex) * 4);
-  if (instanceCount == 0)
-    glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, firstByte, baseVertex);
-  else
-    glDrawElementsInstancedBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, firstByte,
-                                      static_cast<GLsizei>(instanceCount), baseVertex);
+  glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, firstByte, baseVertex);
 }
 
-bool GpuContext::ApplyState(std::uint32_t startInstance) {
+bool GpuContext::ApplyState() {
   if (!target || !vertexShader || !pixelShader || !layout || !indexBuffer) return false;
   for (const GpuInputLayout::Element& element : layout->elements)
     if (!streams[element.Slot].Buffer) return false;
@@ -694,10 +677,11 @@ bool GpuContext::ApplyState(std::uint32_t startInstance) {
     glUseProgram(program);
     applied.Program = program;
   }
-  if (all || applied.Constants != constants) {
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, constants ? constants->id : 0);
-    applied.Constants = constants;
-  }
+  for (std::uint32_t slot = 0; slot < GpuConstantSlots; ++slot)
+    if (all || applied.Constants[slot] != constants[slot]) {
+      glBindBufferBase(GL_UNIFORM_BUFFER, slot, constants[slot] ? constants[slot]->id : 0);
+      applied.Constants[slot] = constants[slot];
+    }
   if (all || applied.Texture != texture) {
     glBindTexture(GL_TEXTURE_2D, texture ? texture->texture->id : 0);
     applied.Texture = texture;
@@ -707,13 +691,9 @@ bool GpuContext::ApplyState(std::uint32_t startInstance) {
     applied.Sampler = sampler;
   }
 
-  // Per-instance elements start at startInstance: their streams are set up that far in.
   VertexStream wantedStreams[GpuInputSlots];
-  for (const GpuInputLayout::Element& element : layout->elements) {
-    VertexStream& stream = wantedStreams[element.Slot];
-    stream = streams[element.Slot];
-    if (element.Divisor) stream.Offset += startInstance / element.Divisor * stream.Stride;
-  }
+  for (const GpuInputLayout::Element& element : layout->elements)
+    wantedStreams[element.Slot] = streams[element.Slot];
   bool sameStreams = true;
   for (std::uint32_t slot = 0; slot < GpuInputSlots; ++slot)
     sameStreams = sameStreams && vertexSetup.streams[slot] == wantedStreams[slot];
@@ -729,7 +709,6 @@ bool GpuContext::ApplyState(std::uint32_t startInstance) {
       glVertexAttribPointer(
           static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stream.Stride),
           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.Offset + element.Offset)));
-      glVertexAttribDivisor(static_cast<GLuint>(location), element.Divisor);
     }
     for (GLuint location = 0; location < 32; ++location)
       if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location)))

@@ -154,19 +154,18 @@ class GpuPixelShader {
 // Offset value meaning "right after the previous element".
 inline constexpr std::uint32_t GpuAppendAligned = 0xffffffffu;
 
-// Whether an element advances with every vertex or with every instance of an instanced draw.
-enum class GpuInputClass { PerVertex, PerInstance };
-
-// Input slots a layout may read from: 0 and 1 (say, the mesh and a stream of per-instance data).
+// Input slots a layout may read from: 0 and 1.
 inline constexpr std::uint32_t GpuInputSlots = 2;
+
+// Vertex-stage constant-buffer slots and the program blocks bound to them: "ShaderConstants" is
+// slot 0, "SpriteRecords" slot 1.
+inline constexpr std::uint32_t GpuConstantSlots = 2;
 
 struct GpuInputElementDesc {
   std::string SemanticName;  // the vertex program's input of that name receives the element
   GpuFormat Format = GpuFormat::R32G32B32A32Float;
   std::uint32_t InputSlot = 0;                         // below GpuInputSlots
   std::uint32_t AlignedByteOffset = GpuAppendAligned;  // appending follows the slot's previous element
-  GpuInputClass InputSlotClass = GpuInputClass::PerVertex;
-  std::uint32_t InstanceDataStepRate = 0;  // per-instance elements: instances drawn per element (1 or more)
 };
 
 class GpuInputLayout {
@@ -176,8 +175,7 @@ class GpuInputLayout {
   struct Element {
     std::string Name;
     std::uint32_t Slot = 0;
-    std::uint32_t Offset = 0;   // bytes from the start of a vertex (or instance) of its slot
-    std::uint32_t Divisor = 0;  // 0 per vertex, else instances per element
+    std::uint32_t Offset = 0;  // bytes from the start of a vertex of its slot
   };
   std::vector<Element> elements;
 };
@@ -375,9 +373,6 @@ class GpuContext {
   // vertex buffer for each slot the layout reads, index buffer, target) is missing. Only the state
   // that changed since the last draw is sent to OpenGL.
   void DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex);
-  // The same indices drawn instanceCount times; per-instance elements start at startInstance.
-  void DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
-                            std::uint32_t startIndex, std::int32_t baseVertex, std::uint32_t startInstance);
 
   // Forgets what was last sent to OpenGL, so that the next draw sends all of its state: for code
   // that changes OpenGL state behind this context (the editor overlay's backend).
@@ -407,14 +402,12 @@ class GpuContext {
   GpuTopology topology = GpuTopology::Undefined;
   std::shared_ptr<GpuVertexShader> vertexShader;
   std::shared_ptr<GpuPixelShader> pixelShader;
-  std::shared_ptr<GpuBuffer> constants;
+  std::shared_ptr<GpuBuffer> constants[GpuConstantSlots];
   std::shared_ptr<GpuShaderResourceView> texture;
   std::shared_ptr<GpuSamplerState> sampler;
 
   // Sends the recorded state that differs from `applied`; false while a draw cannot be made.
-  bool ApplyState(std::uint32_t startInstance);
-  void Draw(std::uint32_t indexCount, std::uint32_t instanceCount, std::uint32_t startIndex,
-            std::int32_t baseVertex, std::uint32_t startInstance);
+  bool ApplyState();
 
   // What OpenGL was last given by this context; nothing is known while !Valid. The objects are
   // held so that none can be freed, and its OpenGL name reused, while it is remembered.
@@ -427,7 +420,7 @@ class GpuContext {
     bool ScissorEnabled = false;
     std::uint8_t ColourMask = GpuWriteAll;
     unsigned int Program = 0;
-    std::shared_ptr<GpuBuffer> Constants;
+    std::shared_ptr<GpuBuffer> Constants[GpuConstantSlots];
     std::shared_ptr<GpuShaderResourceView> Texture;
     std::shared_ptr<GpuSamplerState> Sampler;
     std::shared_ptr<GpuBuffer> IndexBuffer;

@@ -1,5 +1,6 @@
 #include "rendering/Graphics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,8 @@ constexpr std::uint32_t OutlineIndices[8] = {0, 1, 3, 0, 1, 2, 2, 3};
 constexpr std::uint32_t VertexStride = 32;  // bytes: two four-float elements
 constexpr std::uint32_t QuadIndexCount = 6;
 constexpr std::uint32_t OutlineIndexCount = 8;
-constexpr std::uint32_t FirstInstanceCapacity = 1024;  // sprites; the stream doubles when full
+constexpr std::uint32_t QuadVertexCount = 4;
+constexpr std::uint32_t QuadFloats = QuadVertexCount * VertexStride / sizeof(float);
 constexpr float NoBlendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr std::uint32_t AllSamples = 0xFFFFFFFFu;
 
@@ -64,25 +66,6 @@ bool ShaderProgram::Compile(GpuDevice& device, bool useColour, std::string& erro
   elements[0].AlignedByteOffset = 0;
   elements[1].SemanticName = useColour ? "COLOR" : "TEXCOORD";
   elements[1].AlignedByteOffset = GpuAppendAligned;
-  auto perSprite = [&elements](const char* name, std::uint32_t offset) {
-    GpuInputElementDesc element;
-    element.SemanticName = name;
-    element.InputSlot = 1;
-    element.AlignedByteOffset = offset;
-    element.InputSlotClass = GpuInputClass::PerInstance;
-    element.InstanceDataStepRate = 1;
-    elements.push_back(element);
-  };
-  constexpr std::uint32_t Row = 16;  // bytes: four floats
-  for (std::uint32_t row = 0; row < 4; ++row)
-    perSprite(("ObjectRow" + std::to_string(row)).c_str(), row * Row);
-  if (!useColour) {
-    // Row 2 meets the coordinate's 0 and is left out.
-    perSprite("TextureRow0", 4 * Row);
-    perSprite("TextureRow1", 5 * Row);
-    perSprite("TextureRow3", 6 * Row);
-  }
-  perSprite("SpriteParams", 7 * Row);
   InputLayout = device.CreateInputLayout(elements, *VertexShader, errors);
   if (!InputLayout) return false;
 
@@ -164,13 +147,28 @@ void Graphics::Init() {
   constantDesc.BindFlags = GpuBindConstantBuffer;
   constantDesc.CpuWrite = true;
   constantBuffer = device->CreateBuffer(constantDesc, &GetShaderConstants());
-  GpuBufferDesc instanceDesc;
-  instanceDesc.ByteWidth = FirstInstanceCapacity * sizeof(SpriteInstance);
-  instanceDesc.Usage = GpuUsage::Dynamic;
-  instanceDesc.BindFlags = GpuBindVertexBuffer;
-  instanceBuffer = device->CreateBuffer(instanceDesc, nullptr);
-  pending.reserve(FirstInstanceCapacity);
-  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer || !instanceBuffer)
+  GpuBufferDesc recordDesc;
+  recordDesc.ByteWidth = SpritesPerDraw * sizeof(SpriteRecord);
+  recordDesc.Usage = GpuUsage::Dynamic;
+  recordDesc.BindFlags = GpuBindConstantBuffer;
+  recordBuffer = device->CreateBuffer(recordDesc, nullptr);
+  // Copy k of the unit quad is vertices 4k to 4k + 3: the programs find its record at k.
+  std::vector<float> meshData;
+  std::vector<std::uint32_t> batchIndices;
+  for (std::uint32_t copy = 0; copy < SpritesPerDraw; ++copy) {
+    meshData.insert(meshData.end(), UnitQuadVertexData(), UnitQuadVertexData() + QuadFloats);
+    for (std::uint32_t index : QuadIndices) batchIndices.push_back(copy * QuadVertexCount + index);
+  }
+  GpuBufferDesc meshDesc;
+  meshDesc.ByteWidth = static_cast<std::uint32_t>(meshData.size() * sizeof(float));
+  meshDesc.Usage = GpuUsage::Immutable;
+  meshDesc.BindFlags = GpuBindVertexBuffer;
+  batchMesh = device->CreateBuffer(meshDesc, meshData.data());
+  batchIndexBuffer =
+      ImmutableIndices(*device, batchIndices.data(), static_cast<std::uint32_t>(batchIndices.size()));
+  pending.reserve(SpritesPerDraw);
+  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer || !recordBuffer || !batchMesh ||
+      !batchIndexBuffer)
     FailToStart("the renderer's buffers cannot be created");
 
   context->RSSetViewports(viewport);
@@ -211,6 +209,7 @@ void Graphics::Init() {
   processContext = context.get();
   processSwapChain = swapChain.get();
   processBackBuffer = &backBufferView;
+  unitQuad = GetQuadMesh(UnitQuadMesh);
 }
 
 void Graphics::Update(float) {
@@ -256,6 +255,13 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
   constants.DrawParams[0] = data.alpha;
   constants.ObjectMatrix = data.objectMatrix;
   if (!context || !data.vertexBuffer || !*data.vertexBuffer) return;
+  // A quad of alpha 0 leaves every colour as it is (the blend keeps the destination's), so it is
+  // not sent: it would only lower the alpha channel, which the window does not show. The fade
+  // picture is such a quad over the whole view in every frame without a transition.
+  if (data.alpha == 0.0f) {
+    if (DebugDraw) DrawOutline(data);
+    return;
+  }
 
   if (Recording)
     Recording->push_back({constants.ObjectMatrix, constants.CameraMatrix, constants.TextureMatrix, data.alpha,
@@ -275,17 +281,19 @@ void Graphics::Gather(const BatchKey& key) {
                            key.Quad != pendingKey.Quad || !(key.Camera == pendingKey.Camera)))
     Flush();
   if (pending.empty()) pendingKey = key;
-  pending.push_back(CurrentInstance());
+  pending.push_back(CurrentRecord());
+  // A sprite of another mesh is drawn alone, from its own buffer.
+  if (!unitQuad || pendingKey.Quad != *unitQuad) Flush();
 }
 
-Graphics::SpriteInstance Graphics::CurrentInstance() {
+Graphics::SpriteRecord Graphics::CurrentRecord() {
   const ShaderConstants& constants = GetShaderConstants();
-  SpriteInstance instance;
-  std::memcpy(instance.ObjectRows, constants.ObjectMatrix.m.data(), sizeof(instance.ObjectRows));
-  std::memcpy(instance.TextureRows, &constants.TextureMatrix.m[0], 8 * sizeof(float));
-  std::memcpy(instance.TextureRows + 8, &constants.TextureMatrix.m[12], 4 * sizeof(float));
-  std::memcpy(instance.DrawParams, constants.DrawParams, sizeof(instance.DrawParams));
-  return instance;
+  SpriteRecord record;
+  std::memcpy(record.ObjectRows, constants.ObjectMatrix.m.data(), sizeof(record.ObjectRows));
+  std::memcpy(record.TextureRows, &constants.TextureMatrix.m[0], 8 * sizeof(float));
+  std::memcpy(record.TextureRows + 8, &constants.TextureMatrix.m[12], 4 * sizeof(float));
+  std::memcpy(record.DrawParams, constants.DrawParams, sizeof(record.DrawParams));
+  return record;
 }
 
 void Graphics::Flush() {
@@ -297,25 +305,30 @@ void Graphics::Flush() {
     BindProgram(*genericProgram);
   }
   UploadConstants(pendingKey.Camera);
-  context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
   context->PSSetSamplers(0, spriteSampler);
-  context->IASetVertexBuffers(0, pendingKey.Quad, VertexStride, 0);
   context->IASetPrimitiveTopology(GpuTopology::TriangleList);
-  DrawInstances(pending.data(), static_cast<std::uint32_t>(pending.size()), QuadIndexCount);
+  if (unitQuad && pendingKey.Quad == *unitQuad) {
+    context->IASetIndexBuffer(batchIndexBuffer, GpuFormat::R32Uint, 0);
+    context->IASetVertexBuffers(0, batchMesh, VertexStride, 0);
+  } else {
+    context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
+    context->IASetVertexBuffers(0, pendingKey.Quad, VertexStride, 0);
+  }
+  const auto total = static_cast<std::uint32_t>(pending.size());
+  for (std::uint32_t first = 0; first < total; first += SpritesPerDraw) {
+    const std::uint32_t count = std::min(SpritesPerDraw, total - first);
+    DrawRecords(pending.data() + first, count, count * QuadIndexCount);
+  }
   pending.clear();
   pendingKey = BatchKey{};
 }
 
-void Graphics::DrawInstances(const SpriteInstance* instances, std::uint32_t count, std::uint32_t indexCount) {
-  const std::uint32_t bytes = count * static_cast<std::uint32_t>(sizeof(SpriteInstance));
-  if (bytes > instanceBuffer->Desc().ByteWidth) {
-    GpuBufferDesc desc = instanceBuffer->Desc();
-    while (desc.ByteWidth < bytes) desc.ByteWidth *= 2;
-    if (auto bigger = device->CreateBuffer(desc, nullptr)) instanceBuffer = std::move(bigger);
-  }
-  if (!context->WriteDiscard(*instanceBuffer, instances, bytes)) return;
-  context->IASetVertexBuffers(1, instanceBuffer, sizeof(SpriteInstance), 0);
-  context->DrawIndexedInstanced(indexCount, count, 0, 0, 0);
+void Graphics::DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount) {
+  if (!context->WriteDiscard(*recordBuffer, records,
+                             count * static_cast<std::uint32_t>(sizeof(SpriteRecord))))
+    return;
+  context->VSSetConstantBuffers(1, recordBuffer);
+  context->DrawIndexed(indexCount, 0, 0);
   ++drawsSent;
 }
 
@@ -324,14 +337,14 @@ void Graphics::DrawOutline(SpriteDrawData& data) {
   if (!context || !data.vertexBuffer || !*data.vertexBuffer) return;
   // After the sprite it outlines, and before anything drawn later.
   Flush();
-  const SpriteInstance outline = CurrentInstance();
+  const SpriteRecord outline = CurrentRecord();
   context->IASetPrimitiveTopology(GpuTopology::LineList);
   context->PSSetSamplers(0, data.sampler);
   BindProgram(*genericProgram);
   context->IASetIndexBuffer(outlineIndexBuffer, GpuFormat::R32Uint, 0);
   context->IASetVertexBuffers(0, *data.vertexBuffer, VertexStride, 0);
   UploadConstants(GetShaderConstants().CameraMatrix);
-  DrawInstances(&outline, 1, OutlineIndexCount);
+  DrawRecords(&outline, 1, OutlineIndexCount);
 }
 
 void Graphics::KeepPresentedFrames(bool keep) {

@@ -20,13 +20,9 @@ class ShaderProgram {
   // Paths are relative to the working directory.
   ShaderProgram(std::string vertexPath, std::string pixelPath, std::string name);
 
-  // Reads and compiles both programs, builds the input layout and links the pair. The layout has
-  // the quad's vertices in slot 0 ("POSITION", then "COLOR" when useColour is set, else
-  // "TEXCOORD"; four floats each, 32 bytes a vertex) and one record a sprite in slot 1 (see
-  // Graphics::SpriteInstance): "ObjectRow0" to "ObjectRow3", the rows of its ObjectMatrix; with
-  // the texture layout "TextureRow0", "TextureRow1" and "TextureRow3", the rows of its
-  // TextureMatrix that a coordinate (u, v, 0, 1) meets; "SpriteParams", its DrawParams. False
-  // with a message naming the file and the compiler's or linker's text.
+  // Reads and compiles both programs, builds the input layout ("POSITION", then "COLOR" when
+  // useColour is set, else "TEXCOORD"; four floats each, 32 bytes a vertex) and links the pair.
+  // False with a message naming the file and the compiler's or linker's text.
   bool Compile(GpuDevice& device, bool useColour, std::string& errors);
 
   std::string VertexPath;
@@ -44,10 +40,12 @@ class ShaderProgram {
 // and draw nothing.
 //
 // Consecutive DrawSprite calls that share the program, the texture, the quad and the camera
-// matrix go to the GPU as one instanced draw, in call order, so the picture is the one a draw per
-// call would give. Each sprite's part of the constant block (ObjectMatrix, TextureMatrix,
-// DrawParams) travels in a per-instance stream; the block itself carries the camera. The sprites
-// gathered are sent when the batch changes, by Flush, and before the editor host draws.
+// matrix go to the GPU as one draw (up to SpritesPerDraw), in call order, so the picture is the
+// one a draw per call would give. Each sprite's part of the constant block (ObjectMatrix,
+// TextureMatrix, DrawParams) goes into an array of sprite records ("SpriteRecords", constant slot
+// 1) that the vertex programs index by vertex number / 4: one draw covers a mesh of
+// SpritesPerDraw copies of the unit quad. The constant block itself carries the camera. The
+// sprites gathered are sent when the batch changes, by Flush, and before the editor host draws.
 class Graphics : public ISystem {
  public:
   static constexpr SystemType Type = GraphicsType;
@@ -66,8 +64,8 @@ class Graphics : public ISystem {
   void Draw() override;
   std::int32_t GetType() override { return Type; }
 
-  // Sets the constants from the record and draws one quad (gathered into the current batch); with
-  // DebugDraw also its outline.
+  // Sets the constants from the record and draws one quad (gathered into the current batch; a
+  // quad of alpha 0, which changes no colour, is not sent); with DebugDraw also its outline.
   void DrawSprite(SpriteDrawData& data);
   // The four edges of the record's outline matrix, in the generic program's colours.
   void DrawOutline(SpriteDrawData& data);
@@ -100,11 +98,14 @@ class Graphics : public ISystem {
   static constexpr std::uint32_t BackBufferWidth = DesignWidth;    // pixels
   static constexpr std::uint32_t BackBufferHeight = DesignHeight;  // pixels
   static constexpr float ClearColour[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+  // Sprites one draw can carry: the record array the shaders declare (32 KB).
+  static constexpr std::uint32_t SpritesPerDraw = 256;
 
  private:
-  // One sprite's record in the per-instance stream: its ObjectMatrix rows, the TextureMatrix rows
-  // 0, 1 and 3, and DrawParams, as the constant block holds them when the sprite is drawn.
-  struct SpriteInstance {
+  // One sprite's record in the shaders' "SpriteRecords" array: its ObjectMatrix rows, the
+  // TextureMatrix rows 0, 1 and 3 (row 2 meets the coordinate's 0), and DrawParams, as the
+  // constant block holds them when the sprite is drawn. Eight four-float registers.
+  struct SpriteRecord {
     float ObjectRows[16];
     float TextureRows[12];
     float DrawParams[4];
@@ -118,14 +119,15 @@ class Graphics : public ISystem {
   };
 
   // The sprite's record as the constant block holds it now.
-  static SpriteInstance CurrentInstance();
+  static SpriteRecord CurrentRecord();
   void UploadConstants(const Mat4& camera);
   void BindProgram(const ShaderProgram& program);
   // Appends the sprite as the constants hold it now to the batch of `key`, sending the batch
   // before it first when it is another.
   void Gather(const BatchKey& key);
-  // Writes the instances into the per-instance stream (grown when too small) and draws them.
-  void DrawInstances(const SpriteInstance* instances, std::uint32_t count, std::uint32_t indexCount);
+  // Writes `count` records (at most SpritesPerDraw) into the record array and draws `indexCount`
+  // indices of the bound mesh with them.
+  void DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount);
   [[noreturn]] static void FailToStart(const std::string& reason);
 
   GpuViewport viewport;
@@ -136,8 +138,11 @@ class Graphics : public ISystem {
   std::shared_ptr<GpuBuffer> constantBuffer;      // 208 bytes, dynamic
   std::shared_ptr<GpuBlendState> blendState;
   std::shared_ptr<GpuSamplerState> spriteSampler;
-  std::shared_ptr<GpuBuffer> instanceBuffer;  // dynamic, per-instance stream of slot 1
-  std::vector<SpriteInstance> pending;        // the batch gathered so far
+  std::shared_ptr<GpuBuffer> recordBuffer;         // SpritesPerDraw records, dynamic, constant slot 1
+  std::shared_ptr<GpuBuffer> batchMesh;            // SpritesPerDraw copies of the unit quad
+  std::shared_ptr<GpuBuffer> batchIndexBuffer;     // their six indices each
+  std::vector<SpriteRecord> pending;               // the batch gathered so far
+  std::shared_ptr<GpuBuffer>* unitQuad = nullptr;  // the quad cache's slot of the unit quad
   BatchKey pendingKey;
   Mat4 uploadedCamera;          // the camera matrix the constant buffer holds
   bool cameraUploaded = false;  // whether uploadedCamera is known

@@ -33,6 +33,8 @@ const bool resetHookAdded = (AddProcessResetHook(&ReleaseQuadMeshes), true);
 
 }  // namespace
 
+const float* UnitQuadVertexData() { return reinterpret_cast<const float*>(UnitQuad); }
+
 std::shared_ptr<GpuBuffer>* GetQuadMesh(std::int32_t kind) {
   auto& cache = Cache();
   auto found = cache.find(kind);

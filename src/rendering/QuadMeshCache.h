@@ -16,6 +16,10 @@ inline constexpr std::int32_t UnitQuadMesh = 0;
 // (headless runs). Slots stay where they are until the device goes away.
 std::shared_ptr<GpuBuffer>* GetQuadMesh(std::int32_t kind);
 
+// The unit quad's four vertices as its buffer holds them, eight floats each (the position, then
+// the second element), 128 bytes.
+const float* UnitQuadVertexData();
+
 // Drops every cached buffer; the renderer calls it before its device goes away.
 void ReleaseQuadMeshes();
 

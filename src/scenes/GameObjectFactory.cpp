@@ -150,23 +150,15 @@ const char* const FullReadOrder[18] = {"Transform",
                                        "CollectibleIconOverlay",
                                        "BreakPlatform"};
 
-const char* const OverrideReadOrder[17] = {"Transform",
-                                           "Timer",
-                                           "Physics",
-                                           "RectCollider",
-                                           "Sprite",
-                                           "Button",
-                                           "CollectibleOverlay",
-                                           "Animation",
-                                           "CollectibleIconOverlay",
-                                           "SoundEffect",
-                                           "PlayerController",
-                                           "WinBlock",
-                                           "LoseBlock",
-                                           "Platform",
-                                           "Collectible",
-                                           "BreakPlatform",
-                                           "MovingPlatform"};
+const char* const OverrideReadOrder[18] = {"Transform",     "Timer",
+                                           "Physics",       "RectCollider",
+                                           "Health",        "Sprite",
+                                           "Button",        "CollectibleOverlay",
+                                           "Animation",     "CollectibleIconOverlay",
+                                           "SoundEffect",   "PlayerController",
+                                           "WinBlock",      "LoseBlock",
+                                           "Platform",      "Collectible",
+                                           "BreakPlatform", "MovingPlatform"};
 
 const ComponentKey* FindComponentKey(const std::string& key) {
   for (const ComponentKey& entry : ComponentKeys)

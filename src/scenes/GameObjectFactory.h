@@ -44,7 +44,7 @@ struct ComponentKey {
 // exists in this build (a key without a table entry is reported and skipped).
 extern const char* const FullReadOrder[18];
 // The keys the override reader handles, in its order (after "Archetype" and "Name").
-extern const char* const OverrideReadOrder[17];
+extern const char* const OverrideReadOrder[18];
 
 // The table entry for a key, or null when no component of this build reads it.
 const ComponentKey* FindComponentKey(const std::string& key);

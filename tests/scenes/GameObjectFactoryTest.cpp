@@ -217,11 +217,11 @@ TEST(ComponentKeys, EveryKeyHasItsPlaceInBothReadingOrders) {
     return std::find(std::begin(FullReadOrder), std::end(FullReadOrder), key) != std::end(FullReadOrder);
   };
   for (const char* key : OverrideReadOrder) EXPECT_TRUE(inFull(key)) << key;
-  // The override reader handles every key but "Health".
+  // The override reader handles every key ("Health" too, so that saved levels keep their health).
   for (const char* key : FullReadOrder) {
     const bool inOverride = std::find(std::begin(OverrideReadOrder), std::end(OverrideReadOrder),
                                       std::string(key)) != std::end(OverrideReadOrder);
-    EXPECT_EQ(inOverride, std::string(key) != "Health") << key;
+    EXPECT_TRUE(inOverride) << key;
     if (const ComponentKey* entry = FindComponentKey(key)) {
       EXPECT_STREQ(entry->Key, key);
     }

@@ -1,0 +1,121 @@
+#include "support/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <map>
+#include <sstream>
+
+#include "engine/Fnv1aHash.h"
+#include "engine/Keyboard.h"
+#include "gameplay/HealthComponent.h"
+#include "objects/Behavior.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "scenes/GameObjectManager.h"
+#include "support/EngineHarness.h"
+#include "ui/UISystem.h"
+
+namespace Nimb::Testing {
+
+namespace {
+const std::map<std::string, int>& KeyNames() {
+  static const std::map<std::string, int> names = {
+      {"A", Keys::A},         {"D", Keys::D},   {"S", Keys::S},   {"W", Keys::W},
+      {"Space", Keys::Space}, {"F8", Keys::F8}, {"F9", Keys::F9}, {"Escape", Keys::Escape},
+  };
+  return names;
+}
+}  // namespace
+
+InputScript InputScript::Parse(const std::string& text, const std::string& name) {
+  InputScript script;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string first;
+    if (!(words >> first)) continue;
+    ScriptLine parsed;
+    parsed.LineNumber = number;
+    if (first == "shot") {
+      if (!(words >> parsed.Checkpoint)) ADD_FAILURE() << name << ":" << number << ": \"shot\" needs a name";
+      script.Lines.push_back(parsed);
+      continue;
+    }
+    try {
+      std::size_t used = 0;
+      parsed.Steps = std::stoi(first, &used);
+      if (used != first.size() || parsed.Steps <= 0) throw std::invalid_argument(first);
+    } catch (const std::exception&) {
+      ADD_FAILURE() << name << ":" << number << ": \"" << first << "\" is not a positive step count";
+      continue;
+    }
+    std::string key;
+    bool good = true;
+    while (words >> key) {
+      const auto found = KeyNames().find(key);
+      if (found == KeyNames().end()) {
+        ADD_FAILURE() << name << ":" << number << ": unknown key \"" << key << "\"";
+        good = false;
+        break;
+      }
+      parsed.Keys.push_back(found->second);
+    }
+    if (good) script.Lines.push_back(parsed);
+  }
+  return script;
+}
+
+InputScript InputScript::Load(const std::string& relativePath) {
+  const std::string path = RepoRoot() + "/tests/" + relativePath;
+  const std::string text = ReadFileText(path);
+  if (text.empty()) ADD_FAILURE() << "cannot read the input script " << path;
+  return Parse(text, relativePath);
+}
+
+void InputScript::Play(EngineHarness& harness,
+                       const std::function<void(const std::string&)>& onCheckpoint) const {
+  for (const ScriptLine& line : Lines) {
+    if (!line.Checkpoint.empty()) {
+      if (onCheckpoint) onCheckpoint(line.Checkpoint);
+      continue;
+    }
+    harness.Input.ReleaseAll();
+    for (int key : line.Keys) harness.Input.HoldKey(key);
+    harness.Step(line.Steps);
+  }
+  harness.Input.ReleaseAll();
+}
+
+int InputScript::TotalSteps() const {
+  int steps = 0;
+  for (const ScriptLine& line : Lines) steps += line.Steps;
+  return steps;
+}
+
+std::uint64_t FinalStateHash(EngineHarness& harness) {
+  auto* manager = harness.Get<GameObjectManager>();
+  std::string state = manager->CurrentScene + "|" + manager->NextScene + "|";
+  const auto add = [&state](auto value) {
+    state.append(reinterpret_cast<const char*>(&value), sizeof(value));
+  };
+  if (const ObjectList* list = manager->FindList(manager->CurrentScene)) {
+    for (GameObject* object : *list) {
+      state += object->Name + ";";
+      if (const auto* transform = object->GetComponentAs<Transform>()) {
+        add(std::bit_cast<std::uint32_t>(transform->Translation.x));
+        add(std::bit_cast<std::uint32_t>(transform->Translation.y));
+      }
+      if (Behavior* behavior = GetBehavior(*object)) add(behavior->CurrState);
+      if (const auto* health = object->GetComponentAs<HealthComponent>()) add(health->CurrentHealth);
+    }
+  }
+  if (const auto* hud = harness.Get<UISystem>()) add(hud->CollectedCount);
+  return static_cast<std::uint64_t>(Fnv1aHash{}(state));
+}
+
+}  // namespace Nimb::Testing
