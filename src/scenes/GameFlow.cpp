@@ -98,20 +98,26 @@ void GameFlow::RecoverFromUnreadScene() {
   else if (recoveries <= 1 && NextScene != Names::MainMenu)
     fallback = Names::MainMenu;
   ++recoveries;
+  // Said once for each scene until it is read again: the start scene asks for the first splash
+  // screen again as soon as it is back.
+  const bool tell = unreadScenes.insert(NextScene).second;
   if (fallback.empty()) {
-    std::fprintf(stderr, "scene change: '%s' could not be read and nothing is left to go back to\n",
-                 NextScene.c_str());
+    if (tell)
+      std::fprintf(stderr, "scene change: '%s' could not be read and nothing is left to go back to\n",
+                   NextScene.c_str());
     TransitionActive = false;
     return;
   }
-  std::fprintf(stderr, "scene change: '%s' could not be read (./Data/%s.json); going back to '%s'\n",
-               NextScene.c_str(), NextScene.c_str(), fallback.c_str());
+  if (tell)
+    std::fprintf(stderr, "scene change: '%s' could not be read (./Data/%s.json); going back to '%s'\n",
+                 NextScene.c_str(), NextScene.c_str(), fallback.c_str());
   NextScene = fallback;
   objects.LoadScene(NextScene);
 }
 
 void GameFlow::EndTransition() {
   TransitionActive = false;
+  unreadScenes.erase(NextScene);
   if (!SilentArrival(NextScene) && StartAudioEvent) Send(*StartAudioEvent);
 }
 

@@ -290,6 +290,14 @@ TEST_F(FlowTest, AnUnreadableDestinationFadesBackToWhereTheChangeStartedAndSaysW
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("'Level_9' could not be read"), std::string::npos) << err;
   EXPECT_NE(err.find("going back to 'Level_1'"), std::string::npos) << err;
+  // Asked for again, it is not reported again.
+  testing::internal::CaptureStderr();
+  flow->ChangeScene("Level_9");
+  ASSERT_GT(ArriveAt("Level_1"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  sent.clear();
+  flow->ChangeScene("Level_9");
+  ASSERT_GT(ArriveAt("Level_1"), 0);
   EXPECT_EQ(sent, (Strings{"event:/LevelEnd", "event:/Level"}));  // end audio once
   EXPECT_EQ(manager->Scenes["Level_1"].size(), 1u);
   // With the starting scene gone too, the main menu; with that gone, the fade still ends.
