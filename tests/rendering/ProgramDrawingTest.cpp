@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "DrawingFixture.h"
@@ -34,7 +35,12 @@ void WriteOneSpriteScene(const Testing::ScopedWorkDir& dir) {
   Testing::WriteSheet(dir.Path() + "/Data/Red.png", 1, 1, 8, {{255, 0, 0}});
   dir.WriteFile("Data/Resources/SharedResources.json",
                 R"({"SharedResources": {"Red": {"SourceName": "Red", "Texture": "./Data/Red.png"}}})");
-  dir.WriteFile("Data/StartToBlack.json", R"({"Scene": {"SceneName": "StartToBlack", "Entities": [
+  // The start scene moves on at once; without splash screens the game goes on to the main menu,
+  // which stays. Both show the box.
+  for (const char* scene : {"StartToBlack", "MainMenu"})
+    dir.WriteFile(std::string("Data/") + scene + ".json", std::string(R"({"Scene": {"SceneName": ")") +
+                                                              scene +
+                                                              R"(", "Entities": [
     {"Name": "Box", "Transform": {"Translation": [0, 0], "Scale": [400, 400]}, "Sprite": {"SpriteSource": "Red"}}
   ]}})");
 }

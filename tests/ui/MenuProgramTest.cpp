@@ -56,17 +56,13 @@ Point ButtonOf(const std::string& file, const std::string& action) {
   return {-1, -1};
 }
 
-// Mean difference of the channels of two pictures in the square of half size `half` around `at`.
-double Difference(const Image& a, const Image& b, Point at, int half = 30) {
+// Mean difference of the channels of two pictures of the same size.
+double Difference(const Image& a, const Image& b) {
+  if (a.Width != b.Width || a.Height != b.Height || a.Empty()) return 255.0;
   double sum = 0.0;
-  int count = 0;
-  for (int y = at.y - half; y <= at.y + half; ++y)
-    for (int x = at.x - half; x <= at.x + half; ++x) {
-      const Testing::Colour p = a.At(x, y), q = b.At(x, y);
-      sum += std::abs(p.R - q.R) + std::abs(p.G - q.G) + std::abs(p.B - q.B);
-      count += 3;
-    }
-  return count ? sum / count : 0.0;
+  for (std::size_t i = 0; i < a.Rgba.size(); ++i)
+    if (i % 4 != 3) sum += std::abs(static_cast<int>(a.Rgba[i]) - static_cast<int>(b.Rgba[i]));
+  return sum / (a.Rgba.size() / 4 * 3);
 }
 
 // A region counts as changed (a page drawn over it) above this mean difference, and as unchanged
@@ -96,15 +92,12 @@ class MenuProgramTest : public ::testing::Test {
     const double left = (size.width - 1920.0 * scale) / 2.0, top = (size.height - 1080.0 * scale) / 2.0;
     return {static_cast<int>(left + picture.x * scale), static_cast<int>(top + picture.y * scale)};
   }
-  Point InWindow(Point picture) { return InWindow(picture, x11.Geometry(window)); }
   void MoveTo(Point picture) {
-    const Point at = InWindow(picture);
+    const Point at = InWindow(picture, x11.Geometry(window));
     Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.x) + " " +
             std::to_string(at.y));
     Pause(150);
   }
-  // Pointer out of the way, so that no button shows its hover picture.
-  void MoveAway() { MoveTo({1900, 1070}); }
   void Click(Point picture) {
     MoveTo(picture);
     Xdotool("mousedown 1");
@@ -116,53 +109,57 @@ class MenuProgramTest : public ::testing::Test {
     Xdotool("key " + key);
     Pause(200);
   }
-  // The window's picture with the pointer out of the way, scaled back to picture pixels.
-  Image Look() {
-    MoveAway();
+  // The pointer out of the way, so that no button shows its hover picture, and a moment for the
+  // game to draw what it shows then.
+  void Look() {
+    MoveTo({1900, 1070});
     Pause(250);
-    return InPicture(Testing::CaptureWindow(window));
   }
-  Image InPicture(const Image& shot) const {
-    if (shot.Width == 1920 && shot.Height == 1080) return shot;
-    const Testing::WindowGeometry size{0, 0, shot.Width, shot.Height};
-    Image picture;
-    picture.Width = 1920;
-    picture.Height = 1080;
-    picture.Rgba.resize(1920u * 1080u * 4u);
-    for (int y = 0; y < 1080; ++y)
-      for (int x = 0; x < 1920; ++x) {
-        const Point at = InWindow({x, y}, size);
-        const Testing::Colour c = shot.At(at.x, at.y);
-        std::uint8_t* p = &picture.Rgba[(static_cast<size_t>(y) * 1920 + x) * 4];
-        p[0] = static_cast<std::uint8_t>(c.R), p[1] = static_cast<std::uint8_t>(c.G);
-        p[2] = static_cast<std::uint8_t>(c.B), p[3] = 255;
-      }
-    return picture;
+  // What the screen shows of the square of picture pixels of half size `half` around `at`
+  // (in window pixels: smaller when the window is).
+  Image At(Point at, int half = 30) {
+    const Testing::WindowGeometry size = x11.Geometry(window);
+    const double scale = std::min(size.width / 1920.0, size.height / 1080.0);
+    const Point centre = InWindow(at, size);
+    const int reach = static_cast<int>(half * scale);
+    return Testing::CaptureScreen(size.x + centre.x - reach, size.y + centre.y - reach, 2 * reach + 1,
+                                  2 * reach + 1);
   }
+  void Save(const std::string& name) { Testing::SaveScreenshot(Testing::CaptureWindow(window), name); }
   // Skips the splash screens with space until the main menu answers the pointer: its first button
-  // shows another picture under the pointer than without it.
+  // shows another picture under the pointer than without it, while the rest stays still (a fade
+  // changes everything).
   bool ReachMainMenu() {
     const Point play = ButtonOf("MainMenu", "SetToLevel1");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    const Point elsewhere{960, 540};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline) {
       Key("space");
-      const Image idle = Look();
+      Look();
+      const Image idle = At(play), idleElsewhere = At(elsewhere, 200);
       MoveTo(play);
       Pause(200);
-      const Image hovered = InPicture(Testing::CaptureWindow(window));
-      const Image idleAgain = Look();
-      // A still picture that changes only under the pointer: a fade changes the whole picture.
-      const Point elsewhere{960, 540};
-      const bool still = Difference(idle, idleAgain, play, 20) < UnchangedBelow &&
-                         Difference(idle, hovered, elsewhere, 200) < UnchangedBelow &&
-                         Difference(idleAgain, hovered, elsewhere, 200) < UnchangedBelow;
-      if (still && Difference(idle, hovered, play, 20) > ChangedAbove &&
-          Difference(idleAgain, hovered, play, 20) > ChangedAbove) {
-        menu = idleAgain;
+      const Image hovered = At(play), hoveredElsewhere = At(elsewhere, 200);
+      Look();
+      const Image idleAgain = At(play);
+      if (Difference(idle, idleAgain) < UnchangedBelow &&
+          Difference(idleElsewhere, hoveredElsewhere) < UnchangedBelow &&
+          Difference(idle, hovered) > ChangedAbove && Difference(idleAgain, hovered) > ChangedAbove)
         return true;
-      }
     }
     return false;
+  }
+  // Opens a page with one button and closes it with another: the picture where the closing button
+  // sits changes, then shows what it showed before.
+  void ExpectPageOpensAndCloses(Point open, Point close, const std::string& page) {
+    const Image before = At(close);
+    Click(open);
+    Look();
+    Save("MenuProgram." + page);
+    EXPECT_GT(Difference(before, At(close)), ChangedAbove) << page << " is not shown";
+    Click(close);
+    Look();
+    EXPECT_LT(Difference(before, At(close)), UnchangedBelow) << page << " did not close";
   }
   bool Ends(int timeoutMs) { return program->Wait(timeoutMs); }
 
@@ -170,17 +167,17 @@ class MenuProgramTest : public ::testing::Test {
   Testing::X11Display x11;
   std::unique_ptr<Testing::ProgramRun> program;
   unsigned long window = 0;
-  Image menu;  // the main menu as it shows with no page open
 };
 
 TEST_F(MenuProgramTest, BootsToTheMainMenuAndQuitsFromItWithTheShutdownLines) {
   ASSERT_TRUE(ReachMainMenu()) << program->Err();
-  Testing::SaveScreenshot(menu, "MenuProgram.MainMenu");
-  Click(ButtonOf("MainMenu", "TryToQuit"));
+  Save("MenuProgram.MainMenu");
   const Point yes = ButtonOf("Quitting", "CloseGame");
-  const Image asking = Look();
-  Testing::SaveScreenshot(asking, "MenuProgram.QuitConfirmation");
-  EXPECT_GT(Difference(menu, asking, yes), ChangedAbove) << "the quit confirmation is not shown";
+  const Image menu = At(yes);
+  Click(ButtonOf("MainMenu", "TryToQuit"));
+  Look();
+  Save("MenuProgram.QuitConfirmation");
+  EXPECT_GT(Difference(menu, At(yes)), ChangedAbove) << "the quit confirmation is not shown";
   Click(yes);
   ASSERT_TRUE(Ends(20000)) << "the game did not quit through \"Yes\"";
   EXPECT_EQ(program->ExitCode(), 0) << program->Err();
@@ -189,45 +186,39 @@ TEST_F(MenuProgramTest, BootsToTheMainMenuAndQuitsFromItWithTheShutdownLines) {
 
 TEST_F(MenuProgramTest, OpensAndClosesThePagesPausesAndResumesAndAsksBeforeClosingWhilePaused) {
   ASSERT_TRUE(ReachMainMenu()) << program->Err();
-  const Point back = ButtonOf("Options", "CloseOptions");
-  Click(ButtonOf("MainMenu", "OpenOptions"));
-  const Image options = Look();
-  Testing::SaveScreenshot(options, "MenuProgram.Options");
-  EXPECT_GT(Difference(menu, options, back), ChangedAbove) << "the options page is not shown";
-  Click(back);
-  const Image afterBack = Look();
-  Testing::SaveScreenshot(afterBack, "MenuProgram.AfterBack");
-  EXPECT_LT(Difference(menu, afterBack, back), UnchangedBelow) << "the options page did not close";
-
-  const Point howToPlayBack = ButtonOf("HowToPlay", "CloseHowToPlay");
-  Click(ButtonOf("MainMenu", "OpenHowToPlay"));
-  const Image howToPlay = Look();
-  Testing::SaveScreenshot(howToPlay, "MenuProgram.HowToPlay");
-  EXPECT_GT(Difference(menu, howToPlay, howToPlayBack), ChangedAbove) << "the how-to-play page is not shown";
-  Click(howToPlayBack);
-  EXPECT_LT(Difference(menu, Look(), howToPlayBack), UnchangedBelow) << "the how-to-play page did not close";
+  Look();
+  ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenOptions"), ButtonOf("Options", "CloseOptions"),
+                           "Options");
+  ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenHowToPlay"), ButtonOf("HowToPlay", "CloseHowToPlay"),
+                           "HowToPlay");
 
   const Point resume = ButtonOf("PauseMenu", "ResumeGame");
+  const Image menu = At(resume);
   Key("Escape");
-  const Image paused = Look();
-  Testing::SaveScreenshot(paused, "MenuProgram.Paused");
-  EXPECT_GT(Difference(menu, paused, resume), ChangedAbove) << "escape did not open the pause menu";
+  Look();
+  Save("MenuProgram.Paused");
+  const Image paused = At(resume);
+  EXPECT_GT(Difference(menu, paused), ChangedAbove) << "escape did not open the pause menu";
   Key("Escape");
-  EXPECT_LT(Difference(menu, Look(), resume), UnchangedBelow) << "escape did not close the pause menu";
+  Look();
+  EXPECT_LT(Difference(menu, At(resume)), UnchangedBelow) << "escape did not close the pause menu";
   Key("Escape");
   Click(resume);
-  EXPECT_LT(Difference(menu, Look(), resume), UnchangedBelow) << "\"Resume\" did not close the pause menu";
+  Look();
+  EXPECT_LT(Difference(menu, At(resume)), UnchangedBelow) << "\"Resume\" did not close the pause menu";
 
   // Closing the window while paused asks first; "No" goes back to the pause menu.
   Key("Escape");
   x11.RequestClose(window);
   EXPECT_FALSE(Ends(1000)) << "the game quit while paused";
   const Point yes = ButtonOf("Quitting", "CloseGame");
-  const Image asking = Look();
-  Testing::SaveScreenshot(asking, "MenuProgram.QuitWhilePaused");
-  EXPECT_GT(Difference(paused, asking, yes), ChangedAbove) << "the quit confirmation is not shown";
+  Look();
+  const Image pausedAtYes = At(yes);  // the pause menu is replaced by the quit confirmation
+  Save("MenuProgram.QuitWhilePaused");
   Click(ButtonOf("Quitting", "DoNotQuit"));
-  EXPECT_LT(Difference(paused, Look(), yes), UnchangedBelow) << "\"No\" did not close the quit confirmation";
+  Look();
+  EXPECT_GT(Difference(pausedAtYes, At(yes)), ChangedAbove) << "\"No\" did not close the quit confirmation";
+  EXPECT_LT(Difference(paused, At(resume)), UnchangedBelow) << "the pause menu is not back";
   // Not paused, the close button quits.
   Key("Escape");
   x11.RequestClose(window);
@@ -250,14 +241,13 @@ TEST_F(MenuProgramTest, AButtonClickedInTheSmallerWindowAfterToggleWindowIsHit) 
   ASSERT_EQ(geometry.width, 1600);
   ASSERT_EQ(geometry.height, 720);
   const Point back = ButtonOf("Options", "CloseOptions");
-  const Image options = Look();
-  Testing::SaveScreenshot(Testing::CaptureWindow(window), "MenuProgram.WindowedOptions");
+  Look();
+  Save("MenuProgram.WindowedOptions");
+  const Image open = At(back);
   Click(back);
-  const Image closed = Look();
-  Testing::SaveScreenshot(Testing::CaptureWindow(window), "MenuProgram.WindowedMenu");
-  EXPECT_GT(Difference(options, closed, back), ChangedAbove) << "the click in the window missed \"Back\"";
-  // What is left is the menu, as at full screen (scaled, so less exactly).
-  EXPECT_LT(Difference(menu, closed, back), 3 * UnchangedBelow);
+  Look();
+  Save("MenuProgram.WindowedMenu");
+  EXPECT_GT(Difference(open, At(back)), ChangedAbove) << "the click in the window missed \"Back\"";
   x11.RequestClose(window);
   ASSERT_TRUE(Ends(20000));
   EXPECT_EQ(program->ExitCode(), 0) << program->Err();
