@@ -72,6 +72,17 @@ constexpr double UnchangedBelow = 3.0;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Whether `done` comes true within `timeoutMs`, asked every 100 ms: the game answers at its own
+// pace, which is slow in the sanitizer build on a busy machine.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    if (done()) return true;
+    Pause(100);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
 // The game, started on a display of its own and driven there.
 class MenuProgramTest : public ::testing::Test {
  protected:
@@ -132,22 +143,18 @@ class MenuProgramTest : public ::testing::Test {
   bool ReachMainMenu() {
     const Point play = ButtonOf("MainMenu", "SetToLevel1");
     const Point elsewhere{960, 540};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (std::chrono::steady_clock::now() < deadline) {
-      Key("space");
-      Look();
-      const Image idle = At(play), idleElsewhere = At(elsewhere, 200);
-      MoveTo(play);
-      Pause(200);
-      const Image hovered = At(play), hoveredElsewhere = At(elsewhere, 200);
-      Look();
-      const Image idleAgain = At(play);
-      if (Difference(idle, idleAgain) < UnchangedBelow &&
-          Difference(idleElsewhere, hoveredElsewhere) < UnchangedBelow &&
-          Difference(idle, hovered) > ChangedAbove && Difference(idleAgain, hovered) > ChangedAbove)
-        return true;
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+          Key("space");
+          Look();
+          const Image idle = At(play), idleElsewhere = At(elsewhere, 200);
+          MoveTo(play);
+          if (!WaitUntil([&] { return Difference(idle, At(play)) > ChangedAbove; }, 1500)) return false;
+          if (Difference(idleElsewhere, At(elsewhere, 200)) > UnchangedBelow) return false;  // a fade
+          Look();
+          return WaitUntil([&] { return Difference(idle, At(play)) < UnchangedBelow; }, 1500);
+        },
+        180000);
   }
   // Opens a page with one button and closes it with another: the picture where the closing button
   // sits changes, then shows what it showed before.
@@ -155,11 +162,18 @@ class MenuProgramTest : public ::testing::Test {
     const Image before = At(close);
     Click(open);
     Look();
+    EXPECT_TRUE(Changes(before, close)) << page << " is not shown";
     Save("MenuProgram." + page);
-    EXPECT_GT(Difference(before, At(close)), ChangedAbove) << page << " is not shown";
     Click(close);
     Look();
-    EXPECT_LT(Difference(before, At(close)), UnchangedBelow) << page << " did not close";
+    EXPECT_TRUE(Returns(before, close)) << page << " did not close";
+  }
+  // Whether the picture at `at` comes to differ from `before`, or to show it again.
+  bool Changes(const Image& before, Point at) {
+    return WaitUntil([&] { return Difference(before, At(at)) > ChangedAbove; });
+  }
+  bool Returns(const Image& before, Point at) {
+    return WaitUntil([&] { return Difference(before, At(at)) < UnchangedBelow; });
   }
   bool Ends(int timeoutMs) { return program->Wait(timeoutMs); }
 
@@ -176,8 +190,8 @@ TEST_F(MenuProgramTest, BootsToTheMainMenuAndQuitsFromItWithTheShutdownLines) {
   const Image menu = At(yes);
   Click(ButtonOf("MainMenu", "TryToQuit"));
   Look();
+  EXPECT_TRUE(Changes(menu, yes)) << "the quit confirmation is not shown";
   Save("MenuProgram.QuitConfirmation");
-  EXPECT_GT(Difference(menu, At(yes)), ChangedAbove) << "the quit confirmation is not shown";
   Click(yes);
   ASSERT_TRUE(Ends(20000)) << "the game did not quit through \"Yes\"";
   EXPECT_EQ(program->ExitCode(), 0) << program->Err();
@@ -196,29 +210,31 @@ TEST_F(MenuProgramTest, OpensAndClosesThePagesPausesAndResumesAndAsksBeforeClosi
   const Image menu = At(resume);
   Key("Escape");
   Look();
+  ASSERT_TRUE(Changes(menu, resume)) << "escape did not open the pause menu";
   Save("MenuProgram.Paused");
   const Image paused = At(resume);
-  EXPECT_GT(Difference(menu, paused), ChangedAbove) << "escape did not open the pause menu";
   Key("Escape");
   Look();
-  EXPECT_LT(Difference(menu, At(resume)), UnchangedBelow) << "escape did not close the pause menu";
+  EXPECT_TRUE(Returns(menu, resume)) << "escape did not close the pause menu";
   Key("Escape");
+  ASSERT_TRUE(Changes(menu, resume));
   Click(resume);
   Look();
-  EXPECT_LT(Difference(menu, At(resume)), UnchangedBelow) << "\"Resume\" did not close the pause menu";
+  EXPECT_TRUE(Returns(menu, resume)) << "\"Resume\" did not close the pause menu";
 
   // Closing the window while paused asks first; "No" goes back to the pause menu.
   Key("Escape");
+  ASSERT_TRUE(Changes(menu, resume));
+  const Point yes = ButtonOf("Quitting", "CloseGame");
+  const Image pausedAtYes = At(yes);
   x11.RequestClose(window);
   EXPECT_FALSE(Ends(1000)) << "the game quit while paused";
-  const Point yes = ButtonOf("Quitting", "CloseGame");
-  Look();
-  const Image pausedAtYes = At(yes);  // the pause menu is replaced by the quit confirmation
+  EXPECT_TRUE(Changes(pausedAtYes, yes)) << "the quit confirmation is not shown";
   Save("MenuProgram.QuitWhilePaused");
   Click(ButtonOf("Quitting", "DoNotQuit"));
   Look();
-  EXPECT_GT(Difference(pausedAtYes, At(yes)), ChangedAbove) << "\"No\" did not close the quit confirmation";
-  EXPECT_LT(Difference(paused, At(resume)), UnchangedBelow) << "the pause menu is not back";
+  EXPECT_TRUE(Returns(pausedAtYes, yes)) << "\"No\" did not close the quit confirmation";
+  EXPECT_TRUE(Returns(paused, resume)) << "the pause menu is not back";
   // Not paused, the close button quits.
   Key("Escape");
   x11.RequestClose(window);
@@ -232,7 +248,8 @@ TEST_F(MenuProgramTest, AButtonClickedInTheSmallerWindowAfterToggleWindowIsHit) 
   ASSERT_TRUE(ReachMainMenu()) << program->Err();
   Click(ButtonOf("MainMenu", "OpenOptions"));
   Click(ButtonOf("Options", "ToggleWindow"));
-  Pause(500);
+  ASSERT_TRUE(WaitUntil([&] { return x11.Geometry(window).x == 200; }))
+      << "the window did not leave full screen";
   // What a window manager does to a window that does not fit: here it is done by hand, as the
   // test display has none. 1600 × 720 gives bars left and right.
   Xdotool("windowsize " + std::to_string(window) + " 1600 720");
@@ -242,12 +259,13 @@ TEST_F(MenuProgramTest, AButtonClickedInTheSmallerWindowAfterToggleWindowIsHit) 
   ASSERT_EQ(geometry.height, 720);
   const Point back = ButtonOf("Options", "CloseOptions");
   Look();
+  Pause(500);
   Save("MenuProgram.WindowedOptions");
   const Image open = At(back);
   Click(back);
   Look();
+  EXPECT_TRUE(Changes(open, back)) << "the click in the window missed \"Back\"";
   Save("MenuProgram.WindowedMenu");
-  EXPECT_GT(Difference(open, At(back)), ChangedAbove) << "the click in the window missed \"Back\"";
   x11.RequestClose(window);
   ASSERT_TRUE(Ends(20000));
   EXPECT_EQ(program->ExitCode(), 0) << program->Err();
