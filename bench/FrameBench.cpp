@@ -38,7 +38,6 @@
 #include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
 #include "rendering/Graphics.h"
-#include "scenes/Deserializer.h"
 #include "scenes/GameObjectManager.h"
 
 // Last: Xlib defines macros (None, Always) that clash with names in the headers above.
@@ -52,13 +51,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* LevelPath = "./Data/Level_1.json";
 constexpr const char* LevelName = "Level_1";
+// The scene change reads ./Data/<name>.json: each grid is written there for its case and removed.
 constexpr const char* GridName = "BenchGrid";
-constexpr const char* ReferencePicture = "./Assets/Art/Digits.png";
 constexpr int SpriteCounts[] = {0, 200, 1000, 10000};
+constexpr int LargestCount = 10000;     // the scene whose update step is measured too
 constexpr int FrameBlocks = 9;          // block pairs per case; odd, for the median
 constexpr double FrameBlockMs = 150.0;  // engine time a block aims at
 constexpr int StartUpRuns = 5;          // of each program
 constexpr int StartUpTimeoutMs = 20000;
+constexpr int SceneChangeSteps = 3000;  // 30 s of game time at most for a scene change
 constexpr int RssSeconds = 10;
 constexpr unsigned TealRed = 0, TealGreen = 128, TealBlue = 128;  // the clear colour, as the screen shows it
 constexpr unsigned ScreenTolerance = 3;
@@ -71,8 +72,6 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
-
-std::string GridPath() { return (std::filesystem::temp_directory_path() / "nimb_bench_grid.json").string(); }
 
 // ---- child programs ----------------------------------------------------------------------------
 
@@ -218,24 +217,40 @@ int BareWindow() {
   for (;;) glfwWaitEventsTimeout(0.1);
 }
 
-// ---- peak memory -------------------------------------------------------------------------------
+// ---- scenes ------------------------------------------------------------------------------------
 
-// Queues a scene file, reads it and makes its scene current.
-void MakeCurrent(const std::string& path, const std::string& name) {
+// Changes to the scene as the game does (fade, read, fade back) and steps until it is current
+// with no transition left. False, said on standard output, when it never got there.
+bool GoTo(const std::string& name) {
   Engine& engine = Engine::Instance();
-  engine.Get<Deserializer>()->PendingFiles.push_back(path);
-  engine.Update();
-  engine.Get<GameObjectManager>()->CurrentScene = name;
-  engine.Update();
+  auto* manager = engine.Get<GameObjectManager>();
+  manager->Flow.ChangeScene(name);
+  for (int step = 0; step < SceneChangeSteps; ++step) {
+    engine.Update();
+    if (manager->Flow.TransitionActive) continue;
+    if (manager->CurrentScene == name) return true;
+    // The start-up sequence (splash screens) may have taken over: ask again.
+    manager->Flow.ChangeScene(name);
+  }
+  std::printf("%s: the scene change did not arrive (current: '%s')\n", name.c_str(),
+              manager->CurrentScene.c_str());
+  return false;
 }
 
-// The game's start-up and main loop, with the level made current, for `seconds`; then the peak
-// resident set on standard output.
-int Play(const std::string& path, const std::string& name, int seconds) {
+bool Arrived(const std::string& name) {
+  auto* manager = Engine::Instance().Get<GameObjectManager>();
+  return manager->CurrentScene == name && !manager->Flow.TransitionActive;
+}
+
+// ---- peak memory -------------------------------------------------------------------------------
+
+// The game's start-up and main loop, in the scene, for `seconds`; then the peak resident set on
+// standard output.
+int Play(const std::string& name, int seconds) {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);  // as the game does
   Engine& engine = Engine::Instance();
   engine.Init();
-  if (!path.empty()) MakeCurrent(path, name);
+  GoTo(name);
   MainLoop loop(engine);
   loop.Start();
   const Clock::time_point start = Clock::now();
@@ -253,9 +268,9 @@ void MeasurePeakRss() {
   Stop(game);
   std::printf("%-34s %9.1f MB\n", "peak RSS, game, 10 s start scenes", gameMb);
   if (!std::filesystem::exists(LevelPath)) return;
-  // The same engine and loop with Level_1 current (the game cannot be sent there from outside).
+  // The same engine and loop in Level_1 (the game cannot be sent there from outside).
   int out = -1;
-  const pid_t level = Spawn({SelfPath(), "--play", LevelPath, LevelName, std::to_string(RssSeconds)}, &out);
+  const pid_t level = Spawn({SelfPath(), "--play", LevelName, std::to_string(RssSeconds)}, &out);
   std::string text;
   char buffer[64];
   for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
@@ -270,11 +285,6 @@ void MeasurePeakRss() {
 
 // ---- frames and steps --------------------------------------------------------------------------
 
-struct FrameCase {
-  std::string label;
-  std::string path, scene;
-};
-
 // Times `frames` calls of draw, in milliseconds per call.
 double TimeFrames(const std::function<void()>& draw, int frames) {
   const Clock::time_point start = Clock::now();
@@ -282,21 +292,19 @@ double TimeFrames(const std::function<void()>& draw, int frames) {
   return Ms(Clock::now() - start) / frames;
 }
 
-void MeasureFrame(const FrameCase& c, Bench::ReferenceFrame& reference) {
+void MeasureFrame(const std::string& label, const std::string& scene, Bench::ReferenceFrame& reference) {
   Engine& engine = Engine::Instance();
-  auto* manager = engine.Get<GameObjectManager>();
   auto* graphics = engine.Get<Graphics>();
-  MakeCurrent(c.path, c.scene);
+  if (!scene.empty() && !Arrived(scene) && !GoTo(scene)) return;
   std::vector<Graphics::DrawnSprite> drawn;
   graphics->Recording = &drawn;
   engine.Draw();
   graphics->Recording = nullptr;
   reference.SetQuads(drawn);
+  GetGraphicsContext()->ForgetAppliedState();
 
-  auto engineFrame = [&] {
-    manager->CurrentScene = c.scene;
-    engine.Draw();
-  };
+  // No steps between frames: the scene stands still, the frames only draw.
+  auto engineFrame = [&] { engine.Draw(); };
   auto referenceFrame = [&] {
     reference.Draw();
     GetGraphicsContext()->ForgetAppliedState();
@@ -320,28 +328,27 @@ void MeasureFrame(const FrameCase& c, Bench::ReferenceFrame& reference) {
     referenceMs.push_back(r);
     ratios.push_back(e / r);
   }
-  std::printf("%-22s %6zu quads  engine %7.3f ms  reference %7.3f ms  ratio %5.2f  (min %4.2f, max %4.2f)\n",
-              c.label.c_str(), drawn.size(), Median(engineMs), Median(referenceMs), Median(ratios),
-              *std::min_element(ratios.begin(), ratios.end()),
-              *std::max_element(ratios.begin(), ratios.end()));
-  manager->UnloadScene(c.scene);
+  std::printf(
+      "%-22s %6zu quads  engine %7.3f ms  reference %7.3f ms  ratio %5.2f  (min %4.2f, max %4.2f; "
+      "texture %ux%u)\n",
+      label.c_str(), drawn.size(), Median(engineMs), Median(referenceMs), Median(ratios),
+      *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+      reference.TextureWidth(), reference.TextureHeight());
 }
 
-void MeasureStep(const FrameCase& c, int stepsPerBlock) {
+void MeasureStep(const std::string& label, const std::string& scene, int stepsPerBlock) {
   Engine& engine = Engine::Instance();
-  auto* manager = engine.Get<GameObjectManager>();
-  MakeCurrent(c.path, c.scene);
   std::vector<double> perStep;
   for (int block = 0; block < FrameBlocks; ++block) {
-    manager->CurrentScene = c.scene;
+    // Play may leave the scene (the player falls and loses): it is entered again, untimed.
+    if (!Arrived(scene) && !GoTo(scene)) return;
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < stepsPerBlock; ++i) engine.Update();
     perStep.push_back(Ms(Clock::now() - start) * 1000.0 / stepsPerBlock);
   }
-  std::printf("%-22s update step %8.1f us  (min %.1f, max %.1f)\n", c.label.c_str(), Median(perStep),
+  std::printf("%-22s update step %8.1f us  (min %.1f, max %.1f)\n", label.c_str(), Median(perStep),
               *std::min_element(perStep.begin(), perStep.end()),
               *std::max_element(perStep.begin(), perStep.end()));
-  manager->UnloadScene(c.scene);
 }
 
 int MeasureInProcess() {
@@ -352,26 +359,30 @@ int MeasureInProcess() {
     std::printf("frames: no renderer\n");
     return 1;
   }
-  Bench::ReferenceFrame reference(GetWindowHandle(), ReferencePicture);
+  Bench::ReferenceFrame reference(GetWindowHandle());
   std::string reason;
   if (!reference.Ready(reason)) {
     std::printf("frames: the reference frame cannot be drawn: %s\n", reason.c_str());
     return 1;
   }
-  const bool level = std::filesystem::exists(LevelPath);
+  // Before the first step nothing has been read: the engine's frame with nothing to draw against a
+  // bare clear and swap.
+  MeasureFrame("empty frame", "", reference);
+  // Each count is its own scene file: the change to it reads it afresh.
   for (int count : SpriteCounts) {
-    Bench::WriteGridScene(GridPath(), GridName, count);
-    MeasureFrame({std::to_string(count) + " sprites", GridPath(), GridName}, reference);
+    const std::string name = std::string(GridName) + std::to_string(count);
+    const std::string path = "./Data/" + name + ".json";
+    Bench::WriteGridScene(path, name, count);
+    MeasureFrame(std::to_string(count) + " sprites", name, reference);
+    if (count == LargestCount) MeasureStep(std::to_string(count) + " objects", name, 10);
+    std::remove(path.c_str());
   }
-  if (level)
-    MeasureFrame({LevelName, LevelPath, LevelName}, reference);
-  else
+  if (std::filesystem::exists(LevelPath)) {
+    MeasureFrame(LevelName, LevelName, reference);
+    MeasureStep(LevelName, LevelName, 50);
+  } else {
     std::printf("%-22s (no %s yet)\n", LevelName, LevelPath);
-
-  if (level) MeasureStep({LevelName, LevelPath, LevelName}, 200);
-  Bench::WriteGridScene(GridPath(), GridName, 10000);
-  MeasureStep({"10000 objects", GridPath(), GridName}, 10);
-  std::remove(GridPath().c_str());
+  }
   std::fflush(stdout);
   // Shutting the engine down would take the window with it; the process ends here.
   std::_Exit(0);
@@ -383,7 +394,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--bare-window") return BareWindow();
-  if (args.size() == 4 && args[0] == "--play") return Play(args[1], args[2], std::atoi(args[3].c_str()));
+  if (args.size() == 3 && args[0] == "--play") return Play(args[1], std::atoi(args[2].c_str()));
   if (!std::getenv("DISPLAY")) {
     std::fprintf(stderr, "nimb_framebench needs a display of its own: run it under xvfb-run\n");
     return 1;

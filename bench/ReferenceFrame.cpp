@@ -3,8 +3,11 @@
 #include <epoxy/gl.h>
 #include <GLFW/glfw3.h>
 
+#include <cmath>
+#include <map>
+#include <utility>
+
 #include "platform/DesignResolution.h"
-#include "platform/GpuTextureLoader.h"
 
 namespace Nimb::Bench {
 
@@ -35,7 +38,7 @@ void main() {
 )";
 
 constexpr int FloatsPerVertex = 5;
-constexpr int MaxPictureSize = 4096;  // pixels
+constexpr int FallbackTextureSize = 64;  // pixels, when nothing is textured
 // The unit quad's corners and their texture coordinates, as the engine's quad mesh has them.
 constexpr float Corners[4][2] = {{0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, -0.5f}};
 constexpr float Coords[4][2] = {{1.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
@@ -52,7 +55,7 @@ GLuint Compile(GLenum stage, const char* code, std::string& failure) {
 
 }  // namespace
 
-ReferenceFrame::ReferenceFrame(GLFWwindow* window, const std::string& picturePath) : window(window) {
+ReferenceFrame::ReferenceFrame(GLFWwindow* window) : window(window) {
   const GLuint vs = Compile(GL_VERTEX_SHADER, VertexCode, failure);
   const GLuint ps = Compile(GL_FRAGMENT_SHADER, PixelCode, failure);
   program = glCreateProgram();
@@ -68,19 +71,7 @@ ReferenceFrame::ReferenceFrame(GLFWwindow* window, const std::string& picturePat
   glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (linked != GL_TRUE && failure.empty()) failure = "the reference program does not link";
 
-  DecodedPicture picture;
-  std::string reason;
-  if (!DecodePictureFile(picturePath, MaxPictureSize, picture, reason) && failure.empty()) failure = reason;
   glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.Width, picture.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               picture.Rgba.empty() ? nullptr : picture.Rgba.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glBindTexture(GL_TEXTURE_2D, 0);
-
   glGenVertexArrays(1, &vertexArray);
   glGenBuffers(1, &vertices);
   glGenBuffers(1, &indices);
@@ -139,6 +130,41 @@ void ReferenceFrame::SetQuads(const std::vector<Graphics::DrawnSprite>& sprites)
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexData.size() * sizeof(std::uint32_t)),
                indexData.empty() ? nullptr : indexData.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
+
+  // The texture size that covers most of the screen, by the quads' areas in pixels.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, double> coverage;
+  for (std::size_t quad = 0; quad < quadCount; ++quad) {
+    if (!sprites[quad].Textured || !sprites[quad].TextureWidth || !sprites[quad].TextureHeight) continue;
+    const float* v = &vertexData[quad * 4 * FloatsPerVertex];
+    auto at = [v](int corner, int axis) { return v[corner * FloatsPerVertex + axis]; };
+    const double area = std::abs((at(2, 0) - at(0, 0)) * (at(3, 1) - at(1, 1)) -
+                                 (at(3, 0) - at(1, 0)) * (at(2, 1) - at(0, 1))) /
+                        2.0 * (DesignWidth / 2.0) * (DesignHeight / 2.0);
+    coverage[{sprites[quad].TextureWidth, sprites[quad].TextureHeight}] += area;
+  }
+  std::pair<std::uint32_t, std::uint32_t> size{FallbackTextureSize, FallbackTextureSize};
+  double most = -1.0;
+  for (const auto& [dimensions, area] : coverage)
+    if (area > most) {
+      most = area;
+      size = dimensions;
+    }
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.first) * size.second * 4);
+  for (std::size_t at = 0; at < pixels.size(); ++at)
+    pixels[at] = at % 4 == 3 ? 255 : static_cast<std::uint8_t>(at * 37);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(size.first),
+               static_cast<GLsizei>(size.second), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // As the game's sprite sampler: point when minified, linear when magnified, repeating.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  textureWidth = size.first;
+  textureHeight = size.second;
 }
 
 void ReferenceFrame::Draw() {

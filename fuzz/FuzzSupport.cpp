@@ -6,17 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
 #include <sstream>
-#include <vector>
 
 #include "engine/Engine.h"
 #include "objects/GameObject.h"
-#include "objects/IComponent.h"
 #include "platform/PlatformSettings.h"
 #include "platform/ScriptedInputSource.h"
-#include "scenes/Deserializer.h"
+#include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
+#include "support/SaveRoundTrip.h"
 
 namespace Nimb::Fuzzing {
 
@@ -36,21 +34,6 @@ void RemoveWorkDir() {
 [[noreturn]] void Finding(const std::string& what) {
   std::fprintf(stderr, "FUZZ FINDING: %s\n", what.c_str());
   std::abort();
-}
-
-// What must survive a save and a read: one line per object.
-std::vector<std::string> Describe(const ObjectList& list) {
-  std::vector<std::string> lines;
-  for (const GameObject* object : list) {
-    std::ostringstream line;
-    line << std::setprecision(9) << '\'' << object->Name << "' archetype '" << object->ArchetypeName << "' "
-         << object->HasArchetype << " weight " << object->LayerWeight << " parallax "
-         << object->ParallaxStrength << " components";
-    for (IComponent* component : object->Components)
-      if (component) line << ' ' << component->GetType();
-    lines.push_back(line.str());
-  }
-  return lines;
 }
 
 }  // namespace
@@ -78,6 +61,15 @@ void WriteInputFile(const std::string& path, const std::uint8_t* data, std::size
   if (!out) Finding("cannot write " + path);
 }
 
+void RestoreShippedFile(const std::string& path) {
+  const fs::path shipped = fs::path(TOVELUNE_SOURCE_DIR) / path;
+  std::error_code ignored;
+  if (fs::is_regular_file(shipped, ignored))
+    fs::copy_file(shipped, path, fs::copy_options::overwrite_existing, ignored);
+  else
+    fs::remove(path, ignored);
+}
+
 Engine& HeadlessEngine() {
   static Engine* engine = [] {
     GetPlatformSettings().Headless = true;
@@ -98,6 +90,7 @@ std::size_t StartPrototypeCount() {
 }
 
 void ForgetNewPrototypes() {
+  HeadlessEngine().Get<GameObjectFactory>()->ForgetFailedArchetypes();
   auto* manager = HeadlessEngine().Get<GameObjectManager>();
   while (manager->Archetypes.size() > startPrototypes) {
     delete manager->Archetypes.back();
@@ -107,30 +100,20 @@ void ForgetNewPrototypes() {
 
 void CheckSaveRoundTrip(const std::string& sceneName) {
   Engine& engine = HeadlessEngine();
-  auto* manager = engine.Get<GameObjectManager>();
-  auto* reader = engine.Get<Deserializer>();
-  // As the game saves: after a step, which has sorted the current scene.
-  manager->SortCurrentScene();
-  const std::vector<std::string> saved = Describe(manager->GetSceneObjects(sceneName));
-  if (saved.empty()) return;
-  const std::string first = "RoundTrip1.json", second = "RoundTrip2.json";
-  if (!reader->WriteScene(first, sceneName)) Finding("scene '" + sceneName + "' could not be saved");
-  manager->UnloadScene(sceneName);
-  reader->PendingFiles.push_back(first);
-  reader->Update(0.0f);
-  manager->SortCurrentScene();
-  const std::vector<std::string> readBack = Describe(manager->GetSceneObjects(sceneName));
-  if (readBack != saved) {
+  const Testing::SaveRoundTrip trip =
+      Testing::SaveAndReadBack(engine, sceneName, "RoundTrip1.json", "RoundTrip2.json");
+  engine.Get<GameObjectManager>()->UnloadScene(sceneName);
+  if (trip.Before.empty()) return;
+  if (!trip.Saved) Finding("scene '" + sceneName + "' could not be saved");
+  if (trip.After != trip.Before) {
     std::string text = "scene '" + sceneName + "' reads back other objects than were saved:\n";
-    for (const auto& line : saved) text += "  saved " + line + "\n";
-    for (const auto& line : readBack) text += "  read  " + line + "\n";
+    for (const auto& line : trip.Before) text += "  saved " + line + "\n";
+    for (const auto& line : trip.After) text += "  read  " + line + "\n";
     Finding(text);
   }
-  if (!reader->WriteScene(second, sceneName)) Finding("scene '" + sceneName + "' could not be saved again");
-  manager->UnloadScene(sceneName);
-  if (ReadText(first) != ReadText(second))
-    Finding("scene '" + sceneName + "': save, read, save gives another text (compare " + first + " and " +
-            second + ")");
+  if (trip.SecondText != trip.FirstText)
+    Finding("scene '" + sceneName +
+            "': save, read, save gives another text (RoundTrip1.json, RoundTrip2.json)");
 }
 
 std::string ReadText(const std::string& path) {

@@ -18,13 +18,16 @@ void EnterWorkDir(bool copyData);
 // Writes the bytes as the whole file (creating its folder); aborts when that fails, since the
 // target could not test anything then.
 void WriteInputFile(const std::string& path, const std::uint8_t* data, std::size_t size);
+// Puts the working folder's file back as the repository has it, or removes it when the
+// repository has none (after an input was written over a shipped file).
+void RestoreShippedFile(const std::string& path);
 // A headless engine (no window, GPU or editor host) with scripted input, initialised and stepped
 // once, so the overlays and the start scene are read. Made on the first call.
 Engine& HeadlessEngine();
 // The number of prototypes the engine held after its first step.
 std::size_t StartPrototypeCount();
-// Deletes the prototypes made since the first step, so that every input loads its archetypes
-// afresh and the process does not grow.
+// Deletes the prototypes made since the first step and forgets which archetypes failed, so that
+// every input loads its archetypes afresh and the process does not grow.
 void ForgetNewPrototypes();
 // Saves the scene, reads the saved file back in place of it, and saves again. Aborts (a finding)
 // when the objects read back differ from the saved ones in count, order, names, archetype,

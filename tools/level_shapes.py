@@ -8,7 +8,7 @@ shows as the surface.
 from art_kit import PX_PER_UNIT, units
 
 # Ground blocks: a grass (or mossy) top, a deep body that reaches below the bottom of the view.
-GROUND_HEIGHT_PX = 640  # 1000 units
+GROUND_HEIGHT_PX = 1280  # 2000 units: deep enough that high ground never shows its bottom
 GROUND_TOP_PX = 16  # grass blades above the walking surface: 25 units
 GROUND_WIDTHS = (400, 800, 1200, 1600, 2000, 2400)  # world units
 

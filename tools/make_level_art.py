@@ -574,25 +574,39 @@ def poison_splash():
     # block's centre minus 150, and its surface 62.5 above its centre)
     base = h / 2 - (150 + S.surface_above_centre(S.HAZARD_PX[1], S.HAZARD_SURFACE_PX)) * K.PX_PER_UNIT
     rng = random.Random(8)
-    drops = [(rng.uniform(-1.2, 1.2), rng.uniform(5.5, 9.5), rng.uniform(3, 6.5)) for _ in range(14)]
+    gravity = 1.25  # px per frame per frame
+    drops = [(rng.uniform(-3.4, 3.4), rng.uniform(8.0, 13.0), rng.uniform(3.5, 7.0)) for _ in range(18)]
     frames = []
     for f in range(20):
         canvas = Canvas(w, h)
-        t = f / 19
         layer = canvas.layer()
-        fade = 1.0 if t < 0.7 else max(0.0, 1 - (t - 0.7) / 0.3)
+        # the crown thrown up where the cat went in
+        if f < 9:
+            grow = math.sin(math.pi * f / 9)
+            crown = [(w / 2 - 34, base + 2)]
+            for k in range(7):
+                x = w / 2 - 30 + k * 10
+                crown += [(x, base - (22 + 26 * (k % 2) + 10 * (k == 3)) * grow), (x + 5, base - 8 * grow)]
+            crown += [(w / 2 + 34, base + 2)]
+            polygon(layer, K.grow_polygon(crown, 2.0), INK)
+            polygon(layer, crown, mix(P.POISON, P.MINT, 0.25))
         for vx, vy, r in drops:
-            x = w / 2 + vx * 40 * t * 1.6
-            y = base - (vy * 20 * t * 1.6 - 0.5 * 110 * (t * 1.6) ** 2)
-            if y > base + 4 or fade <= 0.01:
+            x = w / 2 + vx * f
+            y = base - (vy * f - 0.5 * gravity * f * f)
+            if f == 0 or y > base + 2:
                 continue
-            circle(layer, x, y, r + 1.4, K.with_alpha(INK, 255 * fade))
-            circle(layer, x, y, r, K.with_alpha(P.POISON, 255 * fade))
-            circle(layer, x - r * 0.3, y - r * 0.35, r * 0.3, K.with_alpha(P.CREAM, 255 * fade))
+            rr = r * (1.0 - 0.35 * f / 19)
+            # a drop stretched along its flight
+            speed_y = vy - gravity * f
+            stretch = min(2.2, 1.0 + abs(speed_y) / 10)
+            polygon(layer, ellipse_points(x, y, rr + 1.5, rr * stretch + 1.5, math.degrees(math.atan2(vx, speed_y))), INK)
+            polygon(layer, ellipse_points(x, y, rr, rr * stretch, math.degrees(math.atan2(vx, speed_y))), P.POISON)
+            circle(layer, x - rr * 0.3, y - rr * 0.4, rr * 0.32, P.CREAM)
         # the ring spreading over the surface
-        rr = 10 + 70 * t
-        ring = ellipse_points(w / 2, base, rr, rr * 0.22)
-        line(layer, ring + ring[:1], K.with_alpha(mix(P.POISON, P.CREAM, 0.4), 230 * (1 - t)), 3.0)
+        t = f / 19
+        rr = 14 + 76 * t
+        ring = ellipse_points(w / 2, base, rr, rr * 0.2)
+        line(layer, ring + ring[:1], K.with_alpha(mix(P.POISON, P.CREAM, 0.4), 240 * (1 - t)), 3.5)
         canvas.paste(layer)
         frames.append(canvas.finish())
     return strip(frames, 10)
@@ -709,8 +723,8 @@ def meadow_backgrounds():
                 for k in range(5):
                     circle(layer, x + (k - 2) * 18, cy + (abs(k - 2) * 5), 22 - abs(k - 2) * 4, K.with_alpha(P.CREAM, 200))
         canvas.paste(layer)
-        soft = canvas.image.filter(ImageFilter.GaussianBlur(3))
-        canvas.image = soft
+        # blur with premultiplied alpha, so the clouds' edges fade to their own colour
+        canvas.image = canvas.image.convert("RGBa").filter(ImageFilter.GaussianBlur(3)).convert("RGBA")
 
     sky_img = sky(512, 512, [(0.0, mix(P.SKY, P.TEAL, 0.35)), (0.45, P.SKY), (0.75, mix(P.SKY, P.CREAM, 0.6)),
                              (1.0, mix(P.SKY, P.CREAM, 0.7))], clouds)

@@ -338,10 +338,9 @@ class Level:
 
     def fireworks(self):
         """The object the win sequence turns into the fireworks (no picture until then)."""
-        size = S.quad(128, 128)
         return self.add(OrderedDict([
             ("Archetype", "vfx"), ("Name", "WinEffect"),
-            ("Transform", OrderedDict([("Translation", [0.0, -8000.0]), ("Scale", [size[0] * 6, size[1] * 6]),
+            ("Transform", OrderedDict([("Translation", [0.0, -8000.0]), ("Scale", [1500.0, 1500.0]),
                                        ("Rotation", 0.0)])),
             ("Sprite", OrderedDict([("SpriteSource", ""), ("Alpha", 1.0)])),
             ("Animation", idle_anim()),

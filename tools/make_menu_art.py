@@ -19,12 +19,11 @@ from PIL import Image  # noqa: E402
 from menu_layout import FONTS, ROOT  # noqa: E402
 from menu_paint import Canvas, bezier, gradient, mix, with_alpha  # noqa: E402
 from menu_text import font_sheet, set_text  # noqa: E402
-from palette import (CORAL, CREAM, GOLD, HEART, LAVENDER, LEAF, LILAC, MINT, MOSS, ORANGE,  # noqa: E402
-                     PEACH, PLUM, PLUM_DARK, POISON, RUST, SKY, SOIL, SOIL_DARK, STONE, TEAL, TEAL_DARK)
+from palette import (CORAL, CREAM, GOLD, LAVENDER, LEAF, LILAC, MINT, MOSS, ORANGE,  # noqa: E402
+                     PEACH, PLUM, PLUM_DARK, RUST, SKY, SOIL_DARK, STONE, TEAL, TEAL_DARK)
 
 OUT = ROOT / "Assets" / "Art" / "Menus"
 W, H = 1920, 1080
-WHITE = (255, 255, 255, 255)
 
 
 def save(img, name):
@@ -521,36 +520,65 @@ def level1_loading(sheets):
     return c.img
 
 
+def lantern(c, x, y):
+    c.line([(x, y), (x, y + 40)], 3, PLUM_DARK)
+    c.circle(x, y, 22, GOLD, alpha=0.35, blur=9)
+    c.circle(x, y, 7, GOLD)
+    c.circle(x - 2, y - 2, 3, CREAM)
+
+
+def thorny_vine(c, pts, rng):
+    c.line(pts, 16, PLUM_DARK)
+    c.line(pts, 9, mix(RUST, CORAL, 0.35))
+    for k in range(3, len(pts) - 2, 4):
+        (x0, y0), (x1, y1) = pts[k - 1], pts[k + 1]
+        dx, dy = x1 - x0, y1 - y0
+        n = math.hypot(dx, dy) or 1
+        nx, ny = -dy / n, dx / n
+        side = 1 if k % 8 < 4 else -1
+        x, y = pts[k]
+        tip = (x + nx * side * 24, y + ny * side * 24)
+        c.polygon([(x - dx / n * 8, y - dy / n * 8), (x + dx / n * 8, y + dy / n * 8), tip], PLUM_DARK)
+        c.polygon([(x - dx / n * 4, y - dy / n * 4), (x + dx / n * 4, y + dy / n * 4),
+                   (x + nx * side * 18, y + ny * side * 18)], mix(CORAL, CREAM, 0.3))
+        if rng.random() < 0.3:
+            c.circle(x - nx * side * 10, y - ny * side * 10, 6, LEAF)
+
+
 def level2_loading(sheets):
+    """Dusk in the garden: the evening sky, dark hedges with lanterns, arches, thorny vines."""
     c = Canvas(W, H)
-    night_sky(c, 23, top=TEAL_DARK, mid=mix(PLUM, TEAL_DARK, 0.4), low=mix(PLUM, LAVENDER, 0.4), star_band=0.5)
-    crescent(c, 1580, 190, 80, CREAM)
-    c.circle(1580, 190, 160, CREAM, alpha=0.1, blur=40)
+    c.paste(gradient(W, H, [(0.0, mix(PLUM_DARK, PLUM, 0.5)), (0.35, mix(PLUM, LAVENDER, 0.35)),
+                            (0.65, mix(CORAL, PEACH, 0.5)), (1.0, PEACH)]), (0, 0))
+    stars(c, random.Random(23), 110, (0, 0, W, 330), colours=(CREAM, LILAC), big=2.5)
+    c.circle(1560, 600, 260, GOLD, alpha=0.2, blur=70)
+    c.circle(1560, 600, 110, mix(GOLD, PEACH, 0.4))
     rng = random.Random(19)
-    for i in range(14):
-        x = -40 + i * 150 + rng.uniform(-30, 30)
-        pine(c, x, 820 + rng.uniform(-30, 20), rng.uniform(260, 380), mix(PLUM_DARK, TEAL_DARK, 0.5))
-    c.polygon(hill_points(rng, -20, W + 20, 880, 60, 1.2, H + 10), mix(MOSS, PLUM_DARK, 0.5))
-    c.polygon(hill_points(rng, -20, W + 20, 975, 40, 1.7, H + 10), mix(MOSS, PLUM_DARK, 0.25))
+    # Garden arches against the sky.
+    for i in range(7):
+        x = 80 + i * 300
+        c.line(c.arc_points(x, 640, 95, 150, 0, 180, 40), 16, mix(TEAL_DARK, PLUM_DARK, 0.5))
+        for k in range(0, 41, 5):
+            px, py = c.arc_points(x, 640, 95, 150, 0, 180, 40)[k]
+            c.circle(px + rng.uniform(-6, 6), py + rng.uniform(-6, 6), rng.uniform(7, 11), MOSS)
+    # Hedges with lanterns along their top.
+    hedge = hill_points(rng, -20, W + 20, 760, 60, 3.0, H + 10)
+    c.polygon(hedge, mix(TEAL_DARK, PLUM_DARK, 0.45))
+    for i in range(10):
+        x = 90 + i * 195
+        y = min(py for px, py in hedge if abs(px - x) < 12) - 34
+        lantern(c, x, y)
+    c.polygon(hill_points(rng, -20, W + 20, 930, 40, 1.6, H + 10), mix(MOSS, PLUM_DARK, 0.35))
+    c.polygon(hill_points(rng, -20, W + 20, 1010, 30, 2.2, H + 10), mix(MOSS, PLUM_DARK, 0.55))
     # Thorny vines creeping in from both sides.
-    for side in (0, 1):
-        x0 = -20 if side == 0 else W + 20
-        for j in range(3):
-            pts = bezier((x0, 1080 - j * 60), ((500 if side == 0 else W - 500), 1000 - j * 120),
-                         ((200 if side == 0 else W - 200), 760 - j * 80), ((420 if side == 0 else W - 420),
-                                                                          620 - j * 70 + rng.uniform(-20, 20)))
-            c.line(pts, 14, PLUM_DARK)
-            c.line(pts, 8, mix(MOSS, POISON, 0.35))
-            for k in range(4, len(pts) - 2, 5):
-                x, y = pts[k]
-                d = 1 if k % 2 else -1
-                c.polygon([(x - 6, y), (x + 6, y), (x + d * 3, y - 18 * d)], PLUM_DARK)
-                c.polygon([(x - 3, y), (x + 3, y), (x + d * 2, y - 13 * d)], POISON)
-    for _ in range(40):
-        x, y = rng.uniform(100, 1800), rng.uniform(520, 1000)
-        c.circle(x, y, 10, GOLD, alpha=0.25, blur=5)
-        c.circle(x, y, 2.5, GOLD)
-    cat_front(c, 960, 940, 300, "happy")
+    thorny_vine(c, bezier((-20, 1090), (420, 1010), (160, 760), (400, 620)), rng)
+    thorny_vine(c, bezier((-20, 930), (260, 900), (120, 700), (250, 560)), rng)
+    # On the right they grow out of the hedge, above the "Loading" line.
+    thorny_vine(c, bezier((W + 20, 860), (W - 300, 800), (W - 140, 600), (W - 330, 500)), rng)
+    thorny_vine(c, bezier((W + 20, 720), (W - 220, 690), (W - 110, 540), (W - 230, 430)), rng)
+    cat_front(c, 960, 950, 300, "happy")
+    toy_ball(c, 760, 960, 28, CORAL)
+    toy_ball(c, 1180, 975, 24, MINT)
     loading_common(c, sheets, 2, "Tip  Thorny vines hurt  jump over them", (380, 250, 1540, 510))
     return c.img
 
@@ -575,8 +603,9 @@ def win_background():
                             (640, 470, 80, LILAC), (1730, 560, 70, GOLD), (150, 560, 70, MINT)):
         firework(c, x, y, r, colour, rng)
     hills(c, 8, 820, [mix(PLUM, LAVENDER, 0.3), PLUM])
-    c.polygon(bezier((500, 1090), (760, 820), (1160, 820), (1420, 1090), steps=60), MOSS)
-    c.line(bezier((560, 1010), (760, 835), (1160, 835), (1360, 1010), steps=60), 8, LEAF, alpha=0.7)
+    crest = bezier((500, 1090), (760, 820), (1160, 820), (1420, 1090), steps=60)
+    c.polygon(crest, MOSS)
+    c.line([(x, y + 5) for x, y in crest[6:55]], 8, LEAF, alpha=0.7)
     # The cat on its hill with a ribbon of toys around it.
     cat_front(c, 960, 930, 330, "happy")
     for x, y, col in ((740, 950, CORAL), (1190, 960, LILAC), (1260, 1010, GOLD), (660, 1020, MINT)):

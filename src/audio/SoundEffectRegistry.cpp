@@ -2,7 +2,11 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+
 #include "engine/DataReport.h"
+#include "engine/JsonWriter.h"
+#include "objects/GameObject.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
 
@@ -19,27 +23,81 @@ void SoundEffectRegistry::BuildIndex() {
                {"LandReactSounds", &LandReactSounds}, {"CollectReactSounds", &CollectReactSounds}};
 }
 
+namespace {
+
+// The eight lists under their keys, in the order they are read and written.
+struct SoundList {
+  const char* Key;
+  std::vector<std::string> SoundEffectRegistry::*List;
+};
+const SoundList SoundLists[] = {
+    {"Jump", &SoundEffectRegistry::JumpSounds},
+    {"Land", &SoundEffectRegistry::LandSounds},
+    {"Collect", &SoundEffectRegistry::CollectSounds},
+    {"Death", &SoundEffectRegistry::DeathSounds},
+    {"Idle", &SoundEffectRegistry::IdleSounds},
+    {"JumpReact", &SoundEffectRegistry::JumpReactSounds},
+    {"LandReact", &SoundEffectRegistry::LandReactSounds},
+    {"CollectReact", &SoundEffectRegistry::CollectReactSounds},
+};
+
+SoundEffectRegistry* RegistryOf(GameObject& object) {
+  return static_cast<SoundEffectRegistry*>(object.GetComponent(SoundEffectRegistry::Kind));
+}
+
+bool StartsWith(const std::vector<std::string>& list, const std::vector<std::string>& start) {
+  return list.size() >= start.size() && std::equal(start.begin(), start.end(), list.begin());
+}
+
+}  // namespace
+
 const FieldTable* SoundEffectRegistry::Fields() {
   // The lists are written as held: writing fixed defaults instead would replace a designer's
   // sounds on save.
-  static const FieldTable table = FieldsOf<SoundEffectRegistry>("SoundEffect")
-                                      .Add("Jump", &SoundEffectRegistry::JumpSounds)
-                                      .Add("Land", &SoundEffectRegistry::LandSounds)
-                                      .Add("Collect", &SoundEffectRegistry::CollectSounds)
-                                      .Add("Death", &SoundEffectRegistry::DeathSounds)
-                                      .Add("Idle", &SoundEffectRegistry::IdleSounds)
-                                      .Add("JumpReact", &SoundEffectRegistry::JumpReactSounds)
-                                      .Add("LandReact", &SoundEffectRegistry::LandReactSounds)
-                                      .Add("CollectReact", &SoundEffectRegistry::CollectReactSounds)
-                                      .Add("SelectedList", &SoundEffectRegistry::SelectedList)
-                                      .NotInFiles()
-                                      .Add("WorkingCopy", &SoundEffectRegistry::WorkingCopy)
-                                      .NotInFiles()
-                                      .Add("SelectedSound", &SoundEffectRegistry::SelectedSound)
-                                      .NotInFiles()
-                                      .Add("NewSound", &SoundEffectRegistry::NewSound)
-                                      .NotInFiles();
+  static const FieldTable table = [] {
+    FieldsOf<SoundEffectRegistry> fields("SoundEffect");
+    for (const SoundList& list : SoundLists) fields.Add(list.Key, list.List);
+    fields.Add("SelectedList", &SoundEffectRegistry::SelectedList)
+        .NotInFiles()
+        .Add("WorkingCopy", &SoundEffectRegistry::WorkingCopy)
+        .NotInFiles()
+        .Add("SelectedSound", &SoundEffectRegistry::SelectedSound)
+        .NotInFiles()
+        .Add("NewSound", &SoundEffectRegistry::NewSound)
+        .NotInFiles();
+    return fields;
+  }();
   return &table;
+}
+
+bool SoundEffectRegistry::CanAttach(GameObject& archetype) {
+  const SoundEffectRegistry* own = RegistryOf(archetype);
+  if (!own) return false;
+  if (own == this) return true;
+  for (const SoundList& list : SoundLists)
+    if (this->*list.List != own->*list.List) return false;
+  return true;
+}
+
+void SoundEffectRegistry::WriteOverArchetype(JsonWriter& writer, GameObject& archetype) {
+  const SoundEffectRegistry* own = RegistryOf(archetype);
+  if (!own) {
+    Write(writer);
+    return;
+  }
+  writer.WriteKey("SoundEffect");
+  writer.StartObject();
+  for (const SoundList& list : SoundLists) {
+    const std::vector<std::string>& held = this->*list.List;
+    const std::vector<std::string>& supplied = own->*list.List;
+    const std::size_t from = StartsWith(held, supplied) ? supplied.size() : 0;
+    if (from == held.size()) continue;  // nothing beyond the archetype's
+    writer.WriteKey(list.Key);
+    writer.StartArray();
+    for (std::size_t i = from; i < held.size(); ++i) writer.WriteStringValue(held[i]);
+    writer.EndArray();
+  }
+  writer.EndObject();
 }
 
 void SoundEffectRegistry::Read(const rapidjson::Value& value) {

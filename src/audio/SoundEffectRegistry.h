@@ -28,6 +28,13 @@ class SoundEffectRegistry : public IComponent {
   // and for a non-empty working copy the sound combo, "Delete Selected Sound", "Sound" and
   // "Add Sound"; only the working copy changes, the lists stay as read.
   const FieldTable* Fields() override;
+  // True when the archetype's registry is this one, or holds exactly these lists: an object
+  // built from the archetype adds no sounds, so its save leaves the registry out.
+  bool CanAttach(GameObject& archetype) override;
+  // Reading "SoundEffect" over an archetype's clone appends to the archetype's lists, so an
+  // object's save holds only the sounds after the archetype's in each list; a list that does not
+  // begin with the archetype's (which reading never makes) is written whole.
+  void WriteOverArchetype(JsonWriter& writer, GameObject& archetype) override;
 
   // Inspector steps, used by the editor panel.
   // Makes `name` the selected list and the working copy a copy of it (unknown names are ignored).

@@ -1,5 +1,6 @@
 #include "gameplay/CollisionSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/SoundSystem.h"
@@ -133,6 +134,13 @@ void CollisionSystem::ResolvePlatformContact(RectCollider& collider, GameObject&
       target.y = o.y - hp.y - ho.y;
     }
   }
+
+  // Boxes that only touch (no overlap along one axis) have nothing to be pushed out of. Pushing
+  // anyway would shove a cat that rests exactly on one platform sideways off the next platform
+  // at the same height, so that it could never walk from one onto the other.
+  const float overlapX = std::min(p.x + hp.x, o.x + ho.x) - std::max(p.x - hp.x, o.x - ho.x);
+  const float overlapY = std::min(p.y + hp.y, o.y + ho.y) - std::max(p.y - hp.y, o.y - ho.y);
+  if (overlapX == 0.0f || overlapY == 0.0f) return;
 
   const float sx = std::fabs(target.x - p.x);
   const float sy = std::fabs(target.y - p.y);

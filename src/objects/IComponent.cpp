@@ -18,4 +18,6 @@ void IComponent::Inspect() { ComponentPanels::Draw(*this); }
 
 bool IComponent::CanAttach(GameObject& archetype) { return archetype.GetComponent(GetType()) == this; }
 
+void IComponent::WriteOverArchetype(JsonWriter& writer, GameObject&) { Write(writer); }
+
 }  // namespace Nimb

@@ -44,6 +44,11 @@ class IComponent {
   // Whether the archetype prototype already supplies this component, so a saved scene leaves it
   // out. Common rule: the prototype's component of the same type is this very component.
   virtual bool CanAttach(GameObject& archetype);
+  // Write the component for an object built from `archetype` whose component CanAttach did not
+  // leave out. Reading an entity's member over a clone replaces what it names, so by default the
+  // whole component is written; a component whose reading adds to the clone's writes only what it
+  // adds, so that saving and reading back leaves the object as it was.
+  virtual void WriteOverArchetype(JsonWriter& writer, GameObject& archetype);
   virtual ~IComponent() = default;
   // Editor widgets, drawn inside the component's tree node: the panel the editor registered for
   // the class, or the editor's walk of the field table (see ComponentPanels).

@@ -92,9 +92,4 @@ IComponent* Anim::Clone() {
   return copy;
 }
 
-bool Anim::CanAttach(GameObject& archetype) {
-  IComponent* supplied = archetype.GetComponent(Kind);
-  return !supplied || supplied == this;
-}
-
 }  // namespace Nimb

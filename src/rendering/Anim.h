@@ -24,8 +24,9 @@ class Anim : public IComponent {
   void Update(float dt) override;
   // Copies the state (a negative FrameIndex or FrameCount becomes 0); StartFrame 0.
   IComponent* Clone() override;
-  // Left out of a saved object when the archetype has none, or supplies this one.
-  bool CanAttach(GameObject& archetype) override;
+  // The common rule: left out of a saved object only when the archetype supplies this very one.
+  // (Leaving it out also when the archetype has none lost the animation an entity added to an
+  // archetype's object at every save.)
   // "FrameIndex" (also negative), "FrameCount", "FrameDelay", "FrameDuration", "IsRunning",
   // "IsLooping", read and written in that order; the two flags are true only for the JSON value
   // true. The editor panel also shows IsDone.

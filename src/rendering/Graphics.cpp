@@ -265,7 +265,8 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
 
   if (Recording)
     Recording->push_back({constants.ObjectMatrix, constants.CameraMatrix, constants.TextureMatrix, data.alpha,
-                          data.textureView != nullptr});
+                          data.textureView != nullptr, data.textureDesc ? data.textureDesc->Width : 0,
+                          data.textureDesc ? data.textureDesc->Height : 0});
   BatchKey key;
   key.Textured = data.textureView != nullptr;
   key.Texture = data.textureView;

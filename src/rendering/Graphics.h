@@ -89,6 +89,7 @@ class Graphics : public ISystem {
     Mat4 Object, Camera, Texture;
     float Alpha = 1.0f;
     bool Textured = false;
+    std::uint32_t TextureWidth = 0, TextureHeight = 0;  // pixels, when textured
   };
   std::vector<DrawnSprite>* Recording = nullptr;
   // Draws sent to the GPU since the renderer started (a batch of sprites is one).

@@ -63,24 +63,28 @@ GameObjectFactory* Deserializer::Factory() {
 }
 
 void Deserializer::Update(float) {
-  int reads = 0;
+  // Every path pending now is read as queued (twice if queued twice); an "OldScene" list can add
+  // each further path once in this step, so files that name each other are each read once.
+  queuedThisStep.clear();
+  queuedThisStep.insert(PendingFiles.begin(), PendingFiles.end());
   while (!PendingFiles.empty()) {
-    if (++reads > MaxReadsPerUpdate) {
-      // Files whose "OldScene" lists name each other (or themselves) would be read forever.
-      std::fprintf(
-          stderr,
-          "scene reader: more than %d files queued in one step (does an \"OldScene\" list name a file "
-          "that queues it again?); %zu left unread\n",
-          MaxReadsPerUpdate, PendingFiles.size());
-      PendingFiles.clear();
-      break;
-    }
     // A copy: reading may append to the list and move its storage.
     const std::string path = PendingFiles.front();
     ReadFile(path);
     if (PendingFiles.size() > 1) PendingFiles.front() = std::move(PendingFiles.back());
     PendingFiles.pop_back();
   }
+  queuedThisStep.clear();
+}
+
+void Deserializer::QueueOldScene(std::string path) {
+  if (!queuedThisStep.insert(path).second) {
+    DataError(
+        "\"OldScene\" names '" + path +
+        "', which is already read or queued in this step (a loop of \"OldScene\" lists?); not read again");
+    return;
+  }
+  PendingFiles.push_back(std::move(path));
 }
 
 void Deserializer::ReportUnreadable(const std::string& path, const std::string& reason) {
@@ -122,7 +126,7 @@ void Deserializer::ReadTopLevel(const std::string& key, const rapidjson::Value& 
     } else {
       for (rapidjson::SizeType i = 0; i < value.Size(); ++i) {
         if (value[i].IsString())
-          PendingFiles.emplace_back(value[i].GetString(), value[i].GetStringLength());
+          QueueOldScene(std::string(value[i].GetString(), value[i].GetStringLength()));
         else
           DataError("\"OldScene\" element " + std::to_string(i) + " is not a string; skipped");
       }
@@ -249,8 +253,11 @@ bool Deserializer::WriteScene(const std::string& path, const std::string& sceneN
     for (std::size_t i = 0; i < object->Components.size(); ++i) {
       IComponent* component = object->Components[i];
       if (!component) continue;
-      if (prototype && component->CanAttach(*prototype)) continue;
-      component->Write(writer);
+      if (!prototype) {
+        component->Write(writer);
+      } else if (!component->CanAttach(*prototype)) {
+        component->WriteOverArchetype(writer, *prototype);
+      }
     }
     writer.WriteFloat("Weight", object->LayerWeight);
     writer.WriteFloat("Parallax Strength", object->ParallaxStrength);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,6 @@ class UISystem;
 // rest of the file loads.
 class Deserializer : public ISystem {
  public:
-  // Files read in one Update at the most; a loop of "OldScene" lists stops there.
-  static constexpr int MaxReadsPerUpdate = 1000;
   static constexpr SystemType Type = DeserializerType;
 
   // The engine under construction; only its system list may be used before Init.
@@ -30,7 +29,9 @@ class Deserializer : public ISystem {
 
   // Looks up the object manager and the factory.
   void Init() override;
-  // Reads every pending file, also those queued while reading ("OldScene"). dt is unused.
+  // Reads every pending file, also those queued while reading ("OldScene"). A path an "OldScene"
+  // list names that is already read or queued in this step is reported and not queued again,
+  // so lists that name each other (or themselves) end. dt is unused.
   void Update(float dt) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
@@ -50,6 +51,8 @@ class Deserializer : public ISystem {
   std::vector<std::string> PendingFiles;
 
  private:
+  // Appends an "OldScene" path unless this step has read or queued it already.
+  void QueueOldScene(std::string path);
   void ReadScene(const rapidjson::Value& scene);
   void ReadAudio(const rapidjson::Value& scene);
   void ReadEntities(const rapidjson::Value& scene, const std::string& sceneName);
@@ -64,6 +67,7 @@ class Deserializer : public ISystem {
   GameObjectFactory* factory = nullptr;           // looked up in Init
   UISystem* ui = nullptr;                         // looked up when a file first sets "MaxCollectibles"
   std::map<std::string, std::string> unreadable;  // path -> the failure last reported for it
+  std::set<std::string> queuedThisStep;           // paths read or queued in the running Update
 };
 
 }  // namespace Nimb

@@ -81,6 +81,9 @@ class GameObjectFactory : public ISystem {
   void LoadArchetype(const std::string& archetypeName);
   // LoadArchetype unless a prototype of that name exists (no "vfx" check).
   void EnsureArchetype(const std::string& archetypeName);
+  // Forgets which archetype files failed to load, so that the next request reads them again:
+  // for runs that change the files under a running engine (the fuzz targets).
+  void ForgetFailedArchetypes() { failedArchetypes.clear(); }
 
  private:
   // Reads the archetype file into a new prototype (no checks of name or existing prototypes).

@@ -116,16 +116,38 @@ TEST(SoundEffectRegistry, CloneCopiesListsAndInspectorStateWithItsOwnIndex) {
   for (const auto& [name, list] : copy->ListIndex) EXPECT_NE(list, registry.ListIndex.at(name)) << name;
 }
 
-TEST(SoundEffectRegistry, CanAttachOnlyWhenItIsTheArchetypesFirstRegistry) {
+// The scene writer leaves the registry out when the archetype supplies exactly its sounds, and
+// otherwise writes only the sounds beyond the archetype's: reading appends them to a clone's.
+TEST(SoundEffectRegistry, AnArchetypesObjectSavesOnlyTheSoundsItAdds) {
   GameObject archetype;
-  auto* first = new SoundEffectRegistry();
-  auto* second = new SoundEffectRegistry();
-  archetype.AddComponent(first);
-  archetype.AddComponent(second);
+  auto* own = new SoundEffectRegistry();
+  own->JumpSounds = {"event:/Boing"};
+  own->CollectSounds = {"event:/ToyJingle1"};
+  archetype.AddComponent(own);
+  EXPECT_TRUE(own->CanAttach(archetype));
+
+  std::unique_ptr<SoundEffectRegistry> clone(static_cast<SoundEffectRegistry*>(own->Clone()));
+  EXPECT_TRUE(clone->CanAttach(archetype));  // the same sounds: nothing to save
+  clone->JumpSounds.push_back("event:/Land");
+  clone->DeathSounds = {"event:/Yowl"};
+  EXPECT_FALSE(clone->CanAttach(archetype));
+  JsonWriter writer;
+  writer.StartObject();
+  clone->WriteOverArchetype(writer, archetype);
+  writer.EndObject();
+  rapidjson::Document saved;
+  saved.Parse(writer.Text().c_str());
+  ASSERT_TRUE(saved.IsObject()) << writer.Text();
+  std::unique_ptr<SoundEffectRegistry> readBack(static_cast<SoundEffectRegistry*>(own->Clone()));
+  readBack->Read(saved["SoundEffect"]);
+  EXPECT_EQ(readBack->JumpSounds, clone->JumpSounds);
+  EXPECT_EQ(readBack->CollectSounds, clone->CollectSounds);
+  EXPECT_EQ(readBack->DeathSounds, clone->DeathSounds);
+  EXPECT_FALSE(saved["SoundEffect"].HasMember("Collect")) << writer.Text();  // nothing added there
+
   SoundEffectRegistry loose;
-  EXPECT_TRUE(first->CanAttach(archetype));
-  EXPECT_FALSE(second->CanAttach(archetype));
-  EXPECT_FALSE(loose.CanAttach(archetype));
+  GameObject bare;
+  EXPECT_FALSE(loose.CanAttach(bare));  // an archetype without a registry supplies none
 }
 
 TEST(SoundEffectRegistry, InspectorEditsOnlyTheWorkingCopy) {

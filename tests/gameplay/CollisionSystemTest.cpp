@@ -129,6 +129,22 @@ TEST(CollisionSystem, PlatformsPushTheCatOutTheShorterWay) {
   }
 }
 
+TEST(CollisionSystem, ACatRestingOnOnePlatformWalksOntoTheNextAtTheSameHeight) {
+  GameplayWorld world;
+  // Resting exactly on the first platform's top, already over the second one's edge.
+  GameObject& player = world.AddPlayer({95.0f, 50.0f}, CatHalf);
+  GameObject& first = world.AddBlock("Platform", new Platform(), {0.0f, 0.0f}, PlatformHalf);
+  GameObject& second = world.AddBlock("Platform", new Platform(), {200.0f, 0.0f}, PlatformHalf);
+  world.Touch(player, first);
+  world.Touch(player, second);  // only touches it: nothing to push out of
+  EXPECT_EQ(GameplayWorld::At(player), Vec2(95.0f, 50.0f));
+  EXPECT_TRUE(GameplayWorld::Controller(player).OnPlatform);
+  // Sunk in by a step of gravity, it is pushed up, not back.
+  GameplayWorld::At(player).y = 48.9f;
+  world.Touch(player, second);
+  EXPECT_EQ(GameplayWorld::At(player), Vec2(95.0f, 50.0f));
+}
+
 TEST(CollisionSystem, TheCatsBoxOffsetIsKeptWhenItIsPlaced) {
   GameplayWorld world;
   GameObject& player = world.AddPlayer({0.0f, 55.0f}, CatHalf);

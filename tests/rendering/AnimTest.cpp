@@ -171,14 +171,16 @@ TEST(Anim, ReadsWritesAndClones) {
   EXPECT_FALSE(reread.IsLooping);
 }
 
-TEST(Anim, IsLeftOutOfASavedObjectWhoseArchetypeHasNone) {
+// An animation an entity adds to an archetype's object is saved with it (it used to be left out
+// whenever the archetype had none, and was lost at the next save).
+TEST(Anim, IsSavedWithItsObjectUnlessItIsTheArchetypesOwn) {
   Testing::EngineHarness harness;
   GameObject withoutAnim;
   GameObject withAnim;
   auto* supplied = new Anim();
   withAnim.AddComponent(supplied);
   Anim own;
-  EXPECT_TRUE(own.CanAttach(withoutAnim));
+  EXPECT_FALSE(own.CanAttach(withoutAnim));
   EXPECT_FALSE(own.CanAttach(withAnim));
   EXPECT_TRUE(supplied->CanAttach(withAnim));
 }

@@ -30,14 +30,15 @@ Testing::Image WaitForColour(unsigned long window, int x, int y, Colour expected
 }
 
 // A working folder with the start scene holding one red sprite at the centre of the view.
+// The game flow leaves the start scene at once (without a fade: the folder has no fade picture),
+// so the scenes it goes on to show the same sprite, and the picture does not depend on how far
+// the flow has got when the screenshot is taken.
 void WriteOneSpriteScene(const Testing::ScopedWorkDir& dir) {
   dir.CopyFromRepo("Data/ErrorMessages.txt");
   Testing::WriteSheet(dir.Path() + "/Data/Red.png", 1, 1, 8, {{255, 0, 0}});
   dir.WriteFile("Data/Resources/SharedResources.json",
                 R"({"SharedResources": {"Red": {"SourceName": "Red", "Texture": "./Data/Red.png"}}})");
-  // The start scene moves on at once; without splash screens the game goes on to the main menu,
-  // which stays. Both show the box.
-  for (const char* scene : {"StartToBlack", "MainMenu"})
+  for (const char* scene : {"StartToBlack", "VarholtLogo", "FmodLogo", "NimbLogo", "MainMenu"})
     dir.WriteFile(std::string("Data/") + scene + ".json", std::string(R"({"Scene": {"SceneName": ")") +
                                                               scene +
                                                               R"(", "Entities": [

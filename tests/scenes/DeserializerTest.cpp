@@ -150,15 +150,39 @@ TEST_F(SceneTest, AnArchetypeFileReachingTheReaderCreatesNothing) {
   EXPECT_TRUE(manager->SceneLoaded);
 }
 
-TEST_F(SceneTest, OldSceneListsThatQueueEachOtherStopWithAMessage) {
+// Files whose "OldScene" lists name each other or themselves are each read once in the step, the
+// loop is reported once, and files queued beside them are still read.
+TEST_F(SceneTest, OldSceneLoopsAreReadOnceReportedOnceAndSpareTheRestOfTheQueue) {
+  std::string twenty;
+  for (int i = 0; i < 20; ++i)
+    twenty += std::string(i ? "," : "") + "{\"Name\":\"E" + std::to_string(i) + "\"}";
+  dir.WriteFile(
+      "Data/Self.json",
+      R"({"OldScene":["Data/Self.json"],"Scene":{"SceneName":"SelfLoop","Entities":[)" + twenty + "]}}");
   dir.WriteFile("Data/Ping.json", NamedScene("Loop", "Ping", ",\"OldScene\":[\"Data/Pong.json\"]"));
   dir.WriteFile("Data/Pong.json", R"({"OldScene":["Data/Ping.json"]})");
+  dir.WriteFile("Data/Other.json", NamedScene("Other", "Bystander"));
   testing::internal::CaptureStderr();
-  Read({"Data/Ping.json"});
+  Read({"Data/Other.json", "Data/Self.json", "Data/Ping.json"});
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(reader->PendingFiles.empty());
-  EXPECT_NE(errors.find("more than 1000 files queued in one step"), std::string::npos) << errors;
-  EXPECT_EQ(manager->Scenes["Loop"].size(), 500u);  // every file read up to the limit
+  EXPECT_EQ(manager->Scenes["SelfLoop"].size(), 20u);
+  EXPECT_EQ(manager->Scenes["Loop"].size(), 1u);
+  EXPECT_EQ(manager->Scenes["Other"].size(), 1u);
+  const std::string selfLoop =
+      "scene Data/Self.json: \"OldScene\" names 'Data/Self.json', which is already read";
+  const std::string pingPong =
+      "scene Data/Pong.json: \"OldScene\" names 'Data/Ping.json', which is already read";
+  EXPECT_NE(errors.find(selfLoop), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(selfLoop), errors.rfind(selfLoop)) << errors;
+  EXPECT_NE(errors.find(pingPong), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(pingPong), errors.rfind(pingPong)) << errors;
+
+  // The next step may read them again: the rule holds within one step.
+  testing::internal::CaptureStderr();
+  Read({"Data/Self.json"});
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(manager->Scenes["SelfLoop"].size(), 40u);
 }
 
 TEST_F(SceneTest, FilesNestedTooDeeplyOrNotFilesAtAllAreReportedNotFollowed) {

@@ -1,10 +1,15 @@
 // Saving a scene through the object manager and reading it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "audio/SoundEffectRegistry.h"
 #include "objects/Transform.h"
+#include "platform/JsonFile.h"
+#include "support/SaveRoundTrip.h"
 #include "engine/JsonWriter.h"
 #include "scenes/SceneTestSupport.h"
 #include "ui/UISystem.h"
@@ -205,6 +210,64 @@ TEST_F(SaveTest, ComponentsTheLoadedArchetypeSuppliesAreLeftOut) {
   EXPECT_NE(text.find("\"KitPart\"", first + 1), std::string::npos);
   EXPECT_EQ(text.find("\"Archetype\":\"Plain\""), std::string::npos);
   EXPECT_NE(text.find("\"Archetype\":\"Unloaded\""), std::string::npos);
+}
+
+// Save, read back, save again gives the same text and the same objects: for every shipped scene
+// and overlay file, and for objects built from every shipped archetype and from one with sounds,
+// plain and with sounds and an animation of their own (reading "SoundEffect" over a clone appends
+// to its lists, so a save that repeated the archetype's sounds made them grow on every save; an
+// animation the archetype lacked was left out of the save).
+TEST_F(SaveTest, SaveReadSaveIsByteIdenticalForShippedScenesAndEveryArchetype) {
+  dir.WriteFile("Data/Archetypes/Singer.json", R"({"GameObject":{"Name":"Singer","Archetype":"Singer",
+      "SoundEffect":{"Jump":["event:/Boing"],"Collect":["event:/ToyJingle1","event:/ToyJingle2"]}}})");
+  std::vector<std::string> archetypes;
+  for (const auto& entry : std::filesystem::directory_iterator("Data/Archetypes"))
+    archetypes.push_back(entry.path().stem().string());
+  std::sort(archetypes.begin(), archetypes.end());
+  std::string entities;
+  for (const std::string& archetype : archetypes) {
+    if (!entities.empty()) entities += ",";
+    entities += R"({"Archetype":")" + archetype + R"(","Name":"Plain )" + archetype + R"("},)";
+    entities +=
+        R"({"Archetype":")" + archetype + R"(","Name":"Singing )" + archetype +
+        R"(","SoundEffect":{"Jump":"event:/Land","Death":["event:/Yowl"]},"Animation":{"FrameCount":4}})";
+  }
+  dir.WriteFile("Data/EveryArchetype.json",
+                R"({"Scene":{"SceneName":"EveryArchetype","Entities":[)" + entities + "]}}");
+  Read({"Data/EveryArchetype.json"});
+  ASSERT_EQ(manager->GetSceneObjects("EveryArchetype").size(), 2 * archetypes.size());
+
+  std::vector<std::pair<std::string, std::string>> scenes = {{"EveryArchetype", "Data/EveryArchetype.json"}};
+  for (const auto& entry : std::filesystem::directory_iterator(Testing::RepoRoot() + "/Data")) {
+    if (entry.path().extension() != ".json") continue;
+    rapidjson::Document document;
+    std::string whyNot;
+    ASSERT_TRUE(LoadJsonFile(entry.path().string(), document, whyNot)) << entry.path() << ": " << whyNot;
+    const auto scene = document.FindMember("Scene");
+    if (scene == document.MemberEnd() || !scene->value.HasMember("SceneName")) continue;
+    scenes.emplace_back(scene->value["SceneName"].GetString(), "Data/" + entry.path().filename().string());
+  }
+  for (const auto& [scene, file] : scenes) {
+    SCOPED_TRACE(scene);
+    manager->UnloadScene(scene);
+    Read({file});
+    const Testing::SaveRoundTrip trip =
+        Testing::SaveAndReadBack(harness.GetEngine(), scene, "Data/First.json", "Data/Second.json");
+    if (trip.Before.empty()) continue;  // an empty page is never saved
+    ASSERT_TRUE(trip.Saved);
+    EXPECT_EQ(trip.After, trip.Before);
+    EXPECT_EQ(trip.SecondText, trip.FirstText);
+  }
+  // The objects read back hold the archetype's sounds once, then their own.
+  GameObject* singer = nullptr;
+  for (GameObject* object : manager->GetSceneObjects("EveryArchetype"))
+    if (object->Name == "Singing Singer") singer = object;
+  ASSERT_NE(singer, nullptr);
+  auto* sounds = singer->GetComponentAs<SoundEffectRegistry>();
+  ASSERT_NE(sounds, nullptr);
+  EXPECT_EQ(sounds->JumpSounds, (Strings{"event:/Boing", "event:/Land"}));
+  EXPECT_EQ(sounds->CollectSounds, (Strings{"event:/ToyJingle1", "event:/ToyJingle2"}));
+  EXPECT_EQ(sounds->DeathSounds, (Strings{"event:/Yowl"}));
 }
 
 }  // namespace

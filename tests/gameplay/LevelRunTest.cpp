@@ -1,0 +1,135 @@
+// The shipped levels played through the whole engine with recorded keys (tests/gameplay/runs):
+// from the main menu through Level_1 and Level_2 to the win screen, the same run twice giving the
+// same final state, and each level saved, read back and played again to the same end.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/JsonWriter.h"
+#include "gameplay/GameplayWorld.h"
+#include "support/EngineHarness.h"
+#include "support/InputScript.h"
+#include "ui/FunctionMap.h"
+
+namespace Nimb {
+namespace {
+
+constexpr int MenuSteps = 6000;   // enough for the start picture and the three splash screens
+constexpr int SceneSteps = 1500;  // enough for a fade, or a win sequence and its fade
+
+class LevelRun {
+ public:
+  LevelRun() {
+    // The run starts as a fresh program does: the unseeded rand() sequence from its beginning.
+    std::srand(1);
+    harness.Init();
+    manager = harness.Get<GameObjectManager>();
+  }
+  bool StepUntilIn(const std::string& scene, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (manager->CurrentScene == scene && !manager->TransitionActive) return true;
+      harness.Step();
+    }
+    return manager->CurrentScene == scene && !manager->TransitionActive;
+  }
+  // Plays a level's recording once the level is in, and waits for the scene the win leads to.
+  void PlayLevel(const std::string& level, const std::string& next) {
+    ASSERT_TRUE(StepUntilIn(level, SceneSteps)) << "in " << manager->CurrentScene << " instead of " << level;
+    Testing::InputScript::Load("gameplay/runs/" + level + ".run").Play(harness);
+    GameObject* player = manager->FindObject("Player");
+    ASSERT_NE(player, nullptr);
+    Collected[level] = harness.Get<UISystem>()->CollectedCount;
+    Health[level] = player->GetComponentAs<HealthComponent>()->CurrentHealth;
+    EXPECT_EQ(player->GetComponentAs<Sprite>()->Alpha, 0.0f) << level << ": the win sequence did not start";
+    ASSERT_TRUE(StepUntilIn(next, SceneSteps)) << level << " ended in " << manager->CurrentScene;
+  }
+
+  Testing::EngineHarness harness;
+  GameObjectManager* manager = nullptr;
+  std::map<std::string, int> Collected;
+  std::map<std::string, int> Health;
+};
+
+// The whole journey: main menu, "SetToLevel1", Level_1, Level_2, the win screen.
+std::uint64_t PlayJourney(LevelRun& run) {
+  EXPECT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+  EXPECT_TRUE(run.harness.Get<FunctionMap>()->CallAction("SetToLevel1"));
+  run.PlayLevel("Level_1", "Level_2");
+  run.PlayLevel("Level_2", "Win_Scene");
+  return Testing::FinalStateHash(run.harness);
+}
+
+TEST(LevelRuns, BothLevelsAreFinishedFromTheMainMenuWithTheDefaultKeysTheSameWayTwice) {
+  std::uint64_t first = 0;
+  {
+    LevelRun run;
+    first = PlayJourney(run);
+    // Every toy of both levels, without a scratch.
+    EXPECT_EQ(run.Collected["Level_1"], 8);
+    EXPECT_EQ(run.Collected["Level_2"], 8);
+    EXPECT_EQ(run.Health["Level_1"], 5);
+    EXPECT_EQ(run.Health["Level_2"], 5);
+  }
+  LevelRun again;
+  EXPECT_EQ(PlayJourney(again), first);
+}
+
+// Every object of the scene as the scene writer sees it: name, archetype and written components.
+std::string SceneText(GameObjectManager& manager, const std::string& scene) {
+  std::string text;
+  const ObjectList* list = manager.FindList(scene);
+  if (!list) return text;
+  for (GameObject* object : *list) {
+    JsonWriter writer;
+    writer.StartObject();
+    for (IComponent* component : object->Components) component->Write(writer);
+    writer.EndObject();
+    text += object->Name + " [" + object->ArchetypeName + "] " + writer.Text() + "\n";
+  }
+  return text;
+}
+
+TEST(LevelRuns, EachLevelSavedAndReadBackHasTheSameObjectsAndPlaysToTheSameEnd) {
+  struct Case {
+    const char* level;
+    const char* next;
+  };
+  for (const Case& c : {Case{"Level_1", "Level_2"}, Case{"Level_2", "Win_Scene"}}) {
+    Testing::ScopedWorkDir dir;
+    dir.CopyFromRepo("Data");
+    std::string loaded, saved;
+    std::uint64_t original = 0;
+    {
+      LevelRun run;
+      ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+      run.manager->ChangeScene(c.level);
+      ASSERT_TRUE(run.StepUntilIn(c.level, SceneSteps));
+      loaded = SceneText(*run.manager, c.level);
+      ASSERT_TRUE(run.manager->SaveScene(c.level)) << c.level;
+    }
+    {
+      LevelRun run;
+      ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+      run.manager->ChangeScene(c.level);
+      ASSERT_TRUE(run.StepUntilIn(c.level, SceneSteps));
+      saved = SceneText(*run.manager, c.level);
+      run.PlayLevel(c.level, c.next);
+      original = Testing::FinalStateHash(run.harness);
+    }
+    EXPECT_EQ(saved, loaded) << c.level;
+    // The same level from the repository's own file ends in the same state.
+    Testing::ScopedWorkDir shipped;
+    shipped.CopyFromRepo("Data");
+    LevelRun run;
+    ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+    run.manager->ChangeScene(c.level);
+    run.PlayLevel(c.level, c.next);
+    EXPECT_EQ(Testing::FinalStateHash(run.harness), original) << c.level;
+  }
+}
+
+}  // namespace
+}  // namespace Nimb
