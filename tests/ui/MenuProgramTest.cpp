@@ -74,7 +74,7 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 // Whether `done` comes true within `timeoutMs`, asked every 100 ms: the game answers at its own
 // pace, which is slow in the sanitizer build on a busy machine.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {
     if (done()) return true;
@@ -143,18 +143,22 @@ class MenuProgramTest : public ::testing::Test {
   bool ReachMainMenu() {
     const Point play = ButtonOf("MainMenu", "SetToLevel1");
     const Point elsewhere{960, 540};
-    return WaitUntil(
+    const bool reached = WaitUntil(
         [&] {
           Key("space");
           Look();
           const Image idle = At(play), idleElsewhere = At(elsewhere, 200);
           MoveTo(play);
-          if (!WaitUntil([&] { return Difference(idle, At(play)) > ChangedAbove; }, 1500)) return false;
+          if (!WaitUntil([&] { return Difference(idle, At(play)) > ChangedAbove; }, 5000)) return false;
           if (Difference(idleElsewhere, At(elsewhere, 200)) > UnchangedBelow) return false;  // a fade
           Look();
-          return WaitUntil([&] { return Difference(idle, At(play)) < UnchangedBelow; }, 1500);
+          return WaitUntil([&] { return Difference(idle, At(play)) < UnchangedBelow; }, 5000);
         },
-        180000);
+        300000);
+    if (!reached)
+      Save("MenuProgram.NoMainMenu." +
+           std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    return reached;
   }
   // Opens a page with one button and closes it with another: the picture where the closing button
   // sits changes, then shows what it showed before.
