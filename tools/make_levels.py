@@ -408,11 +408,11 @@ def level_1():
     L.ground(5200, 360, 400, W_PIT)
     L.hazard(5200, 528, "Poison")
     L.toy(5400, 900, "Toy_Bell")
-    # 8. the win block, and a wall past it
+    # 8. the win block, and a wall past it; both inside the view of a camera that stops at x 4700
     g6 = L.ground(5600, 648, 800)
     L.hop(g5, g6, "over the poison")
-    L.ground(6200, 1648, 400)
-    L.win_block(5950, 648, "Level_2")
+    L.ground(6000, 1648, 400)
+    L.win_block(5750, 648, "Level_2")
     L.fireworks()
     return L
 

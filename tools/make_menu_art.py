@@ -113,7 +113,7 @@ def panel(w, h, title_band=True):
 def panels():
     save(panel(1200, 800), "PanelPage")
     save(panel(600, 780), "PanelPause")
-    save(panel(860, 460), "PanelQuit")
+    save(panel(780, 460), "PanelQuit")
     save(panel(1100, 150), "PanelBanner")
     dim = Image.new("RGBA", (8, 8), PLUM_DARK[:3] + (150,))
     save(dim, "ScreenDim")

@@ -203,6 +203,7 @@ CREDITS_LINES = [
     ("FontMedium", "stb", 2110),
     ("FontMedium", "libepoxy", 2200),
     ("FontMedium", "Mesa", 2290),
+    ("FontSmall", "Letters drawn from the DejaVu fonts", 2400),
     ("FontLarge", "Thanks for playing", 2710),
 ]
 CREDITS_END_RISE = 1500  # world units the sixth object rises before the credits end
@@ -321,11 +322,14 @@ def how_to_play():
 
 
 def quitting():
-    e = [picture("QuitPanel", "PanelQuit", PAGE_X, 540, 860, 460, 0),
-         text("QuitHeading", "FontLarge", "Quit?", PAGE_X, 410, 0),
-         text("QuitLine", "FontMedium", "Leave Tovelune now?", PAGE_X, 510, 0)]
-    e += button("YesButton", "CloseGame", "Yes", PAGE_X - 170, 640, 0, face="ButtonSmall")
-    e += button("NoButton", "DoNotQuit", "No", PAGE_X + 170, 640, 0, face="ButtonSmall")
+    # Centred, as it also opens over a paused level, yet narrow enough to stay clear of the main
+    # menu's button column; the dim says the rest of the screen waits for the answer.
+    e = [full_screen("QuitDim", "ScreenDim", 0),
+         picture("QuitPanel", "PanelQuit", 960, 540, 780, 460, 0),
+         text("QuitHeading", "FontLarge", "Quit?", 960, 410, 0),
+         text("QuitLine", "FontMedium", "Leave Tovelune now?", 960, 510, 0)]
+    e += button("YesButton", "CloseGame", "Yes", 960 - 165, 640, 0, face="ButtonSmall")
+    e += button("NoButton", "DoNotQuit", "No", 960 + 165, 640, 0, face="ButtonSmall")
     return overlay("Quitting_Overlay", e)
 
 

@@ -72,18 +72,30 @@ void LevelEditor::Draw() {
   if (!hosting) return;
   // The overlay goes over every sprite drawn so far.
   if (graphics) graphics->Flush();
+  if (Visible) {
+    DrawOverlay();
+  } else {
+    // Hidden, the overlay would show nothing: no ImGui frame is run (its backends would ask the
+    // display server for the window's sizes and the pointer, and set up and restore the drawing
+    // state, every frame). What the input handlers queued meanwhile is dropped, so that showing
+    // the windows does not replay it.
+    ImGuiIO& io = ImGui::GetIO();
+    io.ClearInputCharacters();
+    io.MouseWheel = io.MouseWheelH = 0.0f;
+  }
+  if (GpuSwapChain* swapChain = GetSwapChain()) swapChain->Present(0, 0);
+}
+
+void LevelEditor::DrawOverlay() {
   ImGui_ImplOpenGL3_NewFrame();
-  // The platform backend's frame asks the display server for the window's sizes and the pointer:
-  // three round trips a frame. Nothing reads that input while the windows are hidden, so it is
-  // only taken while they are shown.
-  if (Visible) ImGui_ImplGlfw_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // The overlay is laid out on the 1920 × 1080 picture and drawn where the picture lies in the
   // window (letterboxed when the window has another size).
   const std::shared_ptr<GpuRenderTargetView> target = GetBackBufferView();
   const GpuRect placed = target ? target->Placement() : GpuRect{};
   const int framebufferHeight = target ? target->FramebufferHeight() : 0;
-  if (Visible && ImGui::IsMousePosValid(&io.MousePos)) {
+  if (ImGui::IsMousePosValid(&io.MousePos)) {
     // Window coordinates to framebuffer pixels (the same on most systems), then into the picture.
     const Vec2 picture = PictureFromFramebuffer(
         {io.MousePos.x * io.DisplayFramebufferScale.x, io.MousePos.y * io.DisplayFramebufferScale.y}, placed,
@@ -94,8 +106,7 @@ void LevelEditor::Draw() {
       ImVec2(static_cast<float>(Graphics::BackBufferWidth), static_cast<float>(Graphics::BackBufferHeight));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   ImGui::NewFrame();
-  if (Visible)
-    for (auto& editorWindow : windows) editorWindow->Draw();
+  for (auto& editorWindow : windows) editorWindow->Draw();
   ImGui::Render();
   GpuContext* context = GetGraphicsContext();
   if (context) context->OMSetRenderTargets(target);
@@ -113,7 +124,6 @@ void LevelEditor::Draw() {
     // The backend puts back most of what it changes, but the renderer does not rely on it.
     if (context) context->ForgetAppliedState();
   }
-  if (GpuSwapChain* swapChain = GetSwapChain()) swapChain->Present(0, 0);
 }
 
 }  // namespace Nimb

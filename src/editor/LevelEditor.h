@@ -14,8 +14,8 @@ class Engine;
 class Graphics;
 
 // Hosts the in-game editor on Dear ImGui (GLFW and OpenGL 3 backends) and ends every rendered
-// frame: its draw runs one ImGui frame over the scene and presents the swap chain without
-// vertical sync. The windows are drawn only while Visible. Headless runs host nothing.
+// frame: its draw runs one ImGui frame over the scene while Visible, drawing the windows, and
+// presents the swap chain without vertical sync in every frame. Headless runs host nothing.
 class LevelEditor : public ISystem {
  public:
   static constexpr SystemType Type = LevelEditorType;
@@ -31,7 +31,7 @@ class LevelEditor : public ISystem {
   // then initialises the windows in list order.
   void Init() override;
   void Update(float) override {}
-  // One ImGui frame (the windows only while Visible), drawn into the back buffer, then the present.
+  // While Visible one ImGui frame with the windows, drawn into the back buffer; then the present.
   void Draw() override;
   std::int32_t GetType() override { return Type; }
 
@@ -49,6 +49,9 @@ class LevelEditor : public ISystem {
   bool Visible = false;  // nothing in the game sets it
 
  private:
+  // The ImGui frame: both backends' frames, the windows, the overlay drawn through the letterbox.
+  void DrawOverlay();
+
   Engine& engine;
   Graphics* graphics;  // not owned; looked up at construction; flushed before the overlay
   std::vector<std::unique_ptr<IImGuiWindow>> windows;

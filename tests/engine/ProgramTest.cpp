@@ -43,8 +43,9 @@ TEST(Program, OpensOneFullScreenWindowAndQuitsThroughTheCloseButton) {
 }
 
 // Asked to stop by the system, the game ends as through its close button: a clean shutdown with
-// its lines and status 0. Its status lines are on the pipe as soon as they are printed.
-TEST(Program, StopSignalsEndItCleanlyAndItsLinesAreNeverHeldBack) {
+// its lines and status 0. Its status lines are on the pipe as soon as they are printed. The
+// file-size signal does not kill it: a write past the limit must fail and be reported instead.
+TEST(Program, StopSignalsEndItCleanlyTheFileSizeSignalDoesNotAndItsLinesAreNeverHeldBack) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
   X11Display display;
   ASSERT_TRUE(display.IsOpen());
@@ -52,28 +53,14 @@ TEST(Program, StopSignalsEndItCleanlyAndItsLinesAreNeverHeldBack) {
     SCOPED_TRACE(strsignal(signal));
     ProgramRun program(Testing::RepoRoot());
     ASSERT_NE(display.WaitForWindow(program.Pid(), "Tovelune", 20000), 0u) << program.Err();
-    program.Wait(200);  // collects what has been printed so far
+    program.Signal(SIGXFSZ);
+    EXPECT_FALSE(program.Wait(300)) << "killed by SIGXFSZ";  // also collects what is printed so far
     EXPECT_EQ(program.Out(), MessageFileLines);
     program.Signal(signal);
     ASSERT_TRUE(program.Wait(20000)) << "the game did not stop";
     EXPECT_EQ(program.ExitCode(), 0) << program.Err();
     EXPECT_EQ(program.Out(), std::string(MessageFileLines) + ShutdownLines);
   }
-}
-
-// A write past the file-size limit must fail and be reported, not kill the game.
-TEST(Program, TheFileSizeSignalIsIgnored) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
-  X11Display display;
-  ASSERT_TRUE(display.IsOpen());
-  ProgramRun program(Testing::RepoRoot());
-  const unsigned long window = display.WaitForWindow(program.Pid(), "Tovelune", 20000);
-  ASSERT_NE(window, 0u) << program.Err();
-  program.Signal(SIGXFSZ);
-  EXPECT_FALSE(program.Wait(500)) << "killed by SIGXFSZ";
-  display.RequestClose(window);
-  ASSERT_TRUE(program.Wait(20000));
-  EXPECT_EQ(program.ExitCode(), 0) << program.Err();
 }
 
 TEST(Program, WithoutADisplaySaysSoAndExitsNonZero) {

@@ -77,6 +77,22 @@ TEST(LevelRuns, BothLevelsAreFinishedFromTheMainMenuWithTheDefaultKeysTheSameWay
   EXPECT_EQ(PlayJourney(again), first);
 }
 
+TEST(LevelRuns, HurtUntilDeadTheCatReachesTheLoseSceneAndRestartBringsTheLevelBack) {
+  LevelRun run;
+  ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+  run.manager->ChangeScene("Level_2");
+  ASSERT_TRUE(run.StepUntilIn("Level_2", SceneSteps));
+  auto* player = run.manager->FindObject("Player");
+  Testing::InputScript::Load("gameplay/runs/Level_2_lose.run").Play(run.harness);
+  EXPECT_LE(player->GetComponentAs<HealthComponent>()->CurrentHealth, 0);
+  ASSERT_TRUE(run.StepUntilIn("Lose_Scene", SceneSteps));
+  EXPECT_TRUE(run.harness.Get<FunctionMap>()->CallAction("Restart"));
+  ASSERT_TRUE(run.StepUntilIn("Level_2", SceneSteps));
+  player = run.manager->FindObject("Player");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetComponentAs<HealthComponent>()->CurrentHealth, 5) << "a fresh start";
+}
+
 // Every object of the scene as the scene writer sees it: name, archetype and written components.
 std::string SceneText(GameObjectManager& manager, const std::string& scene) {
   std::string text;

@@ -46,5 +46,42 @@ TEST(ComponentRegistry, ListsNamesInByteOrder) {
   }
 }
 
+TEST(ComponentRegistry, HoldsTheSeventeenComponentsWithTheirKindsAndDisplayNames) {
+  struct Entry {
+    const char* name;
+    std::int32_t kind;
+    const char* displayName;
+  };
+  const Entry expected[] = {
+      {"Anim", 0, "Animation"},
+      {"BreakPlatform", 1, "BreakPlatform"},
+      {"Button", 1, "Comp"},
+      {"Collectible", 1, "Collectible"},
+      {"CollectibleIconOverlay", 1, "Comp"},
+      {"CollectibleOverlay", 1, "Comp"},
+      {"HealthComponent", 9, "Health"},
+      {"LoseBlock", 1, "Lose Block"},
+      {"MovingPlatform", 1, "MovingPlatform"},
+      {"Physics", 2, "Physics"},
+      {"Platform", 1, "Platform"},
+      {"PlayerController", 1, "Player Controller"},
+      {"RectCollider", 3, "RectCollider"},
+      {"SoundEffectRegistry", 10, "SoundRandomizer"},
+      {"Sprite", 5, "Sprite"},
+      {"Transform", 4, "Transform"},
+      {"WinBlock", 1, "Win Block"},
+  };
+  ASSERT_EQ(ComponentRegistry::Entries().size(), std::size(expected));
+  auto it = ComponentRegistry::Entries().begin();
+  for (const Entry& entry : expected) {
+    EXPECT_EQ(it->first, entry.name);
+    std::unique_ptr<IComponent> made(ComponentRegistry::Create(entry.name));
+    ASSERT_NE(made, nullptr) << entry.name;
+    EXPECT_EQ(made->GetType(), entry.kind) << entry.name;
+    EXPECT_EQ(made->Name, entry.displayName) << entry.name;
+    ++it;
+  }
+}
+
 }  // namespace
 }  // namespace Nimb
