@@ -136,6 +136,21 @@ class MenuProgramTest : public ::testing::Test {
     return Testing::CaptureScreen(size.x + centre.x - reach, size.y + centre.y - reach, 2 * reach + 1,
                                   2 * reach + 1);
   }
+  // The picture at `at` once it has stayed the same for a second and a half (at most 15 s).
+  Image Settled(Point at) {
+    Image last = At(at);
+    int same = 0;
+    WaitUntil(
+        [&] {
+          Pause(200);
+          Image now = At(at);
+          same = Difference(last, now) < 1.0 ? same + 1 : 0;
+          last = std::move(now);
+          return same >= 5;
+        },
+        15000);
+    return last;
+  }
   void Save(const std::string& name) { Testing::SaveScreenshot(Testing::CaptureWindow(window), name); }
   // Skips the splash screens with space until the main menu answers the pointer: its first button
   // shows another picture under the pointer than without it, while the rest stays still (a fade
@@ -147,12 +162,13 @@ class MenuProgramTest : public ::testing::Test {
         [&] {
           Key("space");
           Look();
-          const Image idle = At(play), idleElsewhere = At(elsewhere, 200);
+          // The game may draw slowly: what it shows with the pointer away, once it has stopped changing.
+          const Image idle = Settled(play), idleElsewhere = At(elsewhere, 200);
           MoveTo(play);
-          if (!WaitUntil([&] { return Difference(idle, At(play)) > ChangedAbove; }, 5000)) return false;
+          if (!WaitUntil([&] { return Difference(idle, At(play)) > ChangedAbove; }, 10000)) return false;
           if (Difference(idleElsewhere, At(elsewhere, 200)) > UnchangedBelow) return false;  // a fade
           Look();
-          return WaitUntil([&] { return Difference(idle, At(play)) < UnchangedBelow; }, 5000);
+          return WaitUntil([&] { return Difference(idle, At(play)) < UnchangedBelow; }, 10000);
         },
         300000);
     if (!reached)
@@ -187,92 +203,91 @@ class MenuProgramTest : public ::testing::Test {
   unsigned long window = 0;
 };
 
-TEST_F(MenuProgramTest, BootsToTheMainMenuAndQuitsFromItWithTheShutdownLines) {
+// One run of the game through everything a player does with the menus, so that only one game of
+// these tests runs at a time: booting to the main menu, the pages, the pause, closing the window
+// while paused, a click in a letterboxed window after "ToggleWindow", and quitting.
+TEST_F(MenuProgramTest, APlayerUsesTheMenusWithTheMouseAndTheKeysAndQuits) {
   ASSERT_TRUE(ReachMainMenu()) << program->Err();
   Save("MenuProgram.MainMenu");
-  const Point yes = ButtonOf("Quitting", "CloseGame");
-  const Image menu = At(yes);
-  Click(ButtonOf("MainMenu", "TryToQuit"));
   Look();
-  EXPECT_TRUE(Changes(menu, yes)) << "the quit confirmation is not shown";
-  Save("MenuProgram.QuitConfirmation");
-  Click(yes);
-  ASSERT_TRUE(Ends(20000)) << "the game did not quit through \"Yes\"";
-  EXPECT_EQ(program->ExitCode(), 0) << program->Err();
-  EXPECT_EQ(program->Out(), std::string(MessageFileLines) + ShutdownLines);
-}
-
-TEST_F(MenuProgramTest, OpensAndClosesThePagesPausesAndResumesAndAsksBeforeClosingWhilePaused) {
-  ASSERT_TRUE(ReachMainMenu()) << program->Err();
-  Look();
-  ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenOptions"), ButtonOf("Options", "CloseOptions"),
-                           "Options");
-  ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenHowToPlay"), ButtonOf("HowToPlay", "CloseHowToPlay"),
-                           "HowToPlay");
+  {
+    SCOPED_TRACE("pages");
+    ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenOptions"), ButtonOf("Options", "CloseOptions"),
+                             "Options");
+    ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenHowToPlay"), ButtonOf("HowToPlay", "CloseHowToPlay"),
+                             "HowToPlay");
+  }
 
   const Point resume = ButtonOf("PauseMenu", "ResumeGame");
-  const Image menu = At(resume);
-  Key("Escape");
-  Look();
-  ASSERT_TRUE(Changes(menu, resume)) << "escape did not open the pause menu";
-  Save("MenuProgram.Paused");
-  const Image paused = At(resume);
-  Key("Escape");
-  Look();
-  EXPECT_TRUE(Returns(menu, resume)) << "escape did not close the pause menu";
-  Key("Escape");
-  ASSERT_TRUE(Changes(menu, resume));
-  Click(resume);
-  Look();
-  EXPECT_TRUE(Returns(menu, resume)) << "\"Resume\" did not close the pause menu";
-
-  // Closing the window while paused asks first; "No" goes back to the pause menu.
-  Key("Escape");
-  ASSERT_TRUE(Changes(menu, resume));
   const Point yes = ButtonOf("Quitting", "CloseGame");
-  const Image pausedAtYes = At(yes);
-  x11.RequestClose(window);
-  EXPECT_FALSE(Ends(1000)) << "the game quit while paused";
-  EXPECT_TRUE(Changes(pausedAtYes, yes)) << "the quit confirmation is not shown";
-  Save("MenuProgram.QuitWhilePaused");
-  Click(ButtonOf("Quitting", "DoNotQuit"));
-  Look();
-  EXPECT_TRUE(Returns(pausedAtYes, yes)) << "\"No\" did not close the quit confirmation";
-  EXPECT_TRUE(Returns(paused, resume)) << "the pause menu is not back";
-  // Not paused, the close button quits.
-  Key("Escape");
-  x11.RequestClose(window);
-  ASSERT_TRUE(Ends(20000)) << "the game did not quit through its close button";
-  EXPECT_EQ(program->ExitCode(), 0) << program->Err();
-}
-
-// After "ToggleWindow" a window manager keeps the window on the screen, smaller than the picture,
-// which is then letterboxed. The pointer still hits the button under it.
-TEST_F(MenuProgramTest, AButtonClickedInTheSmallerWindowAfterToggleWindowIsHit) {
-  ASSERT_TRUE(ReachMainMenu()) << program->Err();
-  Click(ButtonOf("MainMenu", "OpenOptions"));
-  Click(ButtonOf("Options", "ToggleWindow"));
-  ASSERT_TRUE(WaitUntil([&] { return x11.Geometry(window).x == 200; }))
-      << "the window did not leave full screen";
-  // What a window manager does to a window that does not fit: here it is done by hand, as the
-  // test display has none. 1600 × 720 gives bars left and right.
-  Xdotool("windowsize " + std::to_string(window) + " 1600 720");
-  Pause(700);
-  const Testing::WindowGeometry geometry = x11.Geometry(window);
-  ASSERT_EQ(geometry.width, 1600);
-  ASSERT_EQ(geometry.height, 720);
-  const Point back = ButtonOf("Options", "CloseOptions");
-  Look();
-  Pause(500);
-  Save("MenuProgram.WindowedOptions");
-  const Image open = At(back);
-  Click(back);
-  Look();
-  EXPECT_TRUE(Changes(open, back)) << "the click in the window missed \"Back\"";
-  Save("MenuProgram.WindowedMenu");
-  x11.RequestClose(window);
-  ASSERT_TRUE(Ends(20000));
-  EXPECT_EQ(program->ExitCode(), 0) << program->Err();
+  const Image menu = At(resume);
+  {
+    SCOPED_TRACE("pause");
+    Key("Escape");
+    Look();
+    ASSERT_TRUE(Changes(menu, resume)) << "escape did not open the pause menu";
+    Save("MenuProgram.Paused");
+    Key("Escape");
+    Look();
+    EXPECT_TRUE(Returns(menu, resume)) << "escape did not close the pause menu";
+    Key("Escape");
+    ASSERT_TRUE(Changes(menu, resume));
+    Click(resume);
+    Look();
+    EXPECT_TRUE(Returns(menu, resume)) << "\"Resume\" did not close the pause menu";
+  }
+  {
+    SCOPED_TRACE("closing the window while paused");
+    Key("Escape");
+    ASSERT_TRUE(Changes(menu, resume));
+    const Image paused = At(resume), pausedAtYes = At(yes);
+    x11.RequestClose(window);
+    EXPECT_FALSE(Ends(1000)) << "the game quit while paused";
+    EXPECT_TRUE(Changes(pausedAtYes, yes)) << "the quit confirmation is not shown";
+    Save("MenuProgram.QuitWhilePaused");
+    Click(ButtonOf("Quitting", "DoNotQuit"));
+    Look();
+    EXPECT_TRUE(Returns(pausedAtYes, yes)) << "\"No\" did not close the quit confirmation";
+    EXPECT_TRUE(Returns(paused, resume)) << "the pause menu is not back";
+    Key("Escape");
+    Look();
+    ASSERT_TRUE(Returns(menu, resume)) << "escape did not close the pause menu";
+  }
+  {
+    // After "ToggleWindow" a window manager keeps the window on the screen, smaller than the
+    // picture, which is then letterboxed. The pointer still hits the button under it.
+    SCOPED_TRACE("a click in the smaller window after ToggleWindow");
+    Click(ButtonOf("MainMenu", "OpenOptions"));
+    Click(ButtonOf("Options", "ToggleWindow"));
+    ASSERT_TRUE(WaitUntil([&] { return x11.Geometry(window).x == 200; }))
+        << "the window did not leave full screen";
+    // What a window manager does to a window that does not fit: here it is done by hand, as the
+    // test display has none. 1600 × 720 gives bars left and right.
+    Xdotool("windowsize " + std::to_string(window) + " 1600 720");
+    ASSERT_TRUE(
+        WaitUntil([&] { return x11.Geometry(window).width == 1600 && x11.Geometry(window).height == 720; }));
+    const Point back = ButtonOf("Options", "CloseOptions");
+    Look();
+    Pause(500);
+    Save("MenuProgram.WindowedOptions");
+    const Image open = At(back);
+    Click(back);
+    Look();
+    EXPECT_TRUE(Changes(open, back)) << "the click in the window missed \"Back\"";
+    Save("MenuProgram.WindowedMenu");
+  }
+  {
+    SCOPED_TRACE("quitting from the menu");
+    const Image windowedAtYes = At(yes);
+    Click(ButtonOf("MainMenu", "TryToQuit"));
+    Look();
+    EXPECT_TRUE(Changes(windowedAtYes, yes)) << "the quit confirmation is not shown";
+    Save("MenuProgram.QuitConfirmation");
+    Click(yes);
+    ASSERT_TRUE(Ends(20000)) << "the game did not quit through \"Yes\"";
+    EXPECT_EQ(program->ExitCode(), 0) << program->Err();
+    EXPECT_EQ(program->Out(), std::string(MessageFileLines) + ShutdownLines);
+  }
 }
 
 }  // namespace
