@@ -1,6 +1,6 @@
 // How close the game comes to what the machine can do, each figure a ratio taken in one run.
 // Run from the repository root on a display of its own (it looks at the screen):
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nimb_framebench [--frames]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/nimb_framebench [--frames | --start-up]
 //
 // - Frame: the engine's draw pass (clear, sprites, editor host, present) against a reference
 //   frame of plain OpenGL in the same process and window: the same quads in one draw. Measured
@@ -195,6 +195,7 @@ void MeasureStartUp() {
     bare.push_back(*b);
     game.push_back(*g);
     ratios.push_back(*g / *b);
+    if (std::getenv("NIMB_BENCH_VERBOSE")) std::printf("  run %d: game %.1f ms, bare %.1f ms\n", run, *g, *b);
   }
   std::printf("%-34s %9.1f ms  bare window %7.1f ms  ratio %5.2f  (median of %zu pairs)\n",
               "start-up to first frame", Median(game), Median(bare), Median(ratios), ratios.size());
@@ -399,7 +400,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "nimb_framebench needs a display of its own: run it under xvfb-run\n");
     return 1;
   }
-  // --frames: only the figures taken in this process (frames and steps).
+  // --start-up: only that figure; --frames: only the figures taken in this process.
+  if (!args.empty() && args[0] == "--start-up") {
+    MeasureStartUp();
+    return 0;
+  }
   if (args.empty() || args[0] != "--frames") {
     MeasureStartUp();
     MeasurePeakRss();

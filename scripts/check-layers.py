@@ -3,12 +3,13 @@
 
 Layers, lowest first (a file may include its own folder and any lower layer):
 
-  platform < engine < objects < scenes < audio < rendering < gameplay < ui < editor
+  platform < engine < objects < scenes < audio < rendering < gameplay < ui < editor < replay
 
 audio, rendering and gameplay are the three subsystems the scenes run; among them the order is
 what the design needs: sounds know nothing of pictures, pictures nothing of play, and gameplay
-uses both (the player's sprite and animation, effects, sound events). src/main.cpp, the program
-entry, may include anything. Only src/platform includes OpenGL or OpenAL headers.
+uses both (the player's sprite and animation, effects, sound events); replay, the recorder and
+player of input recordings, stands on the whole game. The program entries directly under src/
+(main.cpp, ReplayMain.cpp) may include anything. Only src/platform includes OpenGL or OpenAL headers.
 
 Every include that breaks the order by design is listed in ALLOWED with its reason; nothing else
 may. Run from anywhere: scripts/check-layers.py (exit status 1 and one line per fault when the
@@ -31,6 +32,7 @@ LAYERS = {
     "gameplay": 6,
     "ui": 7,
     "editor": 8,
+    "replay": 9,
 }
 
 # (including file, included header, reason). Patterns are fnmatch globs on paths below src/.

@@ -13,7 +13,7 @@ layout(std140, row_major) uniform ShaderConstants {
 
 // Eight registers a sprite: its ObjectMatrix rows 0-3; three TextureMatrix rows (not used
 // here); its DrawParams.
-const int SpritesPerDraw = 256;
+const int SpritesPerDraw = 128;  // Graphics::SpritesPerDraw
 const int RecordRegisters = 8;
 layout(std140) uniform SpriteRecords {
   vec4 Records[SpritesPerDraw * RecordRegisters];

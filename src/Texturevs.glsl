@@ -14,7 +14,7 @@ layout(std140, row_major) uniform ShaderConstants {
 
 // Eight registers a sprite: its ObjectMatrix rows 0-3; its TextureMatrix rows 0, 1 and 3 (row 2
 // meets the coordinate's 0); its DrawParams.
-const int SpritesPerDraw = 256;
+const int SpritesPerDraw = 128;  // Graphics::SpritesPerDraw
 const int RecordRegisters = 8;
 layout(std140) uniform SpriteRecords {
   vec4 Records[SpritesPerDraw * RecordRegisters];

@@ -32,16 +32,29 @@ def digits() -> Image.Image:
 
 
 def hearts() -> Image.Image:
-    sheet = Image.new("RGBA", (FRAME * 6, FRAME), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(sheet)
+    """Drawn four times larger and shrunk, so the edges are smooth; a rim of shade at the bottom
+    and a gloss spot at the top left."""
+    k = 4
+    big = Image.new("RGBA", (FRAME * 6 * k, FRAME * k), OUTLINE[:3] + (0,))
+    draw = ImageDraw.Draw(big)
+    shade = (168, 30, 56, 255)
+    gloss = (246, 170, 160, 255)
     for frame in range(1, 6):
         x = frame * FRAME
-        # Two circles and a triangle, outlined.
-        for colour, grow in ((OUTLINE, 3), (HEART, 0)):
-            draw.ellipse((x + 8 - grow, 12 - grow, x + 34 + grow, 38 + grow), fill=colour)
-            draw.ellipse((x + 30 - grow, 12 - grow, x + 56 + grow, 38 + grow), fill=colour)
-            draw.polygon(((x + 9 - grow, 30), (x + 55 + grow, 30), (x + 32, 56 + grow)), fill=colour)
-    return sheet
+
+        def heart(colour, grow, dy=0.0):
+            g, o = grow, x
+            draw.ellipse([v * k for v in (o + 8 - g, 12 - g + dy, o + 34 + g, 38 + g + dy)], fill=colour)
+            draw.ellipse([v * k for v in (o + 30 - g, 12 - g + dy, o + 56 + g, 38 + g + dy)], fill=colour)
+            draw.polygon([(v[0] * k, v[1] * k) for v in ((o + 9 - g, 30 + dy), (o + 55 + g, 30 + dy),
+                                                         (o + 32, 56 + g * 1.4 + dy))], fill=colour)
+
+        heart(OUTLINE, 3.5)
+        heart(shade, 0)
+        heart(HEART, 0, -2.5)
+        draw.ellipse([v * k for v in (x + 14, 15, x + 23, 22)], fill=gloss)
+    small = big.convert("RGBa").resize((FRAME * 6, FRAME), Image.LANCZOS).convert("RGBA")
+    return small
 
 
 def fireworks() -> Image.Image:
@@ -58,9 +71,9 @@ def fireworks() -> Image.Image:
     sheet = Image.new("RGBA", (size * grid, size * grid), (0, 0, 0, 0))
     rng = random.Random(7)  # the same sheet on every run
     bursts = [  # launch frame, burst point, colours, sparks, reach
-        (0, (150, 130), (P.GOLD, P.CREAM), 30, 120),
-        (6, (258, 104), (P.HEART, P.PEACH), 26, 105),
-        (12, (196, 176), (P.MINT, P.LILAC), 30, 125),
+        (0, (150, 190), (P.GOLD, P.PEACH), 30, 108),
+        (6, (258, 164), (P.CORAL, P.GOLD), 26, 96),
+        (12, (196, 226), (P.MINT, P.LILAC), 30, 112),
     ]
     shapes = [[(rng.uniform(0, 2 * math.pi), rng.uniform(0.7, 1.0)) for _ in range(n)] for _, _, _, n, _ in bursts]
     for frame in range(grid * grid):
@@ -71,7 +84,7 @@ def fireworks() -> Image.Image:
             if 0 <= age < 4:
                 # the rocket climbing from the bottom with a trail
                 t = (age + 1) / 4
-                y = size - 10 - (size - 10 - by) * t
+                y = 290 - (290 - by) * t  # from about where the cat stood
                 x = bx + (size / 2 - bx) * (1 - t) * 0.3
                 line(layer, [(x, y), (x + (size / 2 - bx) * 0.02, y + 46)], with_alpha(P.CREAM, 150), 3.0)
                 circle(layer, x, y, 5.0, with_alpha(P.GOLD, 120))
@@ -81,19 +94,23 @@ def fireworks() -> Image.Image:
                 if age == 4:
                     for k in range(6):
                         circle(layer, bx, by, 46 - k * 7, with_alpha(colours[1], 24 + k * 22))
-                fade = (1 - t) ** 0.8
+                fade = 1.0 if t < 0.7 else max(0.0, 1 - (t - 0.7) / 0.3)
                 radius = reach * (1 - (1 - min(1.0, t * 1.4)) ** 2)
+                heads = []
                 for i, (angle, speed) in enumerate(sparks):
                     r = radius * speed
-                    x = bx + r * math.cos(angle)
-                    y = by + r * math.sin(angle) + 26 * t * t
-                    colour = colours[i % 2]
-                    tail = r * 0.72
-                    tx, ty = bx + tail * math.cos(angle), by + tail * math.sin(angle) + 20 * t * t
-                    line(layer, [(tx, ty), (x, y)], with_alpha(colour, 130 * fade), 3.0)
-                    circle(layer, x, y, 9.0 * (1 - 0.4 * t), with_alpha(colour, 80 * fade))
-                    circle(layer, x, y, 4.6 * (1 - 0.35 * t), with_alpha(colour, 255 * fade))
-                    circle(layer, x, y, 2.0, with_alpha(P.CREAM, 255 * fade))
+                    heads.append((bx + r * math.cos(angle), by + r * math.sin(angle) + 26 * t * t, r, angle, colours[i % 2]))
+                # glows first, then glitter trails, then the bright cores, so nothing covers a core
+                for x, y, r, angle, colour in heads:
+                    circle(layer, x, y, 10.0 * (1 - 0.3 * t), with_alpha(colour, 120 * fade))
+                for x, y, r, angle, colour in heads:
+                    for k in range(1, 5):
+                        back = r * (1 - 0.09 * k)
+                        tx, ty = bx + back * math.cos(angle), by + back * math.sin(angle) + 26 * t * t * (1 - 0.09 * k)
+                        circle(layer, tx, ty, 2.6 - 0.4 * k, with_alpha(colour, (230 - 45 * k) * fade))
+                for x, y, r, angle, colour in heads:
+                    circle(layer, x, y, 4.8 * (1 - 0.35 * t), with_alpha(colour, 255 * fade))
+                    circle(layer, x, y, 2.2 * (1 - 0.3 * t), with_alpha(P.CREAM, 255 * fade))
         canvas.paste(layer)
         picture = canvas.finish()
         sheet.paste(picture, ((frame % grid) * size, (frame // grid) * size))

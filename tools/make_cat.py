@@ -635,7 +635,7 @@ def landing_frames():
 def lying(eyes, tint=0.0, extra=()):
     """On its back, paws in the air: a cartoon knock-out."""
     pose = standing(body=(58.0, 108.0, 29.0, 13.0, 0.0), haunch=(44.0, 106.0, 11.0, 11.0), chest=(73.0, 107.0, 10.0, 11.0),
-                    head=(90.0, 104.0, 70.0), eyes=eyes, mouth="open", tint=tint)
+                    head=(95.0, 104.0, 95.0), eyes=eyes, mouth="open", tint=tint)
     pose = with_legs(pose,
                      back_far=((40.0, 102.0), (30.0, 80.0), -1), back_near=((45.0, 101.0), (40.0, 78.0), 1),
                      front_far=((70.0, 102.0), (66.0, 79.0), 1), front_near=((75.0, 101.0), (80.0, 78.0), -1))

@@ -56,6 +56,20 @@ def main():
     seeds("wav", "Assets/Audio/Audio/Sounds/*.wav")
     seeds("ogg", "Assets/Audio/Audio/Music/*.ogg", limit=1 << 20)
     seeds("png", "Assets/Art/*.png")
+    seeds("input_recording", "tests/replay/journeys/*.rec")
+    # Every kind of word a step line can hold: named and unnamed keys, buttons, a cursor that is no
+    # short decimal and one far outside the window, each event, a window size change.
+    put("input_recording", "seed-every-kind.rec",
+        b"tovelune-input-recording 1\nwindow 1920 1080\n"
+        b"1 - - 960 540\n"
+        b"3 SPACE+KEY58+A+D+ESCAPE+F8+KP_ADD LEFT+MIDDLE 0.1 -3.5 PRESS-ESCAPE CLOSE-BUTTON\n"
+        b"5 W+D BUTTON8 -9999999 9999999 MINIMIZE RESTORE window=1x65536\n"
+        b"7 - - 0 0 window=1280x720 # a comment\n"
+        b"end 12\n")
+    # A cursor far outside a two-pixel-wide window: the letterbox made it overflow the mouse's
+    # integer position.
+    put("input_recording", "repro-cursor-far-outside-a-narrow-window.rec",
+        b"tovelune-input-recording 1\nwindow 2 65536\n1 - - -9999999 9999999\nend 3\n")
 
     # A scene that names itself in "OldScene": read once, the loop reported once.
     entities = ",".join('{"Name":"E%d"}' % i for i in range(20))

@@ -540,42 +540,50 @@ def win_block():
 # Effects (20 frames each; the game plays 0-19 once and rests on frame 19)
 # ---------------------------------------------------------------------------------------------
 def sparkle():
-    size = 128
+    size = 192
+    c = size / 2
     frames = []
     rng = random.Random(3)
-    rays = [(k * 45 + rng.uniform(-10, 10), rng.uniform(0.7, 1.0)) for k in range(8)]
+    rays = [(k * 36 + rng.uniform(-8, 8), rng.uniform(0.65, 1.0), k % 3) for k in range(10)]
+    colours = (P.GOLD, mix(P.GOLD, P.CREAM, 0.5), P.PEACH)
     for f in range(20):
         canvas = Canvas(size, size)
         t = f / 19
         layer = canvas.layer()
-        if t < 0.5:
-            r = 8 + 70 * t
-            ring = ellipse_points(64, 64, r, r)
-            line(layer, ring + ring[:1], K.with_alpha(P.CREAM, 200 * (1 - 2 * t)), 2.5)
-        fade = max(0.0, 1.0 - t) ** 0.8
-        for a, reach in rays:
-            d = 52 * reach * (1 - (1 - t) ** 2)
-            x, y = 64 + d * math.cos(math.radians(a)), 64 + d * math.sin(math.radians(a)) + 6 * t * t
-            s = 9 * (1 - t) + 2
+        # a soft flash, then a ring running out
+        if f < 5:
+            for k in range(5):
+                circle(layer, c, c, (26 - k * 4) * (1 + f * 0.25), K.with_alpha(P.CREAM, (30 + k * 25) * (1 - f / 5)))
+        if t < 0.55:
+            r = 12 + 95 * t
+            ring = ellipse_points(c, c, r, r)
+            line(layer, ring + ring[:1], K.with_alpha(P.GOLD, 230 * (1 - t / 0.55)), 3.0)
+        fade = 1.0 if t < 0.6 else max(0.0, 1 - (t - 0.6) / 0.4)
+        for a, reach, tone in rays:
+            d = 78 * reach * (1 - (1 - t) ** 2)
+            x, y = c + d * math.cos(math.radians(a)), c + d * math.sin(math.radians(a)) + 10 * t * t
+            st = 13 * (1 - 0.7 * t) + 2
             if fade > 0.02:
-                polygon(layer, star_points(x, y, s + 1.2, s * 0.35 + 0.8, angle=f * 9), K.with_alpha(INK, 255 * fade))
-                polygon(layer, star_points(x, y, s, s * 0.3, angle=f * 9), K.with_alpha(P.GOLD, 255 * fade))
-        if f < 6:
-            s = 18 - f * 2.5
-            polygon(layer, star_points(64, 64, s, s * 0.3), P.CREAM)
+                polygon(layer, star_points(x, y, st + 1.4, st * 0.35 + 1.0, angle=f * 9), K.with_alpha(INK, 200 * fade))
+                polygon(layer, star_points(x, y, st, st * 0.3, angle=f * 9), K.with_alpha(colours[tone], 255 * fade))
+                circle(layer, x, y, st * 0.22, K.with_alpha(P.CREAM, 255 * fade))
+        if f < 7:
+            st = 30 - f * 4
+            polygon(layer, star_points(c, c, st, st * 0.28), P.CREAM)
         canvas.paste(layer)
         frames.append(canvas.finish())
     return strip(frames, 5)
 
 
 def poison_splash():
-    w, h = 192, 512
+    w, h = 288, 768
+    k = 1.5  # sizes relative to the first, smaller splash
     # the splash starts from the pool's surface: 212.5 units above the effect's centre (the pool
     # block's centre minus 150, and its surface 62.5 above its centre)
     base = h / 2 - (150 + S.surface_above_centre(S.HAZARD_PX[1], S.HAZARD_SURFACE_PX)) * K.PX_PER_UNIT
     rng = random.Random(8)
-    gravity = 1.25  # px per frame per frame
-    drops = [(rng.uniform(-3.4, 3.4), rng.uniform(8.0, 13.0), rng.uniform(3.5, 7.0)) for _ in range(18)]
+    gravity = 4.4  # px per frame per frame: every drop is back in the pool by frame 19
+    drops = [(rng.uniform(-5.5, 5.5), rng.uniform(28.0, 39.5), rng.uniform(3.5, 7.0) * k) for _ in range(22)]
     frames = []
     for f in range(20):
         canvas = Canvas(w, h)
@@ -583,11 +591,11 @@ def poison_splash():
         # the crown thrown up where the cat went in
         if f < 9:
             grow = math.sin(math.pi * f / 9)
-            crown = [(w / 2 - 34, base + 2)]
-            for k in range(7):
-                x = w / 2 - 30 + k * 10
-                crown += [(x, base - (22 + 26 * (k % 2) + 10 * (k == 3)) * grow), (x + 5, base - 8 * grow)]
-            crown += [(w / 2 + 34, base + 2)]
+            crown = [(w / 2 - 34 * k, base + 2)]
+            for i in range(7):
+                x = w / 2 + (-30 + i * 10) * k
+                crown += [(x, base - (22 + 26 * (i % 2) + 10 * (i == 3)) * k * grow), (x + 5 * k, base - 8 * k * grow)]
+            crown += [(w / 2 + 34 * k, base + 2)]
             polygon(layer, K.grow_polygon(crown, 2.0), INK)
             polygon(layer, crown, mix(P.POISON, P.MINT, 0.25))
         for vx, vy, r in drops:
@@ -604,7 +612,7 @@ def poison_splash():
             circle(layer, x - rr * 0.3, y - rr * 0.4, rr * 0.32, P.CREAM)
         # the ring spreading over the surface
         t = f / 19
-        rr = 14 + 76 * t
+        rr = (14 + 76 * t) * k
         ring = ellipse_points(w / 2, base, rr, rr * 0.2)
         line(layer, ring + ring[:1], K.with_alpha(mix(P.POISON, P.CREAM, 0.4), 240 * (1 - t)), 3.5)
         canvas.paste(layer)
@@ -681,14 +689,21 @@ def ridge(width, base, waves, x):
     return base + sum(a * math.sin(2 * math.pi * (n * x / width) + p) for n, a, p in waves)
 
 
-def hills_layer(width, height, ridges, deco=None, blur=0):
-    """Layers of rolling hills, seamless in x: ridges = [(base y, waves, colour, rim colour), ...]."""
+def hills_layer(width, height, ridges, deco=None, blur=0, fade_to=None):
+    """Layers of rolling hills, seamless in x: ridges = [(base y, waves, colour, rim colour), ...].
+    With fade_to, the last ridge's body fades into that colour towards the bottom."""
     K.set_super(2)
     canvas = Canvas(width, height)
-    for base, waves, colour, rim in ridges:
+    for index, (base, waves, colour, rim) in enumerate(ridges):
         pts = [(x, ridge(width, base, waves, x)) for x in range(0, width + 8, 8)]
         layer = canvas.layer()
         polygon(layer, pts + [(width + 8, height), (0, height)], colour)
+        if fade_to and index == len(ridges) - 1:
+            clip = shape_mask(canvas, pts + [(width + 8, height), (0, height)])
+            canvas.paste(layer)
+            layer = gradient_layer(canvas, K.with_alpha(fade_to, 0), fade_to, base + 40, height)
+            canvas.paste(layer, clip)
+            layer = canvas.layer()
         if rim:
             line(layer, pts, rim, 3.0)
         canvas.paste(layer)
@@ -827,6 +842,21 @@ def garden_backgrounds():
                     vine = [(vx, vy), (vx + 6 * math.sin(j), vy + length * 0.5), (vx - 4, vy + length)]
                     line(layer, vine, mix(P.MOSS, P.PLUM_DARK, 0.3), 4)
                     circle(layer, vx - 4, vy + length, 6, mix(P.MOSS, P.LEAF, 0.2))
+        # hedges along the foot of the arches, and flowers in the grass below them
+        bush = mix(P.PLUM_DARK, P.MOSS, 0.45)
+        for k in range(40):
+            x0 = (k + rng.uniform(0, 0.8)) * width / 40
+            r = rng.uniform(26, 52)
+            for x in wrap_positions(x0, width, 60):
+                y = ridge(width, base, RIDGE_ARCHES, x) + 14
+                circle(layer, x, y, r + 3, mix(bush, P.PLUM_DARK, 0.5))
+                circle(layer, x, y, r, bush)
+                circle(layer, x - r * 0.3, y - r * 0.35, r * 0.45, mix(bush, P.LEAF, 0.25))
+        for _ in range(220):
+            x, depth = rng.uniform(0, width), rng.uniform(60, 600)
+            for xx in wrap_positions(x, width, 8):
+                y = ridge(width, base, RIDGE_ARCHES, xx) + depth
+                circle(layer, xx, y, 3.2, K.with_alpha(rng.choice((P.LILAC, P.LAVENDER, P.MINT, P.PEACH)), 200))
         # fireflies
         for _ in range(60):
             x, y = rng.uniform(0, width), rng.uniform(300, 1000)
@@ -836,7 +866,7 @@ def garden_backgrounds():
         canvas.paste(layer)
 
     near = hills_layer(1536, 1536, [(900, RIDGE_ARCHES, mix(P.PLUM_DARK, P.MOSS, 0.3), mix(P.MOSS, P.LAVENDER, 0.3))],
-                       deco=arches)
+                       deco=arches, fade_to=mix(P.PLUM, P.TEAL_DARK, 0.45))
     return {"Garden_Sky": sky_img, "Garden_Hedges": hedges, "Garden_Arches": near}
 
 

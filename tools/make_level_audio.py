@@ -70,7 +70,7 @@ def voice(seconds, pitch, vowels, loud, rng, breath=0.08, vibrato=(6.0, 0.015), 
             fh = h * f0
             if fh > RATE / 2.2:
                 break
-            amp = math.exp(-((fh - f1) / 160.0) ** 2) + 0.6 * math.exp(-((fh - f2) / 260.0) ** 2) + 0.05 / h
+            amp = math.exp(-((fh - f1) / 260.0) ** 2) + 0.6 * math.exp(-((fh - f2) / 380.0) ** 2) + 0.3 / h
             sample += amp * math.sin(h * phase)
         white = rng.uniform(-1.0, 1.0)
         low += 0.2 * (white - low)

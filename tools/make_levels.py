@@ -188,10 +188,10 @@ def archetypes():
         "Background", Transform=transform([TILE, TILE]), Sprite=OrderedDict([("SpriteSource", "Meadow_Sky")]))
     # effects: the visual-effects system builds these and plays frames 0-19 once
     out["Collectible_Sparkle"] = archetype(
-        "Collectible_Sparkle", Transform=transform(S.quad(128, 128)), Timer=OrderedDict([("duration", 0.75)]),
+        "Collectible_Sparkle", Transform=transform(S.quad(192, 192)), Timer=OrderedDict([("duration", 0.75)]),
         Sprite=OrderedDict([("SpriteSource", "Sparkle")]), Animation=idle_anim())
     out["Poison_Splash"] = archetype(
-        "Poison_Splash", Transform=transform(S.quad(192, 512)), Sprite=OrderedDict([("SpriteSource", "PoisonSplash")]),
+        "Poison_Splash", Transform=transform(S.quad(288, 768)), Sprite=OrderedDict([("SpriteSource", "PoisonSplash")]),
         Animation=idle_anim())
     out["Vine_effect"] = archetype(
         "Vine_effect", Transform=transform(S.quad(384, 512)), Sprite=OrderedDict([("SpriteSource", "Vines")]),
@@ -327,12 +327,17 @@ class Level:
             ("WinBlock", OrderedDict([("NextScene", next_scene)])),
             ("Weight", W_WIN)]))
 
-    def backgrounds(self, layers, first_x, count, centre_y):
-        for sprite, fraction, weight in layers:
+    def backgrounds(self, layers, first_x, count, centre_y, sky_extra=0.0):
+        """Rows of seamless background tiles. The first layer, the sky, can reach sky_extra higher
+        than the others, so that no view above a level's highest ground shows past it."""
+        for index, (sprite, fraction, weight) in enumerate(layers):
             for i in range(count):
+                transform = OrderedDict([("Translation", [first_x + i * TILE, float(centre_y)])])
+                if index == 0 and sky_extra:
+                    transform["Translation"][1] = float(centre_y) + sky_extra / 2
+                    transform["Scale"] = [TILE, TILE + sky_extra]
                 self.add(OrderedDict([
-                    ("Archetype", "Background"), ("Name", "Background"),
-                    ("Transform", OrderedDict([("Translation", [first_x + i * TILE, float(centre_y)])])),
+                    ("Archetype", "Background"), ("Name", "Background"), ("Transform", transform),
                     ("Sprite", OrderedDict([("SpriteSource", sprite)])),
                     ("Weight", weight), ("Parallax Strength", parallax_strength(fraction))]))
 
@@ -360,6 +365,8 @@ def level_1():
     L = Level("Level_1", "Meadow")
     L.backgrounds([("Meadow_Sky", 0.05, W_SKY), ("Meadow_Hills", 0.25, W_FAR), ("Meadow_Trees", 0.5, W_NEAR)],
                   -3200.0, 4, 400.0)
+    # The locked camera stops at x = 4700 in this level, so everything ends before x = 5400: the
+    # win block and its fireworks stay in view.
     # 1. walking: a wide start field, a wall behind the cat, a toy on the way
     L.ground(-3900, 1000, 400)  # the wall at the left end
     g1 = L.ground(-3900, 0, 2400)
@@ -372,47 +379,47 @@ def level_1():
     # 3. a gap, with a shallow ditch under it to climb out of, and a toy above it
     ditch = L.ground(-1500, -260, 400, W_PIT)
     L.toy(-1300, 300, "Toy_Fish")
-    g2 = L.ground(-1100, 0, 1200)
+    g2 = L.ground(-1100, 0, 800)
     L.hop(g1, g2, "over the first gap")
     L.hop(ditch, g2, "out of the first ditch")
     L.hop(ditch, g1, "back out of the first ditch")
     # 4. a platform that runs back and forth over a deep ditch (a step leads back out of it)
-    floor = L.ground(100, -460, 1200, W_PIT)
-    step = L.ledge(120, -230)
-    ferry = L.moving([(300, 0), (1100, 0)], 2.4, False, "Ferry")
-    L.toy(700, 230, "Toy_Bell")
-    g3 = L.ground(1300, 0, 1200)
+    floor = L.ground(-300, -460, 1200, W_PIT)
+    step = L.ledge(-280, -230)
+    ferry = L.moving([(-100, 0), (700, 0)], 2.4, False, "Ferry")
+    L.toy(300, 230, "Toy_Bell")
+    g3 = L.ground(900, 0, 800)
     L.hop(floor, step, "onto the step in the ferry's ditch")
     L.hop(step, g2, "out of the ferry's ditch")
     L.hop(g2, ferry[0], "onto the ferry")
     L.hop(ferry[1], g3, "off the ferry")
     # 5. a lift that runs a loop: right, up, left, down; it takes the cat up to the high field
-    L.toy(1900, 110, "Toy_Yarn")
-    pit = L.ground(2450, -248, 800, W_PIT)
-    lift = L.moving([(2700, 0), (3000, 0), (3000, 648), (2700, 648)], 2.4, True, "Lift")
-    g4 = L.ground(3200, 648, 800)
-    L.toy(3600, 760, "Toy_Mouse")
+    L.toy(1300, 110, "Toy_Yarn")
+    pit = L.ground(1650, -248, 800, W_PIT)
+    lift = L.moving([(1900, 0), (2200, 0), (2200, 648), (1900, 648)], 2.4, True, "Lift")
+    g4 = L.ground(2400, 648, 800)
+    L.toy(2800, 760, "Toy_Mouse")
     L.hop(pit, g3, "out of the pit under the lift")
     L.hop(g3, lift[0], "onto the lift")
     L.hop(lift[2], g4, "off the lift")
     # 6. a breaking platform across a gap too wide to jump; it comes back after a while
-    hollow = L.ground(4000, 400, 800, W_PIT)
-    plank = L.breaking(4200, 648)
-    L.toy(4400, 900, "Toy_Fish")
-    g5 = L.ground(4800, 648, 400)
+    hollow = L.ground(3200, 400, 800, W_PIT)
+    plank = L.breaking(3400, 648)
+    L.toy(3600, 900, "Toy_Fish")
+    g5 = L.ground(4000, 648, 400)
     L.hop(g4, plank, "onto the breaking plank")
     L.hop(plank, g5, "off the breaking plank")
     L.hop(hollow, g4, "out of the hollow under the plank")
     L.hop(hollow, g5, "out of the hollow, forwards")
     # 7. the one hazard: a poison pool to jump over
-    L.ground(5200, 360, 400, W_PIT)
-    L.hazard(5200, 528, "Poison")
-    L.toy(5400, 900, "Toy_Bell")
-    # 8. the win block, and a wall past it; both inside the view of a camera that stops at x 4700
-    g6 = L.ground(5600, 648, 800)
+    L.ground(4400, 360, 400, W_PIT)
+    L.hazard(4400, 528, "Poison")
+    L.toy(4600, 900, "Toy_Bell")
+    # 8. the win block, and a wall past it
+    g6 = L.ground(4800, 648, 800)
     L.hop(g5, g6, "over the poison")
-    L.ground(6000, 1648, 400)
-    L.win_block(5750, 648, "Level_2")
+    L.ground(5400, 1648, 800)  # wide enough to fill the view to its right edge
+    L.win_block(5150, 648, "Level_2")
     L.fireworks()
     return L
 
@@ -425,7 +432,7 @@ def level_1():
 def level_2():
     L = Level("Level_2", "Garden")
     L.backgrounds([("Garden_Sky", 0.05, W_SKY), ("Garden_Hedges", 0.25, W_FAR), ("Garden_Arches", 0.5, W_NEAR)],
-                  -3200.0, 6, 700.0)
+                  -3200.0, 6, 450.0, sky_extra=1600.0)
     L.ground(-3900, 1000, 400)
     h1 = L.ground(-3900, 0, 2000)
     L.player(-3150, 0)
@@ -490,7 +497,7 @@ def level_2():
     L.hop(h7, lift[0], "onto the lift")
     L.hop(lift[2], summit, "off the lift")
     L.toy(9500, 1310, "Toy_Bell")
-    L.ground(10100, 2200, 400)
+    L.ground(10100, 2200, 1600)  # the end wall fills the view to its right edge
     L.win_block(9900, 1200, "Win_Scene")
     L.fireworks()
     return L

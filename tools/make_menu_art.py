@@ -352,13 +352,24 @@ def splash_background():
     return c.img
 
 
-def pine(c, x, base, h, colour, trunk=SOIL_DARK):
-    c.rrect((x - h * 0.04, base - h * 0.18, x + h * 0.04, base + 2), 2, trunk)
+def pine(c, x, base, h, colour, trunk=SOIL_DARK, lit=None, outline=None):
+    """A three-tier pine; with lit, its right half catches the light; with outline, it is inked."""
+    tiers = []
     for k in range(3):
         w = h * (0.42 - k * 0.1)
         top = base - h * (0.45 + k * 0.25)
         bottom = base - h * (0.1 + k * 0.24)
-        c.polygon([(x - w, bottom), (x + w, bottom), (x, top - h * 0.18)], colour)
+        tiers.append((w, top - h * 0.18, bottom))
+    if outline:
+        g = max(2.0, h * 0.025)
+        c.rrect((x - h * 0.04 - g, base - h * 0.18, x + h * 0.04 + g, base + 2 + g), 2, outline)
+        for w, top, bottom in tiers:
+            c.polygon([(x - w - g * 1.6, bottom + g), (x + w + g * 1.6, bottom + g), (x, top - g * 2)], outline)
+    c.rrect((x - h * 0.04, base - h * 0.18, x + h * 0.04, base + 2), 2, trunk)
+    for w, top, bottom in tiers:
+        c.polygon([(x - w, bottom), (x + w, bottom), (x, top)], colour)
+        if lit:
+            c.polygon([(x, bottom), (x + w, bottom), (x, top)], lit)
 
 
 def crescent(c, cx, cy, r, colour, cut=0.55):
@@ -382,11 +393,11 @@ def varholt_emblem():
     stars(inside, random.Random(4), 40, (40, 40, 400, 260), colours=(CREAM, MINT), big=2.5)
     crescent(inside, 300, 130, 42, CREAM)
     inside.circle(300, 130, 70, CREAM, alpha=0.12, blur=16)
-    inside.polygon(hill_points(random.Random(9), 0, size, 330, 50, 0.7, size + 4), MOSS)
+    inside.polygon(hill_points(random.Random(9), 0, size, 330, 50, 0.7, size + 4), mix(MOSS, LEAF, 0.35))
     inside.polygon(hill_points(random.Random(2), 0, size, 380, 30, 1.0, size + 4), mix(MOSS, PLUM_DARK, 0.35))
-    pine(inside, 220, 318, 190, mix(MOSS, PLUM_DARK, 0.45))
-    pine(inside, 150, 330, 130, mix(MOSS, PLUM_DARK, 0.3))
-    pine(inside, 292, 334, 120, mix(MOSS, PLUM_DARK, 0.3))
+    pine(inside, 220, 318, 190, mix(MOSS, PLUM_DARK, 0.25), lit=mix(MOSS, LEAF, 0.45), outline=PLUM_DARK)
+    pine(inside, 150, 330, 130, mix(MOSS, PLUM_DARK, 0.15), lit=mix(MOSS, LEAF, 0.6), outline=PLUM_DARK)
+    pine(inside, 292, 334, 120, mix(MOSS, PLUM_DARK, 0.15), lit=mix(MOSS, LEAF, 0.6), outline=PLUM_DARK)
     inside.line(bezier((120, 372), (220, 350), (330, 376)), 4, LEAF, alpha=0.6)
     c.paste_masked(inside.img, (m - 180, m - 180, m + 180, m + 180),
                    lambda d, p, k: d.ellipse(p(m - 180, m - 180) + p(m + 180, m + 180), fill=255))
@@ -529,7 +540,7 @@ def lantern(c, x, y):
 
 def thorny_vine(c, pts, rng):
     c.line(pts, 16, PLUM_DARK)
-    c.line(pts, 9, mix(RUST, CORAL, 0.35))
+    c.line(pts, 9, mix(MOSS, LEAF, 0.5))
     for k in range(3, len(pts) - 2, 4):
         (x0, y0), (x1, y1) = pts[k - 1], pts[k + 1]
         dx, dy = x1 - x0, y1 - y0
@@ -540,9 +551,9 @@ def thorny_vine(c, pts, rng):
         tip = (x + nx * side * 24, y + ny * side * 24)
         c.polygon([(x - dx / n * 8, y - dy / n * 8), (x + dx / n * 8, y + dy / n * 8), tip], PLUM_DARK)
         c.polygon([(x - dx / n * 4, y - dy / n * 4), (x + dx / n * 4, y + dy / n * 4),
-                   (x + nx * side * 18, y + ny * side * 18)], mix(CORAL, CREAM, 0.3))
-        if rng.random() < 0.3:
-            c.circle(x - nx * side * 10, y - ny * side * 10, 6, LEAF)
+                   (x + nx * side * 18, y + ny * side * 18)], mix(CORAL, RUST, 0.3))
+        if rng.random() < 0.35:
+            c.circle(x - nx * side * 10, y - ny * side * 10, 6, LILAC)
 
 
 def level2_loading(sheets):

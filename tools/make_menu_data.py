@@ -412,13 +412,22 @@ def write_json(path, content):
 
 
 def update_shared_resources(mine):
-    """Put this content's sprite sources into the shared table, keeping every other entry and the
-    order of the entries that were there before; ours follow as one block."""
+    """Put this content's sprite sources into the shared table as one block, keeping every other
+    entry where it is. The block stays where it already stands (so the order of the generators
+    in make-content does not reorder the file); a first run appends it."""
     path = DATA / "Resources" / "SharedResources.json"
     root = json.loads(path.read_text(encoding="utf-8")) if path.exists() else {"SharedResources": {}}
     key = next(iter(root)) if root else "SharedResources"
-    table = {name: value for name, value in root.get(key, {}).items() if name not in mine}
-    table.update(mine)
+    table, placed = {}, False
+    for name, value in root.get(key, {}).items():
+        if name in mine:
+            if not placed:
+                table.update(mine)
+                placed = True
+        else:
+            table[name] = value
+    if not placed:
+        table.update(mine)
     write_json(path, {key: table})
 
 

@@ -4,10 +4,12 @@
 #include <imgui_stdlib.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ProcessReset.h"
 #include "objects/ComponentPanels.h"
 #include "objects/FieldTable.h"
 #include "objects/IComponent.h"
@@ -21,7 +23,27 @@ constexpr int IntStep = 1;
 constexpr int IntFastStep = 100;
 
 const bool Registered = (ComponentPanels::SetFieldPanel(&FieldPanel::Draw), true);
+
+std::function<void()>& EditHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+const bool resetHookAdded = (AddProcessResetHook([] { EditHook() = nullptr; }), true);
+
+// Stores what a widget produced, telling the editor first.
+template <class T>
+void Apply(bool edited, T& member, const T& value) {
+  if (!edited) return;
+  FieldPanel::NoteEdit();
+  member = value;
+}
 }  // namespace
+
+void FieldPanel::SetEditHook(std::function<void()> hook) { EditHook() = std::move(hook); }
+
+void FieldPanel::NoteEdit() {
+  if (EditHook()) EditHook()();
+}
 
 void FieldPanel::Draw(IComponent& component) {
   (void)Registered;
@@ -66,34 +88,46 @@ void FieldPanel::DrawWidget(IComponent& component, const Field& field) {
     }
     return;
   }
+  // Every widget works on a copy: the editor hears of an edit before the component changes, so
+  // that its undo history can keep the scene as it was.
   switch (field.Kind) {
-    case FieldKind::Float:
+    case FieldKind::Float: {
+      float typed = *static_cast<float*>(value);
       ImGui::SetNextItemWidth(ItemWidth);
-      ImGui::InputFloat(label, static_cast<float*>(value), 0.0f, 0.0f, "%.3f");
-      return;
-    case FieldKind::Int:
-      ImGui::SetNextItemWidth(ItemWidth);
-      ImGui::InputInt(label, static_cast<std::int32_t*>(value), IntStep, IntFastStep);
-      return;
-    case FieldKind::Index: {
-      ImGui::SetNextItemWidth(ItemWidth);
-      auto& index = *static_cast<std::uint32_t*>(value);
-      int typed = static_cast<int>(index);
-      if (ImGui::InputInt(label, &typed, IntStep, IntFastStep) && typed >= 0)
-        index = static_cast<std::uint32_t>(typed);
+      Apply(ImGui::InputFloat(label, &typed, 0.0f, 0.0f, "%.3f"), *static_cast<float*>(value), typed);
       return;
     }
-    case FieldKind::Bool:
-      ImGui::Checkbox(label, static_cast<bool*>(value));
-      return;
-    case FieldKind::String:
+    case FieldKind::Int: {
+      std::int32_t typed = *static_cast<std::int32_t*>(value);
       ImGui::SetNextItemWidth(ItemWidth);
-      ImGui::InputText(label, static_cast<std::string*>(value));
+      Apply(ImGui::InputInt(label, &typed, IntStep, IntFastStep), *static_cast<std::int32_t*>(value), typed);
       return;
-    case FieldKind::Vec2:
+    }
+    case FieldKind::Index: {
+      auto& index = *static_cast<std::uint32_t*>(value);
+      int typed = static_cast<int>(index);
       ImGui::SetNextItemWidth(ItemWidth);
-      ImGui::InputFloat2(label, &static_cast<Vec2*>(value)->x, "%.3f");
+      if (ImGui::InputInt(label, &typed, IntStep, IntFastStep) && typed >= 0)
+        Apply(true, index, static_cast<std::uint32_t>(typed));
       return;
+    }
+    case FieldKind::Bool: {
+      bool ticked = *static_cast<bool*>(value);
+      Apply(ImGui::Checkbox(label, &ticked), *static_cast<bool*>(value), ticked);
+      return;
+    }
+    case FieldKind::String: {
+      std::string typed = *static_cast<std::string*>(value);
+      ImGui::SetNextItemWidth(ItemWidth);
+      Apply(ImGui::InputText(label, &typed), *static_cast<std::string*>(value), typed);
+      return;
+    }
+    case FieldKind::Vec2: {
+      Vec2 typed = *static_cast<Vec2*>(value);
+      ImGui::SetNextItemWidth(ItemWidth);
+      Apply(ImGui::InputFloat2(label, &typed.x, "%.3f"), *static_cast<Vec2*>(value), typed);
+      return;
+    }
     case FieldKind::StringList:
       return;  // string lists have custom panels
     case FieldKind::Vec2List: {
@@ -101,12 +135,19 @@ void FieldPanel::DrawWidget(IComponent& component, const Field& field) {
       ImGui::TextUnformatted(label);
       for (std::size_t i = 0; i < points.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));  // every input is labelled " "
+        Vec2 typed = points[i];
         ImGui::SetNextItemWidth(ItemWidth);
-        ImGui::InputFloat2(" ", &points[i].x, "%.3f");
+        Apply(ImGui::InputFloat2(" ", &typed.x, "%.3f"), points[i], typed);
         ImGui::PopID();
       }
-      if (field.AddButton && ImGui::Button(field.AddButton)) points.emplace_back(0.0f, 0.0f);
-      if (field.RemoveButton && ImGui::Button(field.RemoveButton) && !points.empty()) points.pop_back();
+      if (field.AddButton && ImGui::Button(field.AddButton)) {
+        NoteEdit();
+        points.emplace_back(0.0f, 0.0f);
+      }
+      if (field.RemoveButton && ImGui::Button(field.RemoveButton) && !points.empty()) {
+        NoteEdit();
+        points.pop_back();
+      }
       return;
     }
   }
@@ -116,6 +157,7 @@ void FieldPanel::DrawSteps(IComponent& component, const Field& field) {
   const FieldSteps& steps = field.Steps;
   if (!steps.Labels[0]) return;
   auto press = [&](int axis, float sign) {
+    NoteEdit();
     if (steps.Press) {
       steps.Press(component, axis, sign);
     } else if (field.Kind == FieldKind::Vec2) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace Nimb {
 
 struct Field;
@@ -13,6 +15,11 @@ class IComponent;
 class FieldPanel {
  public:
   static void Draw(IComponent& component);
+  // What runs right before a panel changes a component, with the widget that changes it as
+  // ImGui's last item (the editor's undo history); installed by the editor, none by default.
+  static void SetEditHook(std::function<void()> hook);
+  // Runs the edit hook, if any.
+  static void NoteEdit();
 
  private:
   static void DrawWidget(IComponent& component, const Field& field);

@@ -3,19 +3,43 @@
 #include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "editor/ArchetypeAdder.h"
+#include "editor/ComponentMenu.h"
+#include "editor/FPSWindow.h"
+#include "editor/FieldPanel.h"
+#include "editor/GameObjectList.h"
+#include "editor/ObjectAdder.h"
+#include "editor/SpriteSourceAdder.h"
+#include "editor/WorldPicker.h"
 #include "engine/Engine.h"
+#include "engine/Keyboard.h"
+#include "engine/Mouse.h"
 #include "engine/Window.h"
+#include "gameplay/Camera.h"
+#include "objects/GameObject.h"
+#include "platform/InputSource.h"
 #include "platform/PlatformSettings.h"
 #include "rendering/Graphics.h"
+#include "rendering/QuadMeshCache.h"
+#include "rendering/Sprite.h"
+#include "scenes/GameNames.h"
+#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
 namespace {
 constexpr const char* GlslVersion = "#version 330 core";
+constexpr int LeftButton = 0;
+constexpr int PointerButtons = 3;  // left, right, middle
+constexpr double NsPerSecond = 1e9;
+constexpr float FirstFrameTime = 1.0f / 60.0f;
+constexpr float ShortestFrameTime = 1e-4f;  // ImGui needs time to pass between frames
 
 // The span in picture units of `pixels` framebuffer pixels at `scale` pixels a unit, nudged up so
 // that the backend, which multiplies back and truncates, gets all of the pixels.
@@ -31,6 +55,8 @@ LevelEditor::LevelEditor(Engine& engine) : engine(engine), graphics(engine.Get<G
 
 LevelEditor::~LevelEditor() {
   windows.clear();
+  FieldPanel::SetEditHook(nullptr);
+  Keyboard::SetEditorHook(nullptr);
   if (!hosting) return;
   // At process exit without a shutdown the driver may be tearing down already; the context and
   // the backends' objects go with the process.
@@ -41,23 +67,64 @@ LevelEditor::~LevelEditor() {
 }
 
 void LevelEditor::Init() {
+  objects = engine.Get<GameObjectManager>();
+  camera = engine.Get<Camera>();
+  mouse = engine.Get<Mouse>();
+  history = EditHistory(objects);
   GLFWwindow* window = GetWindowHandle();
   if (!GetPlatformSettings().Headless && window && GetGraphicsDevice()) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the editor keeps no layout file in the working directory
-    // The game owns the cursor (hidden, or as the menus set it); ImGui must not change it.
+    // The game owns the cursor's look (hidden, or as the menus set it); ImGui must not change it.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui_ImplGlfw_InitForOpenGL(window, true);  // chains to the game's own handlers
     ImGui_ImplOpenGL3_Init(GlslVersion);
     hosting = true;
   }
+  AddWindow(std::make_unique<GameObjectList>(*this));
+  AddWindow(std::make_unique<ComponentMenu>(*this));
+  AddWindow(std::make_unique<ObjectAdder>(*this));
+  AddWindow(std::make_unique<FPSWindow>(*this));
+  AddWindow(std::make_unique<ArchetypeAdder>(*this));
+  AddWindow(std::make_unique<SpriteSourceAdder>(*this));
   for (auto& editorWindow : windows) editorWindow->Init();
+  Keyboard::SetEditorHook([this] { Visible = !Visible; });
+  FieldPanel::SetEditHook([this] { NoteEdit(); });
+  if (objects) lastCurrentScene = objects->CurrentScene;
 }
 
 void LevelEditor::AddWindow(std::unique_ptr<IImGuiWindow> window) {
   if (window) windows.push_back(std::move(window));
+}
+
+GameObjectList* LevelEditor::ObjectList() {
+  for (auto& window : windows)
+    if (window->GetWindowType() == GameObjectList::WindowType)
+      return dynamic_cast<GameObjectList*>(window.get());
+  return nullptr;
+}
+
+void LevelEditor::NoteEdit() {
+  GameObjectList* list = ObjectList();
+  if (!list || list->SelectedScene.empty()) return;
+  const bool working = ImGui::GetCurrentContext() && ImGui::IsItemActive();
+  history.Record(list->SelectedScene, working ? ImGui::GetItemID() : 0);
+}
+
+bool LevelEditor::Undo() {
+  if (!history.Undo()) return false;
+  dragged = nullptr;
+  if (GameObjectList* list = ObjectList()) list->Remember();
+  return true;
+}
+
+bool LevelEditor::Redo() {
+  if (!history.Redo()) return false;
+  dragged = nullptr;
+  if (GameObjectList* list = ObjectList()) list->Remember();
+  return true;
 }
 
 Vec2 LevelEditor::PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, int framebufferHeight) {
@@ -68,46 +135,166 @@ Vec2 LevelEditor::PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, i
   return {(pixel.x - left) / scale, (pixel.y - top) / scale};
 }
 
+void LevelEditor::FollowVisibility() {
+  if (Visible == shown) return;
+  shown = Visible;
+  Window::ForceNormalCursor(Visible);
+  if (!Visible) {
+    Keyboard::SetCaptured(false);
+    Mouse::SetCaptured(false);
+    dragged = nullptr;
+    pointerOverObject = false;
+  }
+}
+
+void LevelEditor::FollowCurrentScene() {
+  if (!objects || objects->CurrentScene == lastCurrentScene) return;
+  // The old scene's objects are gone: its steps could only rebuild a scene nobody plays.
+  if (!Names::IsOverlay(lastCurrentScene)) history.Forget(lastCurrentScene);
+  if (GameObjectList* list = ObjectList();
+      list && !lastCurrentScene.empty() && list->SelectedScene == lastCurrentScene) {
+    list->SelectedScene = objects->CurrentScene;
+    list->Select(nullptr);
+  }
+  dragged = nullptr;
+  lastCurrentScene = objects->CurrentScene;
+}
+
+void LevelEditor::FeedInput() {
+  ImGuiIO& io = ImGui::GetIO();
+  InputSource& input = GetInputSource();
+  const std::int64_t now = input.NowNs();
+  io.DeltaTime = lastFrameNs < 0
+                     ? FirstFrameTime
+                     : std::max(ShortestFrameTime, static_cast<float>((now - lastFrameNs) / NsPerSecond));
+  lastFrameNs = now;
+  // The pointer as the game sees it (the input source), taken through the letterbox into the
+  // picture the overlay is laid out on.
+  double x = 0.0, y = 0.0;
+  input.GetCursorPos(x, y);
+  int width = DesignWidth, height = DesignHeight;
+  input.GetWindowSize(width, height);
+  const Vec2 picture =
+      Mouse::PictureFromWindow({static_cast<float>(x), static_cast<float>(y)}, width, height);
+  io.MousePos = ImVec2(picture.x, picture.y);
+  for (int i = 0; i < PointerButtons; ++i) io.MouseDown[i] = input.IsMouseButtonPressed(i);
+}
+
+void LevelEditor::HandleShortcuts() {
+  const ImGuiIO& io = ImGui::GetIO();
+  // A field being typed into has its own undo.
+  if (!io.KeyCtrl || io.WantTextInput) return;
+  if (ImGui::IsKeyPressed(Keys::Z, false)) {
+    if (io.KeyShift)
+      Redo();
+    else
+      Undo();
+  } else if (ImGui::IsKeyPressed(Keys::Y, false)) {
+    Redo();
+  }
+}
+
+std::string LevelEditor::PickedScene() {
+  GameObjectList* list = ObjectList();
+  if (list && !list->SelectedScene.empty()) return list->SelectedScene;
+  return objects ? objects->CurrentScene : std::string();
+}
+
+void LevelEditor::HandleWorldPointer() {
+  pointerOverObject = false;
+  GameObjectList* list = ObjectList();
+  if (!list || !objects || !camera || !mouse) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  const std::string scene = PickedScene();
+  const Nimb::ObjectList* sceneObjects = objects->FindList(scene);
+  const Vec2 pointer =
+      camera->Position + Vec2(static_cast<float>(mouse->Position.x), static_cast<float>(mouse->Position.y));
+  if (dragged) {
+    GameObject* object = list->SelectedObject();
+    if (!io.MouseDown[LeftButton] || object != dragged) {
+      dragged = nullptr;
+      return;
+    }
+    const Vec2 delta = pointer - dragPointer;
+    if (delta.x == 0.0f && delta.y == 0.0f) return;
+    if (!dragRecorded) {
+      history.Record(scene);
+      dragRecorded = true;
+    }
+    WorldPicker::MoveBy(*object, delta, Names::IsOverlay(scene));
+    dragPointer = pointer;
+    return;
+  }
+  if (io.WantCaptureMouse || !sceneObjects) return;
+  GameObject* hit = WorldPicker::ObjectAt(*sceneObjects, pointer);
+  pointerOverObject = hit != nullptr;
+  if (!hit || !ImGui::IsMouseClicked(LeftButton)) return;
+  if (list->SelectedScene != scene) list->SelectedScene = scene;
+  list->Select(hit);
+  dragged = hit;
+  dragPointer = pointer;
+  dragRecorded = false;
+}
+
+void LevelEditor::DrawSelectionOutline() {
+  GameObjectList* list = ObjectList();
+  GameObject* object = list ? list->SelectedObject() : nullptr;
+  Vec2 centre, half;
+  if (!object || !graphics || !WorldPicker::Box(*object, centre, half)) return;
+  outline.vertexBuffer = GetQuadMesh(0);
+  outline.outlineMatrix = Sprite::OutlineMatrix(half, {0.0f, 0.0f}, centre);
+  graphics->DrawOutline(outline);
+  graphics->Flush();
+}
+
 void LevelEditor::Draw() {
+  FollowVisibility();
+  FollowCurrentScene();
   if (!hosting) return;
   // The overlay goes over every sprite drawn so far.
   if (graphics) graphics->Flush();
   if (Visible) {
+    DrawSelectionOutline();
     DrawOverlay();
   } else {
-    // Hidden, the overlay would show nothing: no ImGui frame is run (its backends would ask the
-    // display server for the window's sizes and the pointer, and set up and restore the drawing
-    // state, every frame). What the input handlers queued meanwhile is dropped, so that showing
-    // the windows does not replay it.
+    // Hidden, the overlay would show nothing: no ImGui frame is run (it would set up and restore
+    // the drawing state every frame). What the input handlers queued meanwhile is dropped, so that
+    // showing the windows does not replay it.
     ImGuiIO& io = ImGui::GetIO();
     io.ClearInputCharacters();
     io.MouseWheel = io.MouseWheelH = 0.0f;
+    lastFrameNs = -1;
   }
   if (GpuSwapChain* swapChain = GetSwapChain()) swapChain->Present(0, 0);
 }
 
 void LevelEditor::DrawOverlay() {
   ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplGlfw_NewFrame();
+  // The platform backend's own frame is not run: it would ask the display server for the
+  // window's sizes and the pointer (round trips every frame), and the pointer must be the one the
+  // game reads.
+  FeedInput();
   ImGuiIO& io = ImGui::GetIO();
-  // The overlay is laid out on the 1920 × 1080 picture and drawn where the picture lies in the
-  // window (letterboxed when the window has another size).
-  const std::shared_ptr<GpuRenderTargetView> target = GetBackBufferView();
-  const GpuRect placed = target ? target->Placement() : GpuRect{};
-  const int framebufferHeight = target ? target->FramebufferHeight() : 0;
-  if (ImGui::IsMousePosValid(&io.MousePos)) {
-    // Window coordinates to framebuffer pixels (the same on most systems), then into the picture.
-    const Vec2 picture = PictureFromFramebuffer(
-        {io.MousePos.x * io.DisplayFramebufferScale.x, io.MousePos.y * io.DisplayFramebufferScale.y}, placed,
-        framebufferHeight);
-    io.MousePos = ImVec2(picture.x, picture.y);
-  }
   io.DisplaySize =
       ImVec2(static_cast<float>(Graphics::BackBufferWidth), static_cast<float>(Graphics::BackBufferHeight));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   ImGui::NewFrame();
   for (auto& editorWindow : windows) editorWindow->Draw();
+  HandleShortcuts();
+  HandleWorldPointer();
   ImGui::Render();
+  // A field typed into stays one edit until it lets go.
+  if (history.ContinuingWidget() != 0 && ImGui::GetActiveID() != history.ContinuingWidget())
+    history.EndContinuing();
+  // What the windows take does not reach the game; a key already down reads as released.
+  Keyboard::SetCaptured(ImGui::IsAnyItemActive());
+  Mouse::SetCaptured(io.WantCaptureMouse || ImGui::IsAnyItemActive() || dragged || pointerOverObject);
+
+  // The overlay is laid out on the 1920 × 1080 picture and drawn where the picture lies in the
+  // window (letterboxed when the window has another size).
+  const std::shared_ptr<GpuRenderTargetView> target = GetBackBufferView();
+  const GpuRect placed = target ? target->Placement() : GpuRect{};
+  const int framebufferHeight = target ? target->FramebufferHeight() : 0;
   GpuContext* context = GetGraphicsContext();
   if (context) context->OMSetRenderTargets(target);
   ImDrawData* drawData = ImGui::GetDrawData();

@@ -1,21 +1,33 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "editor/EditHistory.h"
 #include "editor/IImGuiWindow.h"
 #include "engine/ISystem.h"
 #include "engine/Math.h"
 #include "platform/Gpu.h"
+#include "rendering/SpriteDrawData.h"
 
 namespace Nimb {
 
+class Camera;
 class Engine;
+class GameObject;
+class GameObjectList;
+class GameObjectManager;
 class Graphics;
+class Mouse;
 
 // Hosts the in-game editor on Dear ImGui (GLFW and OpenGL 3 backends) and ends every rendered
 // frame: its draw runs one ImGui frame over the scene while Visible, drawing the windows, and
-// presents the swap chain without vertical sync in every frame. Headless runs host nothing.
+// presents the swap chain without vertical sync in every frame. F1 shows and hides the windows. While they
+// are shown the cursor is the normal one, ImGui takes the pointer and the keys it works with (the game does
+// not see them), a click on an object in the world selects it and a drag moves it, the selected object is
+// outlined, and Ctrl+Z undoes an edit (Ctrl+Y or Ctrl+Shift+Z redoes it). Headless runs host nothing.
 class LevelEditor : public ISystem {
  public:
   static constexpr SystemType Type = LevelEditorType;
@@ -27,8 +39,10 @@ class LevelEditor : public ISystem {
   // destroys the ImGui context.
   ~LevelEditor() override;
 
-  // Creates the ImGui context (writing no imgui.ini) and starts both backends on the game window,
-  // then initialises the windows in list order.
+  // Creates the ImGui context (writing no imgui.ini) and starts both backends on the game window;
+  // appends the six windows ("GameObject List", the component menu, "Object Adder", "FPS",
+  // "Archetype Adder", "Sprite Source Adder") and initialises every window in list order; F1
+  // toggles Visible from now on.
   void Init() override;
   void Update(float) override {}
   // While Visible one ImGui frame with the windows, drawn into the back buffer; then the present.
@@ -38,24 +52,61 @@ class LevelEditor : public ISystem {
   // Appends a window (owned from now on); the windows are drawn in list order.
   void AddWindow(std::unique_ptr<IImGuiWindow> window);
   const std::vector<std::unique_ptr<IImGuiWindow>>& Windows() const { return windows; }
+  // The first window of type 0 (the "GameObject List"), whose selection the other windows work on;
+  // null when there is none.
+  GameObjectList* ObjectList();
 
   Engine& GetEngine() { return engine; }
+  EditHistory& History() { return history; }
+  // Right before an editor window changes the selected scene: the history keeps the scene as it
+  // is. ImGui's last item is the widget making the change (typing into one field is one edit).
+  void NoteEdit();
+  // Undoes or redoes the last edit; the selection stays at its place in the list.
+  bool Undo();
+  bool Redo();
 
   // A framebuffer pixel (from the top left) as a point of the 1920 × 1080 picture, which lies at
   // `placement` (from the bottom left) in a framebuffer `framebufferHeight` pixels tall: how the
-  // pointer reaches the overlay through the letterbox.
+  // overlay is placed through the letterbox.
   static Vec2 PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, int framebufferHeight);
 
-  bool Visible = false;  // nothing in the game sets it
+  bool Visible = false;  // F1 toggles it
 
  private:
-  // The ImGui frame: both backends' frames, the windows, the overlay drawn through the letterbox.
+  // Follows Visible: the normal cursor while shown, the game's input given back while hidden.
+  void FollowVisibility();
+  // Forgets the edits of a scene that a scene change unloaded.
+  void FollowCurrentScene();
+  // The pointer and buttons from the input source, in picture coordinates, and the frame time.
+  void FeedInput();
+  // The ImGui frame: the windows, the shortcuts and the world pointer, the overlay drawn through
+  // the letterbox.
   void DrawOverlay();
+  void HandleShortcuts();
+  // Click-to-select and drag in the world, for the pointer outside the windows.
+  void HandleWorldPointer();
+  void DrawSelectionOutline();
+  // The scene clicks in the world work on: the selected one, else the current scene.
+  std::string PickedScene();
 
   Engine& engine;
-  Graphics* graphics;  // not owned; looked up at construction; flushed before the overlay
+  Graphics* graphics;                    // not owned; looked up at construction; flushed before the overlay
+  GameObjectManager* objects = nullptr;  // not owned; looked up in Init
+  Camera* camera = nullptr;              // not owned; looked up in Init
+  Mouse* mouse = nullptr;                // not owned; looked up in Init
   std::vector<std::unique_ptr<IImGuiWindow>> windows;
+  EditHistory history{nullptr};
   bool hosting = false;  // context and backends are up
+  bool shown = false;    // Visible as FollowVisibility last applied it
+  std::string lastCurrentScene;
+  std::int64_t lastFrameNs = -1;
+  // The drag of an object in the world: the object (compared with the selection, never reached
+  // through this pointer), where the pointer was, and whether the history has the scene before it.
+  const GameObject* dragged = nullptr;
+  Vec2 dragPointer{0.0f, 0.0f};
+  bool dragRecorded = false;
+  bool pointerOverObject = false;
+  SpriteDrawData outline;  // the selected object's outline
 };
 
 }  // namespace Nimb

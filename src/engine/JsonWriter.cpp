@@ -1,16 +1,13 @@
 #include "engine/JsonWriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include <rapidjson/internal/dtoa.h>
+
+#include "platform/RegularFile.h"
 
 namespace Nimb {
 
@@ -179,58 +176,7 @@ void JsonWriter::WriteFloatValue(float value) {
 }
 
 bool JsonWriter::WriteToFile(const std::string& path) {
-  // Write beside the target, flush to disk, then rename over it: a failed or interrupted save
-  // leaves the old file as it was, and no temporary file behind.
-  std::string temporary = path + ".saving-XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    std::fprintf(stderr,
-                 "Could not save '%s': cannot create a file beside it (%s); the old file is unchanged\n",
-                 path.c_str(), std::strerror(errno));
-    return false;
-  }
-  // The saved file keeps the mode of the one it replaces; a new one gets what the umask allows,
-  // as any other file the user makes (mkstemp's own mode is private).
-  mode_t mode = 0;
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const char* failed = nullptr;  // the step that failed, with errno saved in `error`
-  int error = 0;
-  auto fail = [&](const char* step) {
-    if (!failed) {
-      failed = step;
-      error = errno;
-    }
-  };
-  const char* data = buffer.data();
-  size_t left = buffer.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail("writing failed");
-      break;
-    }
-    data += written;
-    left -= static_cast<size_t>(written);
-  }
-  if (!failed && ::fsync(fd) != 0) fail("flushing to disk failed");
-  if (!failed && ::fchmod(fd, mode) != 0) fail("setting its mode failed");
-  if (::close(fd) != 0) fail("closing failed");
-  if (!failed && std::rename(temporary.c_str(), path.c_str()) != 0) fail("replacing the old file failed");
-  if (failed) {
-    std::remove(temporary.c_str());
-    std::fprintf(stderr, "Could not save '%s': %s (%s); the old file is unchanged\n", path.c_str(), failed,
-                 std::strerror(error));
-    return false;
-  }
-  return true;
+  return WriteFileReplacing(path, buffer, &failureReason);
 }
 
 }  // namespace Nimb

@@ -51,6 +51,9 @@ class JsonWriter : public I_Json_writer {
 
   // The document written so far.
   const std::string& Text() const { return buffer; }
+  // Why the last WriteToFile failed (the message it printed on standard error); empty after a
+  // successful write.
+  const std::string& FailureReason() const { return failureReason; }
 
   // A float widened to double in RapidJSON's shortest form ("0.10000000149011612", "1.0").
   // Not-finite values have no JSON form: NaN becomes 0.0 and infinities the largest float.
@@ -73,6 +76,7 @@ class JsonWriter : public I_Json_writer {
   void Number(const std::string& key, float value);
 
   std::string buffer;
+  std::string failureReason;
   std::vector<Container> containers;
 };
 

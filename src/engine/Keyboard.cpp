@@ -16,19 +16,30 @@ namespace {
 std::bitset<KeyBitCount> current;
 std::bitset<KeyBitCount> previous;
 std::function<void()> escapeHook;
+std::function<void()> editorHook;
+bool captured = false;
 
-void KeyCallback(GLFWwindow*, int key, int, int action, int) { Keyboard::OnKey(key, action); }
+void KeyCallback(GLFWwindow*, int key, int, int action, int) {
+  // Escape's press is a window event the input source sees first (a replay plays its own).
+  if (key == Keys::Escape && action == GLFW_PRESS) {
+    Window::OnLiveEvent(InputEvent::EscapePressed);
+    return;
+  }
+  Keyboard::OnKey(key, action);
+}
 
 void ResetKeyState() {
   current.reset();
   previous.reset();
   escapeHook = nullptr;
+  editorHook = nullptr;
+  captured = false;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetKeyState), true);
 
 // Asks the input source whether the key is held and, if so, records it in this step's bits.
 bool QueryHeld(int bit, int key) {
-  if (!GetInputSource().IsKeyPressed(key)) return false;
+  if (captured || !GetInputSource().IsKeyPressed(key)) return false;
   current.set(bit);
   return true;
 }
@@ -80,16 +91,24 @@ bool Keyboard::IsKeyTriggered(int key) {
 bool Keyboard::IsKeyReleased(int key) {
   const int bit = KeyIndex(key);
   if (bit < 0 || !previous.test(bit)) return false;
-  if (!GetInputSource().IsKeyPressed(key)) return true;
+  if (captured || !GetInputSource().IsKeyPressed(key)) return true;
   current.set(bit);
   return false;
 }
 
 void Keyboard::OnKey(int key, int action) {
-  if (key != Keys::Escape || action != GLFW_PRESS) return;
-  if (escapeHook) escapeHook();
+  if (action != GLFW_PRESS) return;
+  // Escape in a field the editor is typing into ends the typing; it does not pause the game.
+  if (key == Keys::Escape && escapeHook && !captured) escapeHook();
+  if (key == Keys::F1 && editorHook) editorHook();
 }
 
 void Keyboard::SetEscapeHook(std::function<void()> hook) { escapeHook = std::move(hook); }
+
+void Keyboard::SetEditorHook(std::function<void()> hook) { editorHook = std::move(hook); }
+
+void Keyboard::SetCaptured(bool value) { captured = value; }
+
+bool Keyboard::IsCaptured() { return captured; }
 
 }  // namespace Nimb

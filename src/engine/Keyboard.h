@@ -21,6 +21,8 @@ inline constexpr int A = 65;
 inline constexpr int D = 68;
 inline constexpr int S = 83;
 inline constexpr int W = 87;
+inline constexpr int Y = 89;
+inline constexpr int Z = 90;
 inline constexpr int RightBracket = 93;
 inline constexpr int GraveAccent = 96;
 inline constexpr int Escape = 256;
@@ -60,12 +62,18 @@ class Keyboard : public ISystem {
   // Seen held in the previous step and up now.
   static bool IsKeyReleased(int key);
 
-  // The key handler: escape's first press (not its repeats or release) runs the escape hook;
-  // everything else is ignored.
+  // The key handler: escape's first press (not its repeats or release) runs the escape hook unless
+  // the keyboard is captured, F1's first press the editor hook; everything else is ignored.
   static void OnKey(int key, int action);
   // What escape does (the pause menu's toggle), installed by the game in its Init (process-wide;
   // a process reset removes it).
   static void SetEscapeHook(std::function<void()> hook);
+  // What F1 does (shows or hides the level editor), installed by the editor in its Init.
+  static void SetEditorHook(std::function<void()> hook);
+  // While captured (the editor is typing into one of its fields), no key counts as held for the
+  // game: a key held before the capture is seen released, so none stays stuck down.
+  static void SetCaptured(bool captured);
+  static bool IsCaptured();
 };
 
 }  // namespace Nimb

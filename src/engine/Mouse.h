@@ -27,6 +27,16 @@ class Mouse : public ISystem {
   // The cursor's offset from the centre of the view in world units (camera scale applied,
   // camera position not added); (0, 0) until the first update.
   IntPoint Position;
+  // Whether the mouse button (0 = left) is held for the game: never while captured.
+  static bool IsButtonDown(int button);
+  // While captured (the pointer is over the editor's windows or working one of its widgets),
+  // clicks do not reach the game (process-wide, like the key bits; a process reset clears it).
+  static void SetCaptured(bool captured);
+  static bool IsCaptured();
+  // A point of the window (client pixels from the top left) as a point of the design-size
+  // picture, which a window of another size shows letterboxed.
+  static Vec2 PictureFromWindow(Vec2 cursor, int windowWidth, int windowHeight);
+
   // Latch the buttons use to act once on a release of the left mouse button.
   bool ReleaseSeen = false;
   // The view the cursor is mapped through (column-vector form): not owned, the camera's ViewMatrix,

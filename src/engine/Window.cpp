@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/Keyboard.h"
 #include "engine/ProcessReset.h"
 #include "platform/GlfwInputSource.h"
 #include "platform/GpuWindowHints.h"
@@ -21,12 +22,18 @@ bool closeRequested = false;
 bool headlessCloseFlag = false;
 GLFWwindow* windowHandle = nullptr;
 CursorMode cursorMode = CursorMode::Normal;
+bool normalCursorForced = false;
 std::function<bool()> closeHook;
 std::function<void(bool)> minimizeHook;
 
-void CloseCallback(GLFWwindow*) { Window::OnCloseButton(); }
+void CloseCallback(GLFWwindow* window) {
+  // GLFW set its flag before calling: a close that was held back leaves the window open.
+  if (!Window::OnLiveEvent(InputEvent::CloseButton)) glfwSetWindowShouldClose(window, GLFW_FALSE);
+}
 void FramebufferSizeCallback(GLFWwindow*, int width, int height) { Window::OnFramebufferSize(width, height); }
-void IconifyCallback(GLFWwindow*, int iconified) { Window::OnIconify(iconified == GLFW_TRUE); }
+void IconifyCallback(GLFWwindow*, int iconified) {
+  Window::OnLiveEvent(iconified == GLFW_TRUE ? InputEvent::Minimized : InputEvent::Restored);
+}
 void ErrorCallback(int code, const char* description) {
   std::fprintf(stderr, "GLFW error %d: %s\n", code, description ? description : "(no description)");
 }
@@ -37,6 +44,7 @@ void ResetWindowState() {
   closeHook = nullptr;
   minimizeHook = nullptr;
   cursorMode = CursorMode::Normal;
+  normalCursorForced = false;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
 
@@ -131,9 +139,15 @@ void Window::EnterWindowed() {
   glfwSetWindowSize(windowHandle, Width, Height);
 }
 
-void Window::SetCursorMode(CursorMode mode) {
-  cursorMode = mode;
+void Window::ForceNormalCursor(bool force) {
+  normalCursorForced = force;
+  SetCursorMode(cursorMode);
+}
+
+void Window::SetCursorMode(CursorMode asked) {
+  cursorMode = asked;
   if (!windowHandle) return;
+  const CursorMode mode = normalCursorForced ? CursorMode::Normal : asked;
   const int glfwMode = mode == CursorMode::Normal   ? GLFW_CURSOR_NORMAL
                        : mode == CursorMode::Hidden ? GLFW_CURSOR_HIDDEN
                                                     : GLFW_CURSOR_DISABLED;
@@ -159,6 +173,27 @@ void Window::OnCloseButton() {
   if (!windowHandle) headlessCloseFlag = true;  // GLFW sets its own flag before calling us
   if (closeHook && closeHook()) return;
   RequestClose();
+}
+
+bool Window::OnLiveEvent(InputEvent event) {
+  if (!GetInputSource().PassEvent(event)) return false;
+  DeliverEvent(event);
+  return true;
+}
+
+void Window::DeliverEvent(InputEvent event) {
+  switch (event) {
+    case InputEvent::EscapePressed:
+      Keyboard::OnKey(Keys::Escape, GLFW_PRESS);
+      break;
+    case InputEvent::CloseButton:
+      OnCloseButton();
+      break;
+    case InputEvent::Minimized:
+    case InputEvent::Restored:
+      OnIconify(event == InputEvent::Minimized);
+      break;
+  }
 }
 
 void Window::OnFramebufferSize(int, int) {

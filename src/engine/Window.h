@@ -5,6 +5,7 @@
 
 #include "engine/ISystem.h"
 #include "platform/DesignResolution.h"
+#include "platform/InputSource.h"
 
 struct GLFWwindow;
 
@@ -44,6 +45,9 @@ class Window : public ISystem {
   // Sets the cursor mode over the window. The mode is remembered also without a window.
   static void SetCursorMode(CursorMode mode);
   static CursorMode GetCursorMode();
+  // While forced (the level editor is shown), the window shows the normal cursor whatever mode
+  // the game asks for; the mode asked for last applies again when the force ends.
+  static void ForceNormalCursor(bool force);
 
   // The window's close button was pressed (GLFW has already set the should-close flag): the close
   // hook first, then the quit unless the hook took the close over.
@@ -51,6 +55,12 @@ class Window : public ISystem {
   // The system asked the program to stop (SIGTERM, SIGINT or SIGHUP, noted by the platform's
   // handler and picked up in Update): the game quits as after the close button, even while paused.
   static void OnStopSignal();
+  // An event as the window system delivers it: the input source is told first and may hold it
+  // back; otherwise it is delivered. Returns whether it was delivered.
+  static bool OnLiveEvent(InputEvent event);
+  // Acts on an event: escape's press goes to the keyboard's handler, the close button to
+  // OnCloseButton, minimise and restore to OnIconify. Replays deliver recorded events here.
+  static void DeliverEvent(InputEvent event);
   // The framebuffer changed size: keep the 16:9 picture.
   static void OnFramebufferSize(int width, int height);
   // The window was minimised (true) or restored (false): passed to the minimise hook.

@@ -19,7 +19,7 @@ constexpr float ScreenAspect = 1.7777778f;  // bits 0x3fe38e39
 // keys lie outside it and are only asked for.
 bool Held(int key) {
   if (KeyIndex(key) >= 0) return Keyboard::IsKeyDown(key);
-  return GetInputSource().IsKeyPressed(key);
+  return !Keyboard::IsCaptured() && GetInputSource().IsKeyPressed(key);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@
 namespace Nimb {
 
 namespace {
-constexpr float RideDrop = 10.0f;  // a cat on a sinking platform is placed this far lower
+// How far above a sinking moving platform a cat that stands on it may be at the next contact and
+// still ride it (world units).
+constexpr float RideMargin = 10.0f;
 constexpr Vec2 FireworksAbovePlayer{0.0f, 150.0f};
 constexpr std::int32_t FireworksFrames = 25;
 constexpr float FireworksFrameTime = 0.2f;
@@ -97,9 +99,51 @@ bool CollisionSystem::TestOverlap(RectCollider& collider, GameObject& first, Gam
          p.y + hp.y >= o.y - ho.y;
 }
 
+// A cat standing on a moving platform that sinks starts each step's fall from rest, so its gravity
+// takes it down more slowly than the platform at first: at the next pass it is a little above the
+// platform's top and touches nothing. Within RideMargin it still rides and is put back on the top.
+// (Placing a rider RideMargin below the contact line instead keeps the contact too, but shows the
+// cat sunk into the platform for the whole ride.)
+void CollisionSystem::HoldRider(RectCollider& collider, GameObject& first, GameObject& second,
+                                const BoxPair& boxes) {
+  if (!BehaviorAs<MovingPlatform>(second) || !first.GetComponentAs<Transform>() ||
+      !second.GetComponentAs<Transform>() || !RectangleOf(second))
+    return;
+  const auto* ride = second.GetComponentAs<Physics>();
+  auto* controller = BehaviorAs<PlayerController>(first);
+  if (!ride || !(ride->Velocity.y < 0.0f) || !controller || !controller->OnPlatform) return;
+  const Vec2 p = boxes.PlayerCentre, hp = boxes.PlayerHalf, o = boxes.OtherCentre, ho = boxes.OtherHalf;
+  const float gap = (p.y - hp.y) - (o.y + ho.y);
+  if (!(p.x - hp.x < o.x + ho.x && p.x + hp.x > o.x - ho.x && gap > 0.0f && gap <= RideMargin)) return;
+  Land(first, second);
+  auto* transform = first.GetComponentAs<Transform>();
+  transform->Translation.y = o.y + ho.y + hp.y - collider.TranslationOffset.y;
+  transform->IsDirty = true;
+}
+
+void CollisionSystem::Land(GameObject& first, GameObject& second) {
+  if (BehaviorAs<MovingPlatform>(second)) {
+    const auto* ride = second.GetComponentAs<Physics>();
+    auto* physics = first.GetComponentAs<Physics>();
+    if (ride && physics && ride->Velocity.x != 0.0f) physics->Velocity = ride->Velocity;
+  }
+  auto* breaking = BehaviorAs<BreakPlatform>(second);
+  if (breaking && breaking->CurrState == BreakPlatform::Intact) breaking->NextState = BreakPlatform::Breaking;
+  if (auto* controller = BehaviorAs<PlayerController>(first)) {
+    controller->StopFalling();
+    controller->OnPlatform = true;
+  } else {
+    ReportOnce("object '" + first.Name +
+               "': a \"Player\" without a player controller cannot stand on platforms");
+  }
+}
+
 void CollisionSystem::ResolvePlatformContact(RectCollider& collider, GameObject& first, GameObject& second) {
   BoxPair boxes;
-  if (!TestOverlap(collider, first, second, boxes)) return;
+  if (!TestOverlap(collider, first, second, boxes)) {
+    HoldRider(collider, first, second, boxes);
+    return;
+  }
   auto* breaking = BehaviorAs<BreakPlatform>(second);
   if (breaking && !breaking->PlatActive) return;
 
@@ -114,22 +158,8 @@ void CollisionSystem::ResolvePlatformContact(RectCollider& collider, GameObject&
   }
   if (boxes.ReachesY) {
     if (d.y > 0.0f) {
-      target.y = o.y + hp.y + ho.y;
-      if (BehaviorAs<MovingPlatform>(second)) {
-        const auto* ride = second.GetComponentAs<Physics>();
-        auto* physics = first.GetComponentAs<Physics>();
-        if (ride && physics && ride->Velocity.x != 0.0f) physics->Velocity = ride->Velocity;
-        if (ride && ride->Velocity.y < 0.0f) target.y -= RideDrop;
-      }
-      if (breaking && breaking->CurrState == BreakPlatform::Intact)
-        breaking->NextState = BreakPlatform::Breaking;
-      if (auto* controller = BehaviorAs<PlayerController>(first)) {
-        controller->StopFalling();
-        controller->OnPlatform = true;
-      } else {
-        ReportOnce("object '" + first.Name +
-                   "': a \"Player\" without a player controller cannot stand on platforms");
-      }
+      target.y = o.y + hp.y + ho.y;  // on a sinking platform too: see HoldRider
+      Land(first, second);
     } else if (d.y <= 0.0f) {
       target.y = o.y - hp.y - ho.y;
     }

@@ -65,6 +65,12 @@ class CollisionSystem : public ISystem {
   void HandleCollectibleContact(RectCollider& collider, GameObject& first, GameObject& second);
 
  private:
+  // The landing effects on top of a platform: a moving one carries the cat sideways, an intact
+  // breaking one starts to break, and the cat stops falling and stands.
+  void Land(GameObject& first, GameObject& second);
+  // Keeps a cat that stands on a sinking moving platform on it when the platform has sunk away
+  // from under it by at most RideMargin since the last step.
+  void HoldRider(RectCollider& collider, GameObject& first, GameObject& second, const BoxPair& boxes);
   void ApplyHazard(GameObject& player, GameObject& hazard);
   // One line on standard error per distinct problem of the data.
   void ReportOnce(const std::string& message);

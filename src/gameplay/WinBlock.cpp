@@ -40,8 +40,7 @@ const FieldTable* WinBlock::Fields() {
                                       .NotCloned()
                                       .Add("NextState", &WinBlock::NextState)
                                       .NotCloned()
-                                      .Add("NextScene", &WinBlock::NextScene)
-                                      .Panel("NextScene");
+                                      .Add("NextScene", &WinBlock::NextScene);
   return &table;
 }
 

@@ -181,14 +181,13 @@ bool ReadVorbisFile(const std::string& path, PcmSound& sound, std::string& error
   sound.SampleRate = stream.SampleRate();
   sound.Samples.clear();
   constexpr int Piece = 4096;
-  const std::int64_t maxFrames = static_cast<std::int64_t>(sound.SampleRate) * MaxWholeVorbisSeconds;
   std::vector<float> piece(static_cast<size_t>(Piece * sound.Channels));
   std::int64_t frames = 0;
   while (const int got = stream.Read(piece.data(), Piece)) {
     frames += got;
-    if (frames > maxFrames) {
-      error = "longer than " + std::to_string(MaxWholeVorbisSeconds) +
-              " s, too long to decode whole (mark its event as a stream)";
+    if (frames > MaxWholeVorbisFrames) {
+      error = "longer than " + std::to_string(MaxWholeVorbisFrames) +
+              " frames, too long to decode whole (mark its event as a stream)";
       sound.Samples.clear();
       return false;
     }

@@ -38,10 +38,11 @@ bool ReadWavFile(const std::string& path, PcmSound& sound, std::string& error);
 // The same from bytes already in memory.
 bool ReadWavBytes(const std::vector<std::uint8_t>& bytes, PcmSound& sound, std::string& error);
 
-// The longest OGG Vorbis sound decoded whole; longer ones are refused (play them as streams).
-inline constexpr int MaxWholeVorbisSeconds = 600;
+// The most frames of an OGG Vorbis sound decoded whole (2 minutes at 48 kHz, 46 MB of stereo
+// floats); longer ones are refused: play them as streams.
+inline constexpr std::int64_t MaxWholeVorbisFrames = 120 * 48000;
 
-// Decodes a whole OGG Vorbis file of at most MaxWholeVorbisSeconds.
+// Decodes a whole OGG Vorbis file of at most MaxWholeVorbisFrames frames.
 bool ReadVorbisFile(const std::string& path, PcmSound& sound, std::string& error);
 
 // Reads a WAV (".wav") or OGG Vorbis (".ogg") file, chosen by the file's first bytes.

@@ -1,12 +1,21 @@
 #pragma once
 // The one seam through which the game reads the keyboard, the mouse buttons, the cursor and
-// the clocks. The game uses the GLFW-backed source; tests and replays install their own.
+// the clocks, and through which the window's events pass on their way to the game. The game uses
+// the GLFW-backed source; tests and replays install their own.
 
 #include <cstdint>
 
 #include "platform/DesignResolution.h"
 
 namespace Nimb {
+
+// What the window system delivers by callback rather than on asking.
+enum class InputEvent {
+  EscapePressed,  // the first press of escape (not its repeats)
+  CloseButton,    // the window's close button
+  Minimized,
+  Restored,
+};
 
 class InputSource {
  public:
@@ -26,6 +35,9 @@ class InputSource {
   virtual std::uint32_t TickMs() = 0;
   // Monotonic clock in nanoseconds.
   virtual std::int64_t NowNs() = 0;
+  // Told of each event the window system delivers, before the game acts on it; false holds the
+  // event back from the game (scripted input plays its own events instead of live ones).
+  virtual bool PassEvent(InputEvent) { return true; }
 };
 
 // The source in use: the installed one, else the process's GLFW-backed source.

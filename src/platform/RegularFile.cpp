@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <string>
 
 namespace Nimb {
 
@@ -47,17 +51,84 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& w
   if (!file) return false;
   bytes.clear();
   struct stat status {};
-  if (::fstat(::fileno(file), &status) == 0 && status.st_size > 0)
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
   char piece[64 * 1024];
   std::size_t got = 0;
-  while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, got);
+  if (::fstat(::fileno(file), &status) == 0 && status.st_size > MaxReadFileBytes) {
+    std::fclose(file);
+    whyNot = "larger than " + std::to_string(MaxReadFileBytes >> 20) + " MiB; not read";
+    return false;
+  }
+  try {
+    if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, got);
+  } catch (const std::exception&) {  // bad_alloc: not enough memory for it
+    std::fclose(file);
+    bytes = std::string();
+    whyNot = "too large to read into memory";
+    return false;
+  }
   const bool failed = std::ferror(file) != 0;
   const int readErrno = errno;
   std::fclose(file);
   if (failed) {
     whyNot = WithErrno("cannot be read", readErrno);
     bytes.clear();
+    return false;
+  }
+  return true;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string* failureReason) {
+  if (failureReason) failureReason->clear();
+  auto report = [&](const std::string& reason) {
+    const std::string message = "Could not save '" + path + "': " + reason + "; the old file is unchanged";
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (failureReason) *failureReason = message;
+  };
+  std::string temporary = path + ".saving-XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    report(std::string("cannot create a file beside it (") + std::strerror(errno) + ")");
+    return false;
+  }
+  // The saved file keeps the mode of the one it replaces; a new one gets what the umask allows,
+  // as any other file the user makes (mkstemp's own mode is private).
+  mode_t mode = 0;
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  const char* failed = nullptr;  // the step that failed, with errno saved in `error`
+  int error = 0;
+  auto fail = [&](const char* step) {
+    if (!failed) {
+      failed = step;
+      error = errno;
+    }
+  };
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      fail("writing failed");
+      break;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  if (!failed && ::fsync(fd) != 0) fail("flushing to disk failed");
+  if (!failed && ::fchmod(fd, mode) != 0) fail("setting its mode failed");
+  if (::close(fd) != 0) fail("closing failed");
+  if (!failed && std::rename(temporary.c_str(), path.c_str()) != 0) fail("replacing the old file failed");
+  if (failed) {
+    std::remove(temporary.c_str());
+    report(std::string(failed) + " (" + std::strerror(error) + ")");
     return false;
   }
   return true;

@@ -8,7 +8,8 @@
 namespace Nimb {
 
 // Input and time under a script's control: tests and replays hold keys and buttons, place the
-// cursor and move a virtual clock. Nothing changes unless the script changes it.
+// cursor and move a virtual clock. Nothing changes unless the script changes it: the live
+// window's events are held back (the script delivers its own through Window::DeliverEvent).
 class ScriptedInputSource : public InputSource {
  public:
   bool IsKeyPressed(int glfwKey) override { return heldKeys.count(glfwKey) != 0; }
@@ -23,6 +24,12 @@ class ScriptedInputSource : public InputSource {
   }
   std::uint32_t TickMs() override { return tickMs; }
   std::int64_t NowNs() override { return nowNs; }
+  bool PassEvent(InputEvent event) override {
+    if (event == InputEvent::CloseButton) liveCloseSeen = true;
+    return false;
+  }
+  // Whether someone pressed the live window's close button (held back from the game).
+  bool LiveCloseSeen() const { return liveCloseSeen; }
 
   void HoldKey(int glfwKey) { heldKeys.insert(glfwKey); }
   void ReleaseKey(int glfwKey) { heldKeys.erase(glfwKey); }
@@ -56,6 +63,7 @@ class ScriptedInputSource : public InputSource {
   int windowHeight = DesignHeight;
   std::uint32_t tickMs = 0;
   std::int64_t nowNs = 0;
+  bool liveCloseSeen = false;
 };
 
 }  // namespace Nimb

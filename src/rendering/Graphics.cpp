@@ -267,21 +267,21 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
     Recording->push_back({constants.ObjectMatrix, constants.CameraMatrix, constants.TextureMatrix, data.alpha,
                           data.textureView != nullptr, data.textureDesc ? data.textureDesc->Width : 0,
                           data.textureDesc ? data.textureDesc->Height : 0});
-  BatchKey key;
-  key.Textured = data.textureView != nullptr;
-  key.Texture = data.textureView;
-  key.Quad = *data.vertexBuffer;
-  key.Camera = constants.CameraMatrix;
-  Gather(key);
+  Gather(data.textureView, *data.vertexBuffer);
   if (DebugDraw) DrawOutline(data);
   if (!Batching) Flush();
 }
 
-void Graphics::Gather(const BatchKey& key) {
-  if (!pending.empty() && (key.Textured != pendingKey.Textured || key.Texture != pendingKey.Texture ||
-                           key.Quad != pendingKey.Quad || !(key.Camera == pendingKey.Camera)))
+void Graphics::Gather(const std::shared_ptr<GpuShaderResourceView>& texture,
+                      const std::shared_ptr<GpuBuffer>& quad) {
+  const Mat4& camera = GetShaderConstants().CameraMatrix;
+  // Compared in place: copying the handles for every sprite would cost two reference counts each.
+  const bool textured = texture != nullptr;
+  if (pending.empty() || textured != pendingKey.Textured || texture != pendingKey.Texture ||
+      quad != pendingKey.Quad || !(camera == pendingKey.Camera)) {
     Flush();
-  if (pending.empty()) pendingKey = key;
+    pendingKey = BatchKey{textured, texture, quad, camera};
+  }
   pending.push_back(CurrentRecord());
   // A sprite of another mesh is drawn alone, from its own buffer.
   if (!unitQuad || pendingKey.Quad != *unitQuad) Flush();

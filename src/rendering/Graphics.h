@@ -99,8 +99,9 @@ class Graphics : public ISystem {
   static constexpr std::uint32_t BackBufferWidth = DesignWidth;    // pixels
   static constexpr std::uint32_t BackBufferHeight = DesignHeight;  // pixels
   static constexpr float ClearColour[4] = {0.0f, 0.5f, 0.5f, 1.0f};
-  // Sprites one draw can carry: the record array the shaders declare (32 KB).
-  static constexpr std::uint32_t SpritesPerDraw = 256;
+  // Sprites one draw can carry: the record array the shaders declare (16 KB, the uniform block
+  // size every OpenGL 3.3 driver offers).
+  static constexpr std::uint32_t SpritesPerDraw = 128;
 
  private:
   // One sprite's record in the shaders' "SpriteRecords" array: its ObjectMatrix rows, the
@@ -123,9 +124,9 @@ class Graphics : public ISystem {
   static SpriteRecord CurrentRecord();
   void UploadConstants(const Mat4& camera);
   void BindProgram(const ShaderProgram& program);
-  // Appends the sprite as the constants hold it now to the batch of `key`, sending the batch
-  // before it first when it is another.
-  void Gather(const BatchKey& key);
+  // Appends the sprite as the constants hold it now (drawn with `texture`, or the generic program
+  // without, over `quad`) to the current batch, sending the batch first when it is another.
+  void Gather(const std::shared_ptr<GpuShaderResourceView>& texture, const std::shared_ptr<GpuBuffer>& quad);
   // Writes `count` records (at most SpritesPerDraw) into the record array and draws `indexCount`
   // indices of the bound mesh with them.
   void DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount);

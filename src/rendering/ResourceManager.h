@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/Fnv1aHash.h"
@@ -25,7 +26,8 @@ class ResourceManager : public ISystem {
   ~ResourceManager() override;
 
   void Init() override {}
-  void Update(float) override {}
+  // Finishes a preload still under way.
+  void Update(float) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
 
@@ -37,6 +39,10 @@ class ResourceManager : public ISystem {
   // "SourceName"). A missing or broken file, or a name the file does not list, loads nothing and
   // says so on standard error.
   void LoadSpriteSource(const std::string& name);
+  // LoadSpriteSource in the background, for start-up: the entry is read now and the source cached,
+  // its picture is decoded on a worker while the caller goes on. The worker is joined, and the
+  // texture made, before the cache is used again (any call here, or the next update step).
+  void PreloadSpriteSource(const std::string& name);
   // Caches the source under its SourceName; a name already cached keeps its entry and the new
   // source is dropped. Null is ignored.
   void AddSpriteSource(std::shared_ptr<SpriteSource> source);
@@ -45,6 +51,13 @@ class ResourceManager : public ISystem {
   std::int32_t FileReads = 0;
 
  private:
+  // Reads the entry `name` into a new source and caches it; null when nothing was made. With
+  // notePicture the picture is left to the source's DecodeNotedPicture.
+  std::shared_ptr<SpriteSource> ReadEntry(const std::string& name, bool notePicture);
+  void FinishPreload();
+
+  std::thread preloadWorker;                 // decoding the picture of `preloading`
+  std::shared_ptr<SpriteSource> preloading;  // the source being preloaded, if any
   std::unordered_map<std::string, std::shared_ptr<SpriteSource>, Fnv1aHash> sources;
   std::shared_ptr<SpriteSource> lastLoaded;  // the source the last LoadSpriteSource made, if any
 };

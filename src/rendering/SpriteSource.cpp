@@ -26,7 +26,11 @@ void ReadGridCount(const rapidjson::Value& object, const char* key, std::int32_t
 
 }  // namespace
 
-void SpriteSource::Read(const rapidjson::Value& object) {
+void SpriteSource::Read(const rapidjson::Value& object) { ReadKeys(object, false); }
+
+void SpriteSource::ReadNotingPicture(const rapidjson::Value& object) { ReadKeys(object, true); }
+
+void SpriteSource::ReadKeys(const rapidjson::Value& object, bool notePicture) {
   if (!object.IsObject()) {
     DataError("the sprite source is not an object");
     return;
@@ -37,8 +41,25 @@ void SpriteSource::Read(const rapidjson::Value& object) {
   std::string path;
   if (ReadStringMember(object, "Texture", path)) {
     Texture = path;
-    LoadPicture(path);
+    if (!notePicture) {
+      LoadPicture(path);
+    } else {
+      TextureView.reset();
+      TextureResource.reset();
+      hasPendingPicture = false;
+      pictureNoted = GetGraphicsDevice() != nullptr;  // headless: no textures are made
+    }
   }
+}
+
+void SpriteSource::DecodeNotedPicture() {
+  if (!pictureNoted) return;
+  pictureNoted = false;
+  decodeFailure.clear();
+  if (DecodePictureFile(Texture, MaxPictureSize, pendingPicture, decodeFailure))
+    hasPendingPicture = true;
+  else if (decodeFailure.empty())
+    decodeFailure = Texture + ": cannot be decoded";
 }
 
 void SpriteSource::Load(const std::string& path, std::int32_t cols, std::int32_t rows,
@@ -62,12 +83,14 @@ void SpriteSource::LoadPicture(const std::string& path) {
   TextureView.reset();
   TextureResource.reset();
   hasPendingPicture = false;
+  LoadError.clear();
   GpuDevice* device = GetGraphicsDevice();
   if (!device) return;  // headless: no textures are made
   std::string reason;
   if (!DecodePictureFile(path, MaxPictureSize, pendingPicture, reason)) {
     LoadResult = TextureFileUnreadable;
-    DataError("picture " + reason);
+    LoadError = "picture " + reason;
+    DataError(LoadError);
     return;
   }
   hasPendingPicture = true;
@@ -76,6 +99,12 @@ void SpriteSource::LoadPicture(const std::string& path) {
 }
 
 void SpriteSource::FinishLoading() {
+  if (!decodeFailure.empty()) {
+    LoadResult = TextureFileUnreadable;
+    DataError("picture " + decodeFailure);
+    decodeFailure.clear();
+    return;
+  }
   if (hasPendingPicture && GetGraphicsDevice() && GetGraphicsDevice()->IsCurrentOnThisThread())
     CreateTexture();
 }
@@ -87,7 +116,8 @@ void SpriteSource::CreateTexture() {
                                         TextureView, reason);
   pendingPicture = DecodedPicture{};
   if (LoadResult < 0) {
-    DataError("picture " + reason);
+    LoadError = "picture " + reason;
+    DataError(LoadError);
     return;
   }
   TextureDesc = TextureResource->Desc();

@@ -213,17 +213,46 @@ void Deserializer::ReadEntities(const rapidjson::Value& scene, const std::string
   }
 }
 
-bool Deserializer::WriteScene(const std::string& path, const std::string& sceneName) {
+bool Deserializer::WriteScene(const std::string& path, const std::string& sceneName, std::string* reason) {
+  JsonWriter writer;
+  if (!ComposeScene(sceneName, writer)) {
+    const std::string why = "Scene '" + sceneName + "' has no objects; '" + path + "' was not written";
+    std::fprintf(stderr, "%s\n", why.c_str());
+    if (reason) *reason = why;
+    return false;
+  }
+  if (writer.WriteToFile(path)) return true;
+  if (reason) *reason = writer.FailureReason();
+  return false;
+}
+
+std::string Deserializer::SceneText(const std::string& sceneName) {
+  JsonWriter writer;
+  return ComposeScene(sceneName, writer) ? writer.Text() : std::string();
+}
+
+bool Deserializer::ReadSceneObjects(const std::string& text, const std::string& sceneName) {
+  rapidjson::Document document;
+  std::string whyNot;
+  if (!ParseJsonText(text, document, whyNot) || !document.IsObject()) return false;
+  const rapidjson::Value* scene = Member(document, "Scene");
+  if (!scene || !scene->IsObject()) return false;
+  const rapidjson::Value* entities = Member(*scene, "Entities");
+  if (entities && !entities->IsArray()) return false;
+  DataContext scope("scene '" + sceneName + "' (as the editor kept it)");
+  GameObjectManager* objects = Manager();
+  if (objects) objects->HoldSorting();
+  ReadEntities(*scene, sceneName);
+  if (objects) objects->ReleaseSorting();
+  return true;
+}
+
+bool Deserializer::ComposeScene(const std::string& sceneName, JsonWriter& writer) {
   GameObjectManager* objects = Manager();
   if (!objects) return false;
   const ObjectList list = objects->GetSceneObjects(sceneName);
-  if (list.empty()) {
-    std::fprintf(stderr, "Scene '%s' has no objects; '%s' was not written\n", sceneName.c_str(),
-                 path.c_str());
-    return false;
-  }
+  if (list.empty()) return false;
 
-  JsonWriter writer;
   writer.StartObject();
   writer.WriteKey("Scene");
   writer.StartObject();
@@ -268,7 +297,7 @@ bool Deserializer::WriteScene(const std::string& path, const std::string& sceneN
   writer.EndArray();
   writer.EndObject();
   writer.EndObject();
-  return writer.WriteToFile(path);
+  return true;
 }
 
 }  // namespace Nimb

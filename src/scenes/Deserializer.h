@@ -14,6 +14,7 @@ namespace Nimb {
 class Engine;
 class GameObjectFactory;
 class GameObjectManager;
+class JsonWriter;
 class UISystem;
 
 // Reads scene and overlay files. Other parts queue paths on PendingFiles; every queued file is
@@ -42,9 +43,15 @@ class Deserializer : public ISystem {
   // One member of a file's root object; sets the manager's SceneLoaded whatever the key.
   void ReadTopLevel(const std::string& key, const rapidjson::Value& value);
   // Writes the scene to `path` in one piece, replacing the old file only when the whole text is
-  // on disk. False (with the reason on standard error) when nothing was written: an empty scene
-  // or a failed write.
-  bool WriteScene(const std::string& path, const std::string& sceneName);
+  // on disk. False (with the reason on standard error, and in `reason` when given) when nothing
+  // was written: an empty scene or a failed write.
+  bool WriteScene(const std::string& path, const std::string& sceneName, std::string* reason = nullptr);
+  // The text WriteScene writes for the scene; empty for a scene without objects.
+  std::string SceneText(const std::string& sceneName);
+  // Builds the objects of `text` (a scene's text as SceneText gives it) into the list of
+  // `sceneName`, leaving the current scene, its audio and its collectible total as they are.
+  // False, with nothing made, when the text is not a scene.
+  bool ReadSceneObjects(const std::string& text, const std::string& sceneName);
 
   // File paths waiting to be read. Taking the first entry moves the last one into its place,
   // so A, B, C are read A, C, B.
@@ -56,6 +63,8 @@ class Deserializer : public ISystem {
   void ReadScene(const rapidjson::Value& scene);
   void ReadAudio(const rapidjson::Value& scene);
   void ReadEntities(const rapidjson::Value& scene, const std::string& sceneName);
+  // Writes the whole document of the scene; false for a scene without objects.
+  bool ComposeScene(const std::string& sceneName, JsonWriter& writer);
   // Says that a path cannot be read, unless the last attempt failed the same way and the file
   // has not been read since.
   void ReportUnreadable(const std::string& path, const std::string& reason);

@@ -48,8 +48,9 @@ void GameObjectManager::Init() {
   // Each file names its overlay inside; the order is the order they are read in.
   if (Deserializer* reader = Reader())
     for (const Names::OverlayFile& file : Names::OverlayFiles) reader->PendingFiles.push_back(file.Path);
-  // The win celebration's picture, ready before any level needs it.
-  if (auto* resources = engine.Get<ResourceManager>()) resources->LoadSpriteSource("WinEffect");
+  // The win celebration's picture, ready before any level needs it. It is a big picture: it is
+  // decoded while the rest of the engine starts and the first frame is shown.
+  if (auto* resources = engine.Get<ResourceManager>()) resources->PreloadSpriteSource("WinEffect");
 }
 
 void GameObjectManager::Update(float dt) {
@@ -212,9 +213,30 @@ std::string GameObjectManager::SavePath(const std::string& sceneName) {
   return "./Data/" + sceneName + ".json";
 }
 
-bool GameObjectManager::SaveScene(const std::string& sceneName) {
+bool GameObjectManager::SaveScene(const std::string& sceneName, std::string* reason) {
   Deserializer* reader = Reader();
-  return reader && reader->WriteScene(SavePath(sceneName), sceneName);
+  return reader && reader->WriteScene(SavePath(sceneName), sceneName, reason);
+}
+
+std::string GameObjectManager::SnapshotScene(const std::string& sceneName) {
+  Deserializer* reader = Reader();
+  return reader ? reader->SceneText(sceneName) : std::string();
+}
+
+bool GameObjectManager::RestoreScene(const std::string& sceneName, const std::string& snapshot) {
+  Deserializer* reader = Reader();
+  if (!reader) return false;
+  // The new objects are built into an empty list first: a snapshot that cannot be read leaves
+  // the old objects where they were.
+  ObjectList old = std::move(Scenes[sceneName]);
+  Scenes[sceneName].clear();
+  if (!snapshot.empty() && !reader->ReadSceneObjects(snapshot, sceneName)) {
+    for (GameObject* object : Scenes[sceneName]) delete object;
+    Scenes[sceneName] = std::move(old);
+    return false;
+  }
+  for (auto it = old.rbegin(); it != old.rend(); ++it) DestroyOrKeep(*it);
+  return true;
 }
 
 void GameObjectManager::SetCollectibleTotal(const std::string& sceneName, std::int32_t total) {

@@ -75,9 +75,16 @@ class GameObjectManager : public ISystem {
   void LoadScene(const std::string& name);
   // Destroys the scene's objects, last first (held ones when let go), and forgets the scene.
   void UnloadScene(const std::string& name);
-  // Writes the scene to its file; false (with the reason on standard error) when nothing was
-  // written.
-  bool SaveScene(const std::string& sceneName);
+  // Writes the scene to its file; false (with the reason on standard error, and in `reason` when
+  // given) when nothing was written.
+  bool SaveScene(const std::string& sceneName, std::string* reason = nullptr);
+  // The scene as its file would hold it now (what SaveScene writes); empty for a scene without
+  // objects. The editor keeps these to undo its edits.
+  std::string SnapshotScene(const std::string& sceneName);
+  // Replaces every object of the scene with the objects of a snapshot (an empty one leaves the
+  // scene empty); the old objects go as UnloadScene's do. The current scene, its audio and its
+  // collectible total stay. False, with the scene unchanged, when the text is not a scene.
+  bool RestoreScene(const std::string& sceneName, const std::string& snapshot);
   // The path SaveScene writes the scene to.
   static std::string SavePath(const std::string& sceneName);
 

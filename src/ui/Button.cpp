@@ -35,13 +35,9 @@ Button::Button() {
 const FieldTable* Button::Fields() {
   static const FieldTable table = FieldsOf<Button>("Button")
                                       .Add("Action", &Button::Action)
-                                      .Panel("Action")
                                       .Add("IdelSprite", &Button::IdelSprite)
-                                      .Panel("IdelSprite")
                                       .Add("HoverSprite", &Button::HoverSprite)
-                                      .Panel("HoverSprite")
-                                      .Add("ClickedSprite", &Button::ClickedSprite)
-                                      .Panel("ClickedSprite");
+                                      .Add("ClickedSprite", &Button::ClickedSprite);
   return &table;
 }
 
@@ -87,7 +83,7 @@ void Button::OnUpdate(float) {
     if (Sound) Sound->PlayEvent(Names::ButtonHoverEvent);
     HoverSoundPlayed = true;
   }
-  const bool down = GetInputSource().IsMouseButtonPressed(LeftMouseButton);
+  const bool down = Mouse::IsButtonDown(LeftMouseButton);
   if (down) {
     if (!PressSoundPlayed) {
       if (Sound) Sound->PlayEvent(Names::ButtonPressEvent);

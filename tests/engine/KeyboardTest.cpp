@@ -110,5 +110,42 @@ TEST(Keyboard, EscapeOnASplashScreenOrDuringAFadeDoesNothing) {
   EXPECT_FALSE(manager->Paused);
 }
 
+TEST(Keyboard, ACapturedKeyboardHoldsNoKeyAndAKeyHeldBeforeReadsReleased) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  harness.Input.HoldKey(KeyA);
+  EXPECT_TRUE(Keyboard::IsKeyDown(KeyA));
+  harness.Step();
+  Keyboard::SetCaptured(true);
+  EXPECT_TRUE(Keyboard::IsKeyReleased(KeyA));  // no key stays stuck down
+  EXPECT_FALSE(Keyboard::IsKeyDown(KeyA));
+  harness.Step();
+  EXPECT_FALSE(Keyboard::IsKeyTriggered(KeyA));
+  EXPECT_FALSE(Keyboard::IsKeyReleased(KeyA));
+  Keyboard::SetCaptured(false);
+  EXPECT_TRUE(Keyboard::IsKeyTriggered(KeyA));
+}
+
+TEST(Keyboard, F1PressesRunTheEditorHookAndACapturedEscapeDoesNotPause) {
+  Testing::EngineHarness harness;
+  int toggles = 0, escapes = 0;
+  Keyboard::SetEditorHook([&] { ++toggles; });
+  Keyboard::SetEscapeHook([&] { ++escapes; });
+  Keyboard::OnKey(Keys::F1, 1);  // press
+  Keyboard::OnKey(Keys::F1, 2);  // repeat
+  Keyboard::OnKey(Keys::F1, 0);  // release
+  Keyboard::OnKey(Keys::Escape, 1);
+  EXPECT_EQ(toggles, 1);
+  EXPECT_EQ(escapes, 1);
+  Keyboard::SetCaptured(true);  // typing into an editor field
+  Keyboard::OnKey(Keys::Escape, 1);
+  Keyboard::OnKey(Keys::F1, 1);
+  EXPECT_EQ(escapes, 1);
+  EXPECT_EQ(toggles, 2);
+  Keyboard::SetCaptured(false);
+  Keyboard::SetEditorHook(nullptr);
+  Keyboard::SetEscapeHook(nullptr);
+}
+
 }  // namespace
 }  // namespace Nimb

@@ -70,6 +70,8 @@ TEST(Mouse, MapsTheCursorThroughTheLetterboxOfASmallerWindow) {
       {1600, 720, 1440.0, 0.0, 1024, 512},
       {1280, 1000, 640.0, 140.0, 0, 512},  // bars above and below (140 pixels each)
       {1280, 1000, 0.0, 860.0, -1024, -512},
+      {2400, 1080, 240.0, 1080.0, -1024, -512},  // the design-size picture between bars
+      {2400, 1080, 1200.0, 540.0, 0, 0},
   };
   for (const Case& c : cases) {
     harness.Input.SetWindowSize(c.windowW, c.windowH);
@@ -78,6 +80,31 @@ TEST(Mouse, MapsTheCursorThroughTheLetterboxOfASmallerWindow) {
     EXPECT_EQ(harness.Get<Mouse>()->Position.x, c.x) << c.windowW << "x" << c.windowH << " at " << c.cx;
     EXPECT_EQ(harness.Get<Mouse>()->Position.y, c.y) << c.windowW << "x" << c.windowH << " at " << c.cy;
   }
+}
+
+// Far outside a narrow letterbox (each window pixel a thousand picture pixels) the cursor stops at
+// a million units instead of overflowing the integer position.
+TEST(Mouse, ACursorFarOutsideTheWindowStopsAtAMillionUnits) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  harness.Get<Camera>()->ViewMatrix = ViewMatrix(1024.0f, 512.0f, 0.0f, 0.0f);
+  harness.Input.SetWindowSize(2, 65536);
+  harness.Input.SetCursor(-9999999.0, 9999999.0);
+  harness.Get<Mouse>()->Update(StepDt);
+  EXPECT_EQ(harness.Get<Mouse>()->Position.x, -1000000);
+  EXPECT_LT(harness.Get<Mouse>()->Position.y, -900000);
+}
+
+TEST(Mouse, ACapturedMouseHoldsNoButtonForTheGame) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  harness.Input.HoldButton(0);
+  EXPECT_TRUE(Mouse::IsButtonDown(0));
+  Mouse::SetCaptured(true);
+  EXPECT_FALSE(Mouse::IsButtonDown(0));
+  Mouse::SetCaptured(false);
+  EXPECT_TRUE(Mouse::IsButtonDown(0));
+  EXPECT_FALSE(Mouse::IsButtonDown(1));
 }
 
 }  // namespace

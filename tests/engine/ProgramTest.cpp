@@ -1,9 +1,11 @@
 // The built game as a player meets it: started from the repository root on the test display.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "support/EngineHarness.h"
 #include "support/ProgramRun.h"
@@ -61,6 +63,32 @@ TEST(Program, StopSignalsEndItCleanlyTheFileSizeSignalDoesNotAndItsLinesAreNever
     EXPECT_EQ(program.ExitCode(), 0) << program.Err();
     EXPECT_EQ(program.Out(), std::string(MessageFileLines) + ShutdownLines);
   }
+}
+
+// Data files that are FIFOs nobody writes to used to block the start in open(): they are
+// reported as not regular files and skipped, and the game starts.
+TEST(Program, StartsWhenDataFilesAreFifos) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::ScopedWorkDir dir;
+  dir.CopyFromRepo("Data");
+  for (const char* path : {"Data/UI.json", "Data/ErrorMessages.txt"}) {
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path, 0600), 0) << path;
+  }
+  X11Display display;
+  ASSERT_TRUE(display.IsOpen());
+  ProgramRun program(dir.Path());
+  const unsigned long window = display.WaitForWindow(program.Pid(), "Tovelune", 20000);
+  ASSERT_NE(window, 0u) << program.Err();
+  display.RequestClose(window);
+  ASSERT_TRUE(program.Wait(20000));
+  EXPECT_EQ(program.ExitCode(), 0) << program.Err();
+  EXPECT_EQ(program.Out(), std::string("the file 'ErrorMessages' failed to open\n"
+                                       "the file 'ErrorMessages' could not be closed\n") +
+                               ShutdownLines);
+  EXPECT_NE(program.Err().find("./Data/ErrorMessages.txt: not a regular file"), std::string::npos)
+      << program.Err();
+  EXPECT_NE(program.Err().find("./Data/UI.json: not a regular file"), std::string::npos) << program.Err();
 }
 
 TEST(Program, WithoutADisplaySaysSoAndExitsNonZero) {

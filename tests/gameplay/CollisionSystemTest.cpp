@@ -161,7 +161,7 @@ TEST(CollisionSystem, AMovingPlatformCarriesTheCatWhenItMovesSideways) {
     float expectedY;
   };
   const Case cases[] = {
-      {{4.0f, -2.0f}, 4.0f, 40.0f},  // sinking: placed 10 below the contact line
+      {{4.0f, -2.0f}, 4.0f, 50.0f},  // sinking: on the contact line all the same
       {{0.0f, 3.0f}, 5.0f, 50.0f},   // rising straight up: the cat keeps its own velocity
       {{-3.0f, 0.0f}, -3.0f, 50.0f},
   };
@@ -177,6 +177,43 @@ TEST(CollisionSystem, AMovingPlatformCarriesTheCatWhenItMovesSideways) {
     // Landing stops the fall, so the carried vertical velocity is cleared.
     EXPECT_EQ(player.GetComponentAs<Physics>()->Velocity, Vec2(c.expectedVx, 0.0f));
     EXPECT_EQ(GameplayWorld::At(player).y, c.expectedY);
+  }
+}
+
+// A sinking platform moves away from under its rider faster than the rider's gravity starts to
+// pull: a standing cat a little above it is still riding and is put back on its top.
+TEST(CollisionSystem, ACatStandingOnASinkingPlatformIsHeldOnItsTop) {
+  struct Case {
+    const char* what;
+    float gap;  // the cat's box bottom above the platform's top
+    bool standing;
+    Vec2 platformVelocity;
+    bool held;
+  };
+  const Case cases[] = {
+      {"just above a sinking platform", 4.0f, true, {0.0f, -3.0f}, true},
+      {"at the margin", 10.0f, true, {2.0f, -3.0f}, true},
+      {"beyond the margin", 10.5f, true, {0.0f, -3.0f}, false},
+      {"falling onto it, not yet standing", 4.0f, false, {0.0f, -3.0f}, false},
+      {"above a rising platform", 4.0f, true, {0.0f, 3.0f}, false},
+      {"above a platform moving sideways", 4.0f, true, {3.0f, 0.0f}, false},
+  };
+  for (const Case& c : cases) {
+    GameplayWorld world;
+    const float startY = PlatformHalf.y + CatHalf.y + c.gap;
+    GameObject& player = world.AddPlayer({30.0f, startY}, CatHalf);
+    player.GetComponentAs<Physics>()->Velocity = {1.0f, -0.6f};
+    GameplayWorld::Controller(player).OnPlatform = c.standing;
+    GameObject& platform = world.AddBlock("MovingPlatform", new MovingPlatform(), {0.0f, 0.0f}, PlatformHalf);
+    auto* ride = new Physics();
+    ride->Velocity = c.platformVelocity;
+    platform.AddComponent(ride);
+    world.Touch(player, platform);
+    EXPECT_EQ(GameplayWorld::At(player).y, c.held ? PlatformHalf.y + CatHalf.y : startY) << c.what;
+    EXPECT_EQ(GameplayWorld::At(player).x, 30.0f) << c.what;
+    EXPECT_EQ(GameplayWorld::Controller(player).OnPlatform, c.standing) << c.what;
+    const Vec2 carried = c.platformVelocity.x != 0.0f ? Vec2(c.platformVelocity.x, 0.0f) : Vec2(1.0f, 0.0f);
+    EXPECT_EQ(player.GetComponentAs<Physics>()->Velocity, c.held ? carried : Vec2(1.0f, -0.6f)) << c.what;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/SoundSystem.h"
 #include "engine/JsonWriter.h"
 #include "gameplay/GameplayWorld.h"
 #include "support/EngineHarness.h"
@@ -91,6 +92,25 @@ TEST(LevelRuns, HurtUntilDeadTheCatReachesTheLoseSceneAndRestartBringsTheLevelBa
   player = run.manager->FindObject("Player");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->GetComponentAs<HealthComponent>()->CurrentHealth, 5) << "a fresh start";
+}
+
+TEST(LevelRuns, EverySoundTheLevelsAndTheGameplayPlayIsInTheBanks) {
+  LevelRun run;
+  ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+  auto* sound = run.harness.Get<SoundSystem>();
+  for (const char* path : {"event:/Fireworks1", "event:/LaserPlatform"})
+    EXPECT_TRUE(sound->Events.count(path)) << path;
+  for (const char* level : {"Level_1", "Level_2"}) {
+    run.manager->ChangeScene(level);
+    ASSERT_TRUE(run.StepUntilIn(level, SceneSteps));
+    const auto* lists = run.manager->FindObject("Player")->GetComponentAs<SoundEffectRegistry>();
+    ASSERT_NE(lists, nullptr) << level;
+    for (const auto* list : {&lists->JumpSounds, &lists->LandSounds, &lists->DeathSounds,
+                             &lists->CollectSounds, &lists->CollectReactSounds}) {
+      EXPECT_FALSE(list->empty()) << level;
+      for (const std::string& path : *list) EXPECT_TRUE(sound->Events.count(path)) << level << ": " << path;
+    }
+  }
 }
 
 // Every object of the scene as the scene writer sees it: name, archetype and written components.

@@ -130,5 +130,44 @@ TEST_F(OwnLevelTest, TheLastHealthPointLostLeadsToTheLoseSceneAndRestartComesBac
   EXPECT_EQ(Player().GetComponentAs<HealthComponent>()->CurrentHealth, 1);
 }
 
+// Riding platforms that go down and up again, straight and slanting: after every step the cat's
+// box stands exactly on the platform's top, neither above it nor sunk into it, and it goes along.
+TEST_F(OwnLevelTest, ARiderStaysExactlyOnTopOfAPlatformGoingDownAndUp) {
+  dir.WriteFile("Data/Archetypes/MovingPlatform.json",
+                R"({"GameObject": {"Archetype": "MovingPlatform", "Name": "MovingPlatform",
+    "Transform": {"Scale": [200, 40]}, "Physics": {}, "RectCollider": {"Dimensions": [100, 20]},
+    "Sprite": {"SpriteSource": "Ledge"}, "MovingPlatform": {"MoveSpeed": 3, "DirectRestart": false}}})");
+  constexpr float LiftHalfHeight = 20.0f;
+  const struct {
+    const char* what;
+    const char* points;
+  } cases[] = {{"straight down and up", "[[0, 0], [0, -300]]"}, {"slanting", "[[0, 0], [240, -180]]"}};
+  for (const auto& c : cases) {
+    dir.WriteFile("Data/Own_Lift.json", std::string(R"({"Scene": {"SceneName": "Own_Lift", "Entities": [
+      {"Archetype": "Player", "Transform": {"Translation": [0, 100]}},
+      {"Archetype": "MovingPlatform", "Name": "Lift", "Transform": {"Translation": [0, 0]},
+       "MovingPlatform": {"Points": )") + c.points +
+                                            R"(}}]}})");
+    Enter("Own_Lift");
+    const auto* lift = manager->FindObject("Lift")->GetComponentAs<Transform>();
+    const auto* liftMotion = manager->FindObject("Lift")->GetComponentAs<Physics>();
+    Play("40");  // lands on the lift
+    const float along = At().x - lift->Translation.x;
+    int downSteps = 0, upSteps = 0;
+    for (int step = 0; step < 300; ++step) {
+      harness.Step();
+      const char* going = liftMotion->Velocity.y < 0.0f ? " (going down)" : " (going up)";
+      ASSERT_TRUE(Cat().OnPlatform) << c.what << ": lost the lift at step " << step << going;
+      ASSERT_NE(Cat().CurrState, PlayerController::InTheAir) << c.what << ", step " << step << going;
+      ASSERT_NEAR(At().y - CatHalfHeight, lift->Translation.y + LiftHalfHeight, 1e-3f)
+          << c.what << ", step " << step << going;
+      ASSERT_NEAR(At().x - lift->Translation.x, along, 10.0f) << c.what << ": carried along, step " << step;
+      (liftMotion->Velocity.y < 0.0f ? downSteps : upSteps) += 1;
+    }
+    EXPECT_GT(downSteps, 100) << c.what;
+    EXPECT_GT(upSteps, 100) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace Nimb

@@ -26,6 +26,11 @@ TEST(RegularFile, ReadsAWholeFileAndNamesWhyAnotherCannotBeRead) {
   EXPECT_EQ(bytes, text);
   EXPECT_FALSE(ReadRegularFile("missing.bin", bytes, whyNot));
   EXPECT_EQ(whyNot, "cannot be opened");
+  // A sparse file of a terabyte takes no disk space but would take all memory and a long while.
+  dir.WriteFile("huge.bin", "");
+  ASSERT_EQ(truncate("huge.bin", 1LL << 40), 0);
+  EXPECT_FALSE(ReadRegularFile("huge.bin", bytes, whyNot));
+  EXPECT_EQ(whyNot, "larger than 256 MiB; not read");
   dir.WriteFile("private.bin", "x");
   fs::permissions("private.bin", fs::perms::none);
   if (geteuid() != 0) {  // root reads anything

@@ -273,6 +273,12 @@ TEST_F(Drawing, BatchedDrawsGiveExactlyThePictureOfOneDrawPerSprite) {
   AddObject("Counter", {200.0f, -400.0f}, {150.0f, 150.0f}, "Digits")
       .GetComponentAs<Sprite>()
       ->SetText("4096");
+  // A run longer than one draw carries, so that it is split.
+  const int longRun = static_cast<int>(Graphics::SpritesPerDraw) * 2 + 44;
+  for (int i = 0; i < longRun; ++i)
+    AddObject("Dot", {-1300.0f + 45.0f * (i % 60), 600.0f - 45.0f * (i / 60)}, {60.0f, 60.0f}, "Sheet")
+        .GetComponentAs<Sprite>()
+        ->SetAlpha(0.3f + 0.1f * (i % 7));
   std::vector<SpriteDrawData> late(6);
   ExtraDraw = [&late](Graphics& graphics) {
     GetShaderConstants().CameraMatrix(0, 3) += 0.25f;  // the view moves a quarter to the right
@@ -284,7 +290,7 @@ TEST_F(Drawing, BatchedDrawsGiveExactlyThePictureOfOneDrawPerSprite) {
       graphics.DrawSprite(late[i]);
     }
   };
-  const size_t sprites = 1 + 24 + 4 + late.size();
+  const size_t sprites = 1 + 24 + 4 + static_cast<size_t>(longRun) + late.size();
   Graphics& graphics = *harness->Get<Graphics>();
   struct Run {
     Image frame;

@@ -1,13 +1,15 @@
-// The built game on the test display, as a player sees it.
+// The built game on a display of its own, as a player sees it.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "DrawingFixture.h"
 #include "support/EngineHarness.h"
+#include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/Screenshot.h"
 #include "support/X11Window.h"
@@ -17,16 +19,35 @@ namespace {
 
 using Testing::Colour;
 
-// Waits until the window shows `expected` at (x, y); the last picture taken.
-Testing::Image WaitForColour(unsigned long window, int x, int y, Colour expected, int timeoutMs) {
-  Testing::Image shot;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  do {
-    shot = Testing::CaptureWindow(window);
-    if (Testing::ColourDistance(shot.At(x, y), expected) <= Testing::ColourTolerance) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return shot;
+// The game starts at its own pace, which is slow in the sanitizer build on a busy machine.
+constexpr int StartTimeoutMs = 120000;
+
+constexpr Colour Red{255, 0, 0};
+
+// Points of the window and the colour each must show: the four corners teal, the box (400 world
+// units around the centre: ±136 pixels across, ±128 down, the locked camera's view) red, and teal
+// just outside it.
+struct Expected {
+  int x, y;
+  Colour colour;
+};
+constexpr Expected StartScenePicture[] = {
+    {5, 5, Testing::Teal},
+    {1914, 5, Testing::Teal},
+    {5, 1074, Testing::Teal},
+    {1914, 1074, Testing::Teal},
+    {960, 540, Red},
+    {960 + 130, 540 + 120, Red},
+    {960 + 145, 540, Testing::Teal},
+    {960, 540 - 135, Testing::Teal},
+};
+
+bool ShowsStartScenePicture(const Testing::Image& shot) {
+  if (shot.Width != 1920 || shot.Height != 1080) return false;
+  for (const Expected& point : StartScenePicture)
+    if (Testing::ColourDistance(shot.At(point.x, point.y), point.colour) > Testing::ColourTolerance)
+      return false;
+  return true;
 }
 
 // A working folder with the start scene holding one red sprite at the centre of the view.
@@ -46,25 +67,31 @@ void WriteOneSpriteScene(const Testing::ScopedWorkDir& dir) {
   ]}})");
 }
 
+// On a display of its own: on the shared test display another test's window may cover the game's
+// between raising it and reading the screen.
 TEST(ProgramDrawing, ShowsTheStartSceneSpriteOnTheTealBackground) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::PrivateDisplay display;
+  if (!display.Ready()) GTEST_SKIP() << "Xvfb could not be started";
   Testing::ScopedWorkDir dir;
   WriteOneSpriteScene(dir);
-  Testing::X11Display display;
-  Testing::ProgramRun program(dir.Path());
-  const unsigned long window = display.WaitForWindow(program.Pid(), "Tovelune", 20000);
+  Testing::X11Display x11;
+  Testing::ProgramRun program(dir.Path(), {"DISPLAY=" + display.Name()});
+  const unsigned long window = x11.WaitForWindow(program.Pid(), "Tovelune", StartTimeoutMs);
   ASSERT_NE(window, 0u) << program.Err();
-  // 400 world units around the centre: ±136 pixels across, ±128 down (the locked camera's view).
-  const Testing::Image shot = WaitForColour(window, 960, 540, {255, 0, 0}, 10000);
+  // Until the first frame is presented, the window shows what the server put there; a picture
+  // read before then, or while the window is still being made full-screen, is not the game's.
+  Testing::Image shot;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
+  do {
+    shot = Testing::CaptureWindow(window);
+    if (ShowsStartScenePicture(shot)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < deadline && !program.Wait(0));
+  Testing::SaveScreenshot(shot, "ProgramDrawing.StartSceneSprite");
   ASSERT_EQ(shot.Width, 1920);
   ASSERT_EQ(shot.Height, 1080);
-  Testing::SaveScreenshot(shot, "ProgramDrawing.StartSceneSprite");
-  for (auto [x, y] : {std::pair{5, 5}, {1914, 5}, {5, 1074}, {1914, 1074}})
-    EXPECT_COLOUR_NEAR(shot.At(x, y), Testing::Teal) << x << "," << y;
-  EXPECT_COLOUR_NEAR(shot.At(960, 540), (Colour{255, 0, 0}));
-  EXPECT_COLOUR_NEAR(shot.At(960 + 130, 540 + 120), (Colour{255, 0, 0}));
-  EXPECT_COLOUR_NEAR(shot.At(960 + 145, 540), Testing::Teal);
-  EXPECT_COLOUR_NEAR(shot.At(960, 540 - 135), Testing::Teal);
+  for (const Expected& point : StartScenePicture)
+    EXPECT_COLOUR_NEAR(shot.At(point.x, point.y), point.colour) << point.x << "," << point.y;
 }
 
 }  // namespace

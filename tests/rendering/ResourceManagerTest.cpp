@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/GpuTextureLoader.h"
@@ -177,6 +178,45 @@ TEST(PictureLoader, RefusesHugePicturesUnreadAndNamesTheFileOfADamagedOne) {
     EXPECT_FALSE(DecodePictureFile(c.File, SpriteSource::MaxPictureSize, picture, reason));
     EXPECT_EQ(reason.rfind(c.Reason, 0), 0u) << reason;
   }
+}
+
+// Start-up's preload decodes while the engine goes on; the source is whole the next time the cache
+// is used, and a picture that cannot be read is reported then, in the load's own words.
+TEST(ResourcePreload, FinishesBeforeTheCacheIsUsedAgainAndReportsThen) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::ScopedWorkDir dir;
+  dir.WriteFile(SharedFile, R"({"SharedResources": {
+    "Good": {"SourceName": "Good", "Cols": 2, "Texture": "./Data/Good.png"},
+    "Bad": {"SourceName": "Bad", "Texture": "./Data/Missing.png"}
+  }})");
+  const std::vector<std::uint8_t> pixels(48 * 16 * 4, 200);
+  ASSERT_NE(stbi_write_png((dir.Path() + "/Data/Good.png").c_str(), 48, 16, 4, pixels.data(), 48 * 4), 0);
+  Testing::EngineHarness harness(/*headless=*/false);
+  harness.Init();
+  auto* resources = harness.Get<ResourceManager>();
+
+  resources->PreloadSpriteSource("Good");
+  auto good = resources->GetSpriteSource("Good");
+  ASSERT_NE(good, nullptr);
+  EXPECT_TRUE(good->HasTexture());
+  EXPECT_EQ(good->TextureDesc.Width, 48u);
+  EXPECT_EQ(good->Cols, 2);
+
+  testing::internal::CaptureStderr();
+  resources->PreloadSpriteSource("Bad");
+  const std::string before = testing::internal::GetCapturedStderr();
+  testing::internal::CaptureStderr();
+  harness.Step();  // the update step finishes it
+  const std::string after = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(before.find("Missing.png"), std::string::npos) << before;
+  EXPECT_NE(
+      after.find("shared resources ./Data/Resources/SharedResources.json: sprite source 'Bad': picture"),
+      std::string::npos)
+      << after;
+  auto bad = resources->GetSpriteSource("Bad");
+  ASSERT_NE(bad, nullptr);
+  EXPECT_FALSE(bad->HasTexture());
+  EXPECT_LT(bad->LoadResult, 0);
 }
 
 }  // namespace

@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "audio/SoundEvent.h"
+#include "rendering/ResourceManager.h"
+#include "rendering/Sprite.h"
+#include "rendering/SpriteSource.h"
+#include "scenes/GameNames.h"
+#include "ui/Button.h"
 #include "objects/Transform.h"
 #include "scenes/SceneTestSupport.h"
 #include "ui/UISystem.h"
@@ -37,6 +45,55 @@ TEST(Deserializer, TheShippedStartUpDataLoadsWithoutComplaint) {
   harness.Step(3);
   harness.Draw();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// Every scene the game loads by name, read after the overlays as the game reads them: nothing to
+// complain about, every picture an object or a button names is listed in the shared table with a
+// picture file that exists, and every text keeps to the characters the font sheets hold (a space
+// shows as a blank; "." and the other characters below "0" would too, so texts do without them).
+TEST(Deserializer, TheShippedScenesNameOnlyPicturesAndLettersTheGameHas) {
+  Testing::ScopedWorkDir dir;
+  dir.CopyFromRepo("Data");
+  Testing::EngineHarness harness;
+  harness.Init();
+  auto* reader = harness.Get<Deserializer>();
+  auto* manager = harness.Get<GameObjectManager>();
+  auto* resources = harness.Get<ResourceManager>();
+  const char* const scenes[] = {Names::StartToBlack, Names::VarholtLogo, Names::FmodLogo, Names::NimbLogo,
+                                Names::MainMenu,     Names::Level1,      Names::Level2,   Names::Credits,
+                                Names::WinScene,     Names::LoseScene};
+  testing::internal::CaptureStderr();
+  reader->Update(0.0f);
+  for (const char* scene : scenes) {
+    reader->PendingFiles.push_back(std::string("./Data/") + scene + ".json");
+    reader->Update(0.0f);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  std::vector<std::string> lists(std::begin(scenes), std::end(scenes));
+  for (const auto& overlay : Names::OverlayFiles) lists.push_back(overlay.List);
+  for (const std::string& list : lists) {
+    const ObjectList objects = manager->GetSceneObjects(list);
+    EXPECT_FALSE(objects.empty()) << list;
+    for (GameObject* object : objects) {
+      const std::string where = list + " '" + object->Name + "'";
+      const auto* sprite = object->GetComponentAs<Sprite>();
+      if (!sprite) continue;
+      std::vector<std::string> pictures = {sprite->SpriteSource};
+      if (const auto* button = dynamic_cast<const Button*>(GetBehavior(*object)))
+        pictures.insert(pictures.end(), {button->IdelSprite, button->HoverSprite, button->ClickedSprite});
+      for (const std::string& picture : pictures) {
+        if (picture.empty()) continue;  // an object that shows nothing, such as an invisible wall
+        const auto source = resources->GetSpriteSource(picture);
+        ASSERT_TRUE(source) << where << ": no sprite source '" << picture << "'";
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::path(Testing::RepoRoot()) / source->Texture))
+            << where << ": '" << picture << "' names the missing picture " << source->Texture;
+      }
+      for (char c : sprite->Text)
+        EXPECT_TRUE(c == ' ' || (c >= '0' && c <= '~')) << where << ": '" << c << "'";
+    }
+  }
 }
 
 TEST_F(SceneTest, ReadsQueuedFilesInSwapRemoveOrder) {

@@ -238,7 +238,7 @@ TEST(ComponentKeys, EveryKeyHasItsPlaceInBothReadingOrders) {
 TEST(ComponentKeys, EachEntryMakesAComponentThatItsOwnLookupFinds) {
   for (const char* key : FullReadOrder) {
     const ComponentKey* entry = FindComponentKey(key);
-    if (!entry) continue;
+    ASSERT_NE(entry, nullptr) << key << ": read, but no component is made for it";
     GameObject object;
     EXPECT_EQ(entry->Find(object), nullptr) << key;
     IComponent* component = entry->Create();
@@ -249,25 +249,21 @@ TEST(ComponentKeys, EachEntryMakesAComponentThatItsOwnLookupFinds) {
   }
 }
 
-TEST_F(FactoryTest, AKeyWhoseComponentIsNotBuiltYetIsReportedAndSkipped) {
-  const char* unbuilt = nullptr;
-  for (const char* key : OverrideReadOrder)
-    if (!FindComponentKey(key)) {
-      unbuilt = key;
-      break;
-    }
-  if (!unbuilt) GTEST_SKIP() << "every component key has its component";
+// A misspelt component key is reported by the reader of full entities and by the reader of an
+// archetype's overrides alike, and makes no component.
+TEST_F(FactoryTest, AnUnknownKeyIsReportedAndSkippedByBothReaders) {
   WritePlatform();
-  const std::string member = std::string("\"") + unbuilt + "\":{}";
+  const std::string member = R"("Physcis":{"Velocity":[1,2]})";
   testing::internal::CaptureStderr();
   GameObject* full = Build("{\"Name\":\"Full\"," + member + "}");
   GameObject* over = Build("{\"Archetype\":\"Platform\",\"Name\":\"Over\"," + member + "}");
   const std::string errors = testing::internal::GetCapturedStderr();
-  const std::string message = std::string("\"") + unbuilt + "\": this build has no such component; skipped";
+  const std::string message = "unknown key \"Physcis\"; skipped";
   EXPECT_NE(errors.find(message), std::string::npos) << errors;
   EXPECT_NE(errors.find(message), errors.rfind(message)) << "both readers report it\n" << errors;
   EXPECT_EQ(full->Components.size(), 2u);
   EXPECT_EQ(over->Components.size(), 2u);
+  EXPECT_EQ(full->GetComponent(PhysicsKind), nullptr);
 }
 
 }  // namespace

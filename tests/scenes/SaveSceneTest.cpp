@@ -270,5 +270,77 @@ TEST_F(SaveTest, SaveReadSaveIsByteIdenticalForShippedScenesAndEveryArchetype) {
   EXPECT_EQ(sounds->DeathSounds, (Strings{"event:/Yowl"}));
 }
 
+TEST_F(SaveTest, ASnapshotRestoresTheSceneAsItWasAndLeavesTheSceneStateAlone) {
+  WriteLevel(R"("AudioStart":["event:/Level1","start"],"AudioEnd":["event:/Level1End","end"],)");
+  LoadLevel();
+  const auto before = Summarise("Level_1");
+  const std::string snapshot = manager->SnapshotScene("Level_1");
+  ASSERT_FALSE(snapshot.empty());
+  // What a save would write, without touching the file.
+  EXPECT_FALSE(std::filesystem::exists("Data/Level_1.saving"));
+  manager->FindObject("Ledge")->GetComponentAs<Transform>()->Translation = Vec2(999.0f, 0.0f);
+  manager->CreateObject("Level_1")->SetName("Extra");
+  manager->StartAudio[0] = "event:/Changed";
+
+  ASSERT_TRUE(manager->RestoreScene("Level_1", snapshot));
+  EXPECT_EQ(Summarise("Level_1"), before);
+  EXPECT_EQ(manager->CurrentScene, "Level_1");
+  EXPECT_EQ(manager->StartAudio[0], "event:/Changed");  // the scene's audio is not the snapshot's business
+  EXPECT_EQ(manager->Archetypes.size(), 1u);
+
+  // A text that is not a scene changes nothing; an empty snapshot is an empty scene.
+  for (const char* bad : {"{not json", "[1, 2]", R"({"Scene": {"Entities": 3}})"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager->RestoreScene("Level_1", bad)) << bad;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Summarise("Level_1"), before) << bad;
+  }
+  ASSERT_TRUE(manager->RestoreScene("Level_1", ""));
+  EXPECT_TRUE(manager->GetSceneObjects("Level_1").empty());
+  EXPECT_TRUE(manager->SnapshotScene("Level_1").empty());
+}
+
+TEST_F(SaveTest, AFailedSaveGivesItsReasonToTheCaller) {
+  std::string reason;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(manager->SaveScene("Nowhere", &reason));
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(reason, "Scene 'Nowhere' has no objects; './Data/Nowhere.json' was not written");
+  EXPECT_NE(printed.find(reason), std::string::npos);
+
+  manager->CreateObject("Level_9")->SetName("Lonely");
+  std::filesystem::remove_all("Data");  // no folder to write into
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(manager->SaveScene("Level_9", &reason));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(reason.rfind("Could not save './Data/Level_9.json': ", 0), 0u) << reason;
+  EXPECT_NE(reason.find("the old file is unchanged"), std::string::npos) << reason;
+}
+
+TEST_F(SaveTest, TheShippedLevelsComeBackFromTheirSnapshotsUnchanged) {
+  dir.CopyFromRepo("Data");
+  for (const char* level : {"Level_1", "Level_2"}) {
+    manager->LoadScene(level);
+    harness.Step(2);
+    ASSERT_EQ(manager->CurrentScene, level);
+    // The same objects in the same order (positions aside: the cat is back at its start).
+    auto identities = [&] {
+      std::vector<std::string> out;
+      for (const Summary& object : Summarise(level))
+        out.push_back(object.name + "/" + object.archetype + "/" + std::to_string(object.weight));
+      return out;
+    };
+    const auto before = identities();
+    ASSERT_TRUE(manager->RestoreScene(level, manager->SnapshotScene(level)));
+    EXPECT_EQ(identities(), before) << level;
+    // What play had changed is as loaded now (a grounded cat reads back as its file says); from
+    // then on a snapshot gives the scene back exactly.
+    const std::string snapshot = manager->SnapshotScene(level);
+    ASSERT_TRUE(manager->RestoreScene(level, snapshot));
+    EXPECT_EQ(manager->SnapshotScene(level), snapshot) << level;
+    manager->UnloadScene(level);
+  }
+}
+
 }  // namespace
 }  // namespace Nimb

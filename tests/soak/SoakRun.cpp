@@ -1,8 +1,8 @@
 // The soak run: the headless game stepped through every scene under Data/ over and over, with a
-// player pressing the movement keys, to show that nothing accumulates. It counts the live game
-// objects and the heap in use at every step and fails when the last window of steps needs more
-// of either than the first one did. Under the sanitizer build LeakSanitizer checks the exit too.
-// Usage: nimb_soak [STEPS [WINDOW]]   (100000 and 10000 by default); run from the repository root.
+// player pressing the movement keys and pausing once in each, to show that nothing accumulates. It counts the
+// live game objects and the heap in use at every step and fails when the last window of steps needs more of
+// either than the first one did. Under the sanitizer build LeakSanitizer checks the exit too. Usage:
+// nimb_soak [STEPS [WINDOW]]   (100000 and 10000 by default); run from the repository root.
 #include <malloc.h>
 
 #include <algorithm>
@@ -75,13 +75,21 @@ std::vector<std::string> SceneNames() {
   return names;
 }
 
-// The player's hands: run right, jump now and then, turn back for a while.
-void PressKeys(ScriptedInputSource& input, int step) {
+// The player's hands: run right, jump now and then, turn back for a while; in each scene, open
+// the pause menu once and close it again (`sceneStep` counts the steps since the scene was asked
+// for). Escape acts when the window reports its press, as GLFW's key handler does.
+void PressKeys(ScriptedInputSource& input, int step, int sceneStep, int perScene) {
   input.ReleaseAll();
   const int phase = step % 300;
   input.HoldKey(phase < 200 ? Keys::D : Keys::A);
   if (phase % 50 < 8) input.HoldKey(Keys::W);
   if (phase % 70 < 5) input.HoldKey(Keys::Space);
+  const int pauseAt = perScene / 2, resumeAt = perScene * 3 / 4;
+  if (sceneStep == pauseAt || sceneStep == resumeAt) {
+    constexpr int Press = 1, Release = 0;  // GLFW_PRESS, GLFW_RELEASE
+    Keyboard::OnKey(Keys::Escape, Press);
+    Keyboard::OnKey(Keys::Escape, Release);
+  }
 }
 
 struct Window {
@@ -117,13 +125,15 @@ int main(int argc, char** argv) {
 
   Window first, last;
   std::set<std::string> entered;  // the scenes that became current
+  std::set<std::string> paused;   // the scenes the pause menu opened over
   for (int step = 0; step < steps; ++step) {
     if (step % perScene == 0)
       manager->ChangeScene(scenes[static_cast<std::size_t>(step / perScene) % scenes.size()]);
-    PressKeys(input, step);
+    PressKeys(input, step, step % perScene, perScene);
     input.AdvanceMs(10);
     engine.Update();
     entered.insert(manager->CurrentScene);
+    if (manager->Paused) paused.insert(manager->CurrentScene);
     Window* counted = step < window ? &first : step >= steps - window ? &last : nullptr;
     if (!counted) continue;
     counted->MostObjects = std::max(counted->MostObjects, LiveObjects(*manager));
@@ -133,8 +143,10 @@ int main(int argc, char** argv) {
   SetInputSource(nullptr);
 
   std::printf(
-      "soak: %d steps through %zu scenes (%d steps each): objects %zu then %zu, heap %zu then %zu bytes\n",
-      steps, scenes.size(), perScene, first.MostObjects, last.MostObjects, first.MostHeap, last.MostHeap);
+      "soak: %d steps through %zu scenes (%d steps each, paused in %zu): objects %zu then %zu, heap %zu then "
+      "%zu bytes\n",
+      steps, scenes.size(), perScene, paused.size(), first.MostObjects, last.MostObjects, first.MostHeap,
+      last.MostHeap);
   bool failed = false;
   for (const std::string& scene : scenes) {
     if (entered.count(scene)) continue;

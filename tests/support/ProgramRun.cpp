@@ -14,7 +14,15 @@ extern char** environ;
 
 namespace Nimb::Testing {
 
-ProgramRun::ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment) {
+ProgramRun::ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment)
+    : ProgramRun(TOVELUNE_PROGRAM, {}, workDir, extraEnvironment) {}
+
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& workDir, const std::vector<std::string>& extraEnvironment) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
   pid = fork();
@@ -25,7 +33,7 @@ ProgramRun::ProgramRun(const std::string& workDir, const std::vector<std::string
     close(errPipe[0]);
     if (chdir(workDir.c_str()) != 0) _exit(127);
     for (const std::string& entry : extraEnvironment) putenv(strdup(entry.c_str()));
-    execl(TOVELUNE_PROGRAM, TOVELUNE_PROGRAM, static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(outPipe[1]);

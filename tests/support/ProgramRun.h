@@ -11,8 +11,11 @@ namespace Nimb::Testing {
 
 class ProgramRun {
  public:
-  // Starts the program in `workDir` with extra environment entries ("NAME=value").
+  // Starts the game in `workDir` with extra environment entries ("NAME=value").
   ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment = {});
+  // Starts another program of the build (a path) with its arguments.
+  ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+             const std::string& workDir, const std::vector<std::string>& extraEnvironment = {});
   ~ProgramRun();  // kills the program if it still runs
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;

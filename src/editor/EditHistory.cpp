@@ -1,0 +1,66 @@
+#include "editor/EditHistory.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "scenes/GameObjectManager.h"
+
+namespace Nimb {
+
+void EditHistory::Record(const std::string& scene, std::uint32_t widget) {
+  if (!objects) return;
+  if (widget != 0 && widget == continuingWidget && scene == continuingScene) return;
+  continuingWidget = widget;
+  continuingScene = scene;
+  Push(undoSteps, {scene, objects->SnapshotScene(scene), StateOf(scene)});
+  redoSteps.clear();
+  current[scene] = ++lastState;
+}
+
+bool EditHistory::Undo() { return Swap(undoSteps, redoSteps); }
+
+bool EditHistory::Redo() { return Swap(redoSteps, undoSteps); }
+
+bool EditHistory::Swap(std::deque<Step>& from, std::deque<Step>& to) {
+  continuingWidget = 0;
+  if (!objects || from.empty()) return false;
+  Step step = std::move(from.back());
+  from.pop_back();
+  Step now{step.Scene, objects->SnapshotScene(step.Scene), StateOf(step.Scene)};
+  if (!objects->RestoreScene(step.Scene, step.Snapshot)) {
+    std::fprintf(stderr, "editor: the kept state of scene '%s' could not be rebuilt; that step is dropped\n",
+                 step.Scene.c_str());
+    return false;
+  }
+  current[step.Scene] = step.State;
+  Push(to, std::move(now));
+  return true;
+}
+
+void EditHistory::Push(std::deque<Step>& steps, Step step) {
+  steps.push_back(std::move(step));
+  if (steps.size() > MaxSteps) steps.pop_front();
+}
+
+std::uint64_t EditHistory::StateOf(const std::string& scene) const {
+  const auto it = current.find(scene);
+  return it == current.end() ? 0 : it->second;
+}
+
+bool EditHistory::HasUnsavedChanges(const std::string& scene) const {
+  const auto it = saved.find(scene);
+  return StateOf(scene) != (it == saved.end() ? 0 : it->second);
+}
+
+void EditHistory::MarkSaved(const std::string& scene) { saved[scene] = StateOf(scene); }
+
+void EditHistory::Forget(const std::string& scene) {
+  auto ofScene = [&](const Step& step) { return step.Scene == scene; };
+  undoSteps.erase(std::remove_if(undoSteps.begin(), undoSteps.end(), ofScene), undoSteps.end());
+  redoSteps.erase(std::remove_if(redoSteps.begin(), redoSteps.end(), ofScene), redoSteps.end());
+  current.erase(scene);
+  saved.erase(scene);
+  if (continuingScene == scene) continuingWidget = 0;
+}
+
+}  // namespace Nimb

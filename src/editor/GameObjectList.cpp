@@ -1,0 +1,168 @@
+#include "editor/GameObjectList.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "editor/EditHistory.h"
+#include "editor/LevelEditor.h"
+#include "engine/Engine.h"
+#include "engine/Window.h"
+#include "gameplay/Camera.h"
+#include "objects/GameObject.h"
+#include "rendering/Graphics.h"
+#include "scenes/GameNames.h"
+#include "scenes/GameObjectManager.h"
+
+namespace Nimb {
+
+namespace {
+const ImVec2 FirstSize{400.0f, 420.0f};
+const ImVec4 MarkColour{1.0f, 0.8f, 0.2f, 1.0f};
+const ImVec4 FailureColour{1.0f, 0.4f, 0.4f, 1.0f};
+
+constexpr int ListRows = 7;
+}  // namespace
+
+void GameObjectList::Init() {
+  Engine& engine = Engine::Instance();
+  objects = engine.Get<GameObjectManager>();
+  camera = engine.Get<Camera>();
+  graphics = engine.Get<Graphics>();
+  window = engine.Get<Window>();
+  SceneNames = {objects ? objects->CurrentScene : std::string(), Names::UiOverlay, Names::PauseMenuOverlay};
+}
+
+GameObject* GameObjectList::SelectedObject() {
+  if (!objects || SelectedScene.empty() || SelectedIndex < 0) return nullptr;
+  return objects->GetSceneObject(SelectedScene, SelectedIndex);
+}
+
+void GameObjectList::Select(GameObject* object) {
+  SelectedIndex = -1;
+  if (object && objects)
+    if (const ObjectList* list = objects->FindList(SelectedScene))
+      for (std::size_t i = 0; i < list->size(); ++i)
+        if ((*list)[i] == object) SelectedIndex = static_cast<std::int32_t>(i);
+  Remember();
+  scrollToSelection = true;
+}
+
+void GameObjectList::Remember() {
+  selected = SelectedObject();
+  selectedIndexSeen = SelectedIndex;
+}
+
+void GameObjectList::FollowSelection() {
+  // An index set from outside the window decides.
+  if (SelectedIndex != selectedIndexSeen || !selected) return Remember();
+  if (SelectedObject() == selected) return;
+  const ObjectList* list = objects ? objects->FindList(SelectedScene) : nullptr;
+  if (list)
+    for (std::size_t i = 0; i < list->size(); ++i)
+      if ((*list)[i] == selected) {
+        SelectedIndex = static_cast<std::int32_t>(i);
+        return Remember();
+      }
+  // The object left the list: nothing is selected.
+  SelectedIndex = -1;
+  Remember();
+}
+
+void GameObjectList::Draw() {
+  if (objects) SceneNames[0] = objects->CurrentScene;
+  FollowSelection();
+  // Where it first opens: the windows side by side, the middle of the level left free.
+  ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
+  // Large enough for the list and the buttons under it, which are not there while no scene is
+  // picked (a window sizes itself to its first contents).
+  ImGui::SetNextWindowSize(FirstSize, ImGuiCond_FirstUseEver);
+  ImGui::Begin("GameObject List");
+  DrawSceneCombo();
+  if (!SelectedScene.empty() && objects) {
+    ImGui::Text("%s", SelectedScene.c_str());
+    if (Editor->History().HasUnsavedChanges(SelectedScene))
+      ImGui::TextColored(MarkColour, "* Unsaved changes");
+    DrawObjectNames();
+    if (ImGui::Button("Delete Object")) DeleteSelected();
+    if (graphics) ImGui::Checkbox("Debug Draw", &graphics->DebugDraw);
+    if (ImGui::Checkbox("FullscreenMode", &FullscreenMode) && window) {
+      if (FullscreenMode)
+        window->EnterFullscreen();
+      else
+        window->EnterWindowed();
+    }
+    if (ImGui::Checkbox("Camera Lock", &CameraLock) && camera) camera->FollowPlayer = CameraLock;
+    if (ImGui::Button("Save")) Save();
+    if (!SaveReport.empty()) {
+      if (SaveFailed)
+        ImGui::TextColored(FailureColour, "%s", SaveReport.c_str());
+      else
+        ImGui::TextUnformatted(SaveReport.c_str());
+    }
+  }
+  ImGui::End();
+}
+
+void GameObjectList::DrawObjectNames() {
+  const ObjectList* list = objects->FindList(SelectedScene);
+  const int count = list ? static_cast<int>(list->size()) : 0;
+  // ImGui's list box of the names, sized as ImGui sizes one (up to seven rows), which also brings
+  // an object picked in the world into view.
+  const float rows = static_cast<float>(std::min(count, ListRows)) + 0.25f;
+  const ImVec2 size(0.0f, std::floor(ImGui::GetTextLineHeightWithSpacing() * rows +
+                                     2.0f * ImGui::GetStyle().FramePadding.y));
+  if (!ImGui::BeginListBox(" ", size)) return;
+  for (int i = 0; i < count; ++i) {
+    const GameObject* object = (*list)[static_cast<std::size_t>(i)];
+    ImGui::PushID(i);
+    if (ImGui::Selectable(object ? object->Name.c_str() : "", i == SelectedIndex)) {
+      SelectedIndex = i;
+      Remember();
+    }
+    if (i == SelectedIndex && scrollToSelection) ImGui::SetScrollHereY();
+    ImGui::PopID();
+  }
+  scrollToSelection = false;
+  ImGui::EndListBox();
+}
+
+void GameObjectList::DrawSceneCombo() {
+  if (!ImGui::BeginCombo("Scenes", SelectedScene.c_str())) return;
+  for (std::size_t i = 0; i < SceneNames.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));  // the current scene may be one of the overlays' names
+    if (ImGui::Selectable(SceneNames[i].c_str(), SceneNames[i] == SelectedScene)) {
+      SelectedScene = SceneNames[i];
+      Remember();
+    }
+    ImGui::PopID();
+  }
+  ImGui::EndCombo();
+}
+
+void GameObjectList::DeleteSelected() {
+  // Nothing selected, or the selection lies past the end of the list: nothing to delete.
+  GameObject* object = SelectedObject();
+  if (!object) return;
+  Editor->History().Record(SelectedScene);
+  object->MarkedForDeletion = true;
+  Select(nullptr);
+}
+
+void GameObjectList::Save() {
+  std::string reason;
+  if (objects && objects->SaveScene(SelectedScene, &reason)) {
+    SaveFailed = false;
+    SaveReport = "Saved to " + GameObjectManager::SavePath(SelectedScene);
+    Editor->History().MarkSaved(SelectedScene);
+    return;
+  }
+  SaveFailed = true;
+  SaveReport = "Not saved: " + (reason.empty() ? std::string("the scene could not be written") : reason);
+  // The reader and the writer have said why on standard error already; only a missing reader has not.
+  if (reason.empty()) std::fprintf(stderr, "editor: %s\n", SaveReport.c_str());
+}
+
+}  // namespace Nimb

@@ -1,0 +1,59 @@
+#include "editor/SpriteSourceAdder.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "rendering/ResourceManager.h"
+#include "rendering/SpriteSource.h"
+
+namespace Nimb {
+
+namespace {
+constexpr int Step = 1;
+constexpr int FastStep = 100;
+constexpr const char* ArtFolder = "./Assets/Art/";
+constexpr const char* PictureEnding = ".png";
+const ImVec4 FailureColour{1.0f, 0.4f, 0.4f, 1.0f};
+}  // namespace
+
+void SpriteSourceAdder::Init() { resources = Engine::Instance().Get<ResourceManager>(); }
+
+void SpriteSourceAdder::Draw() {
+  // Where it first opens: the windows side by side, the middle of the level left free.
+  ImGui::SetNextWindowPos(ImVec2(1410.0f, 790.0f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(340.0f, 170.0f), ImGuiCond_FirstUseEver);  // room for the labels
+  ImGui::Begin("Sprite Source Adder");
+  ImGui::InputText("Name", &Name);
+  ImGui::InputInt("Rows", &Rows, Step, FastStep);
+  ImGui::InputInt("Columns", &Columns, Step, FastStep);
+  ImGui::InputText("Texture", &Texture);
+  if (ImGui::Button("Add Sprite Source") && !Name.empty() && !Texture.empty() && Rows > 0 && Columns > 0)
+    AddSpriteSource();
+  if (!AddReport.empty()) {
+    if (AddFailed)
+      ImGui::TextColored(FailureColour, "%s", AddReport.c_str());
+    else
+      ImGui::TextUnformatted(AddReport.c_str());
+  }
+  ImGui::End();
+}
+
+void SpriteSourceAdder::AddSpriteSource() {
+  if (!resources) return;
+  auto source = std::make_shared<SpriteSource>();
+  source->Load(ArtFolder + Texture + PictureEnding, Columns, Rows, Name);
+  // A picture that cannot be loaded would leave a source without texture under the name.
+  if (source->LoadResult < 0) {
+    AddFailed = true;
+    AddReport = "Not added: " + source->LoadError;
+    return;
+  }
+  resources->AddSpriteSource(source);
+  AddFailed = false;
+  AddReport = "Added sprite source '" + Name + "'";
+}
+
+}  // namespace Nimb

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "scenes/GameFlow.h"
+
+namespace Nimb {
+
+class GameObject;
+
+// Finds and moves objects in the world for the level editor's click-to-select and drag.
+class WorldPicker {
+ public:
+  // The box an object covers in the world: its collider's box when it has one, else its
+  // picture's square (the transform's scale). False for an object without transform or sprite,
+  // which shows nothing to click.
+  static bool Box(const GameObject& object, Vec2& centre, Vec2& halfSize);
+  // The topmost object of the list (the last drawn) whose box holds `point`, or null. Objects
+  // marked for deletion are passed over.
+  static GameObject* ObjectAt(const ObjectList& list, Vec2 point);
+  // Moves the object by `delta` world units: its translation and the start it is saved with, its
+  // physics' previous position (so that the move is not taken for motion) and a moving platform's
+  // path. A `pinned` object (an overlay's, placed from the camera every step) moves its offsets.
+  static void MoveBy(GameObject& object, Vec2 delta, bool pinned);
+};
+
+}  // namespace Nimb

@@ -1,0 +1,244 @@
+#include "replay/ReplayProgram.h"
+
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/MainLoop.h"
+#include "platform/GlfwInputSource.h"
+#include "platform/PlatformSettings.h"
+#include "platform/ScriptedInputSource.h"
+#include "rendering/Graphics.h"
+#include "replay/GameStateHash.h"
+#include "replay/InputPlayer.h"
+#include "replay/InputRecorder.h"
+#include "replay/InputRecording.h"
+#include "scenes/GameObjectManager.h"
+#include "ui/UISystem.h"
+
+namespace Nimb {
+
+namespace {
+
+constexpr std::uint8_t Opaque = 255;
+
+// The two lines every run ends with, taken before the engine shuts down (whose systems print
+// their own last lines) and printed after it.
+std::string EndLines(Engine& engine) {
+  const auto* manager = engine.Get<GameObjectManager>();
+  if (!manager) return "";
+  return "Final scene: " + manager->CurrentScene +
+         "\nState hash: " + GameStateHashText(GameStateHash(*manager, engine.Get<UISystem>())) + "\n";
+}
+
+void ShutDownAndPrint(Engine& engine) {
+  const std::string lines = EndLines(engine);
+  engine.Shutdown();
+  SetInputSource(nullptr);
+  std::fputs(lines.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+// Whether a file can be made beside `path` (so that a recorded session is not played for nothing).
+bool CanSaveBeside(const std::string& path, std::string& whyNot) {
+  std::string probe = path + ".saving-XXXXXX";
+  const int fd = mkstemp(probe.data());
+  if (fd < 0) {
+    whyNot = std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  std::remove(probe.c_str());
+  return true;
+}
+
+bool ParseShots(const std::string& text, std::vector<std::int64_t>& shots) {
+  shots.clear();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    std::int64_t step = 0;
+    const char* first = text.data() + start;
+    const char* last = text.data() + comma;
+    const auto [stop, fault] = std::from_chars(first, last, step);
+    if (fault != std::errc() || stop != last || step < 1) return false;
+    shots.push_back(step);
+    start = comma + 1;
+  }
+  std::sort(shots.begin(), shots.end());
+  shots.erase(std::unique(shots.begin(), shots.end()), shots.end());
+  return true;
+}
+
+// The presented picture after `step` as <dir>/<recording's stem>-<step>.png.
+void SaveShot(Engine& engine, const ReplayOptions& options, std::int64_t step) {
+  Graphics* graphics = engine.Get<Graphics>();
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba =
+      graphics ? graphics->ReadPresentedFrame(width, height) : std::vector<std::uint8_t>();
+  const std::string path =
+      (std::filesystem::path(options.ShotsDir) /
+       (std::filesystem::path(options.File).stem().string() + "-" + std::to_string(step) + ".png"))
+          .string();
+  if (rgba.empty()) {
+    std::fprintf(stderr, "tovelune-replay: no picture at step %lld for '%s'\n", static_cast<long long>(step),
+                 path.c_str());
+    return;
+  }
+  // The window shows colour only; the back buffer's alpha would make the picture see-through.
+  for (std::size_t at = 3; at < rgba.size(); at += 4) rgba[at] = Opaque;
+  if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0)
+    std::fprintf(stderr, "tovelune-replay: could not write the picture '%s'\n", path.c_str());
+  else
+    std::fprintf(stderr, "tovelune-replay: step %lld: %s\n", static_cast<long long>(step), path.c_str());
+}
+
+}  // namespace
+
+std::string ReplayProgram::Usage() {
+  return "usage: tovelune-replay record FILE\n"
+         "       tovelune-replay play FILE [--real-time] [--headless] [--shots N,M,...] [--shots-dir DIR]\n";
+}
+
+bool ReplayProgram::ParseArguments(const std::vector<std::string>& arguments, ReplayOptions& options,
+                                   std::string& error) {
+  options = ReplayOptions();
+  if (arguments.size() < 2) {
+    error = "a command (record or play) and a file are needed";
+    return false;
+  }
+  if (arguments[0] == "record")
+    options.Mode = ReplayOptions::Mode::Record;
+  else if (arguments[0] == "play")
+    options.Mode = ReplayOptions::Mode::Play;
+  else {
+    error = "unknown command '" + arguments[0] + "' (record or play)";
+    return false;
+  }
+  options.File = arguments[1];
+  for (std::size_t i = 2; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const bool playOption =
+        option == "--real-time" || option == "--headless" || option == "--shots" || option == "--shots-dir";
+    if (!playOption) {
+      error = "unknown option '" + option + "'";
+      return false;
+    }
+    if (options.Mode != ReplayOptions::Mode::Play) {
+      error = "'" + option + "' is an option of play";
+      return false;
+    }
+    if (option == "--real-time") {
+      options.RealTime = true;
+    } else if (option == "--headless") {
+      options.Headless = true;
+    } else {
+      if (i + 1 >= arguments.size()) {
+        error = "'" + option + "' needs a value";
+        return false;
+      }
+      const std::string& value = arguments[++i];
+      if (option == "--shots-dir") {
+        options.ShotsDir = value;
+      } else if (!ParseShots(value, options.Shots)) {
+        error = "'--shots " + value + "': expected step numbers (1 or more) separated by commas";
+        return false;
+      }
+    }
+  }
+  if (options.Headless && !options.Shots.empty()) {
+    error = "pictures (--shots) need a window: leave out --headless";
+    return false;
+  }
+  return true;
+}
+
+int ReplayProgram::Run(const ReplayOptions& options) {
+  return options.Mode == ReplayOptions::Mode::Record ? Record(options) : Play(options);
+}
+
+int ReplayProgram::Record(const ReplayOptions& options) {
+  std::string whyNot;
+  if (!CanSaveBeside(options.File, whyNot)) {
+    std::fprintf(stderr, "tovelune-replay: cannot record into '%s': %s\n", options.File.c_str(),
+                 whyNot.c_str());
+    return UsageStatus;
+  }
+  InputRecorder recorder(GetGlfwInputSource());
+  SetInputSource(&recorder);
+  Engine& engine = Engine::Instance();
+  engine.Init();
+  MainLoop loop(
+      [&engine, &recorder] {
+        engine.Update();
+        recorder.EndStep();
+      },
+      [&engine] { engine.Draw(); });
+  loop.Run();
+  const bool saved = recorder.Recording().Save(options.File);
+  if (saved)
+    std::fprintf(stderr, "tovelune-replay: %lld steps recorded into '%s'\n",
+                 static_cast<long long>(recorder.Recording().EndStep), options.File.c_str());
+  ShutDownAndPrint(engine);
+  return saved ? 0 : 1;
+}
+
+int ReplayProgram::Play(const ReplayOptions& options) {
+  InputRecording recording;
+  std::string error;
+  if (!InputRecording::Load(options.File, recording, error)) {
+    std::fprintf(stderr, "tovelune-replay: %s\n", error.c_str());
+    return UsageStatus;
+  }
+  for (std::int64_t shot : options.Shots)
+    if (shot > recording.EndStep)
+      std::fprintf(stderr, "tovelune-replay: step %lld is past the recording's end (%lld): no picture\n",
+                   static_cast<long long>(shot), static_cast<long long>(recording.EndStep));
+
+  GetPlatformSettings().Headless = options.Headless;
+  ScriptedInputSource input;
+  SetInputSource(&input);
+  Engine& engine = Engine::Instance();
+  engine.Init();
+  if (Graphics* graphics = engine.Get<Graphics>(); graphics && !options.Shots.empty())
+    graphics->KeepPresentedFrames(true);
+
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const auto due = [start](std::int64_t step) { return start + std::chrono::milliseconds(step * StepMs); };
+  InputPlayer player(recording, input);
+  const std::int64_t steps = player.Play(engine, [&](std::int64_t step) {
+    const bool shot = std::binary_search(options.Shots.begin(), options.Shots.end(), step);
+    if (!options.Headless) {
+      // As the game draws: after the steps that are due; at full speed one picture in a pass's
+      // worth of steps, so that the window shows how the replay goes.
+      const bool caughtUp = options.RealTime && Clock::now() < due(step);
+      if (shot || caughtUp || step % MaxStepsPerPass == 0 || step == recording.EndStep) engine.Draw();
+      if (shot) SaveShot(engine, options, step);
+    }
+    if (options.RealTime) std::this_thread::sleep_until(due(step));
+    if (input.LiveCloseSeen()) {
+      std::fprintf(stderr, "tovelune-replay: the window was closed at step %lld of %lld\n",
+                   static_cast<long long>(step), static_cast<long long>(recording.EndStep));
+      return false;
+    }
+    return true;
+  });
+  if (steps < recording.EndStep)
+    std::fprintf(stderr,
+                 "tovelune-replay: stopped after %lld of %lld steps; the state below is that step's\n",
+                 static_cast<long long>(steps), static_cast<long long>(recording.EndStep));
+  ShutDownAndPrint(engine);
+  return 0;
+}
+
+}  // namespace Nimb

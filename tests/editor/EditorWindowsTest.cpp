@@ -1,0 +1,381 @@
+// The level editor's windows worked through ImGui's input in real frames: F1, the object list, a
+// component's panel, undo and redo, the adders, deleting, saving, and what the game does not see.
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "editor/ArchetypeAdder.h"
+#include "editor/ComponentMenu.h"
+#include "editor/GameObjectList.h"
+#include "editor/LevelEditor.h"
+#include "editor/ObjectAdder.h"
+#include "editor/SpriteSourceAdder.h"
+#include "engine/Engine.h"
+#include "engine/Keyboard.h"
+#include "engine/Mouse.h"
+#include "engine/Window.h"
+#include "objects/Behavior.h"
+#include "platform/Gpu.h"
+#include "rendering/SpriteSource.h"
+#include "gameplay/Camera.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
+#include "rendering/ResourceManager.h"
+#include "scenes/GameObjectManager.h"
+#include "editor/EditorLayout.h"
+#include "support/EngineHarness.h"
+#include "support/ImGuiDriver.h"
+#include "support/Screenshot.h"
+
+namespace Nimb {
+namespace {
+
+using Testing::ImGuiDriver;
+
+constexpr const char* Scene = "Edit_Level";
+constexpr const char* List = "GameObject List";
+constexpr const char* Menu = "###Component Menu";
+
+class EditorWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+    dir.CopyFromRepo("Data/Archetypes");
+    dir.CopyFromRepo("Data/Resources");
+    dir.WriteFile(std::string("Data/") + Scene + ".json",
+                  R"({"Scene": {"SceneName": "Edit_Level", "Entities": [
+      {"Archetype": "Platform", "Name": "Ground", "Transform": {"Translation": [0, -200]}},
+      {"Archetype": "Player", "Transform": {"Translation": [0, -100]}},
+      {"Archetype": "Collectible", "Name": "Yarn", "Transform": {"Translation": [300, -100]}}]}})");
+    harness = std::make_unique<Testing::EngineHarness>(/*headless=*/false);
+    harness->Init();
+    objects = harness->Get<GameObjectManager>();
+    editor = harness->Get<LevelEditor>();
+    driver = std::make_unique<ImGuiDriver>(*harness);
+    objects->ChangeScene(Scene);
+    for (int i = 0; i < 2000 && (objects->CurrentScene != Scene || objects->TransitionActive); ++i)
+      harness->Step();
+    ASSERT_EQ(objects->CurrentScene, Scene);
+  }
+
+  GameObjectList& ObjectList() { return *editor->ObjectList(); }
+  GameObject* Find(const std::string& name) { return objects->FindObject(name); }
+  Vec2 At(const std::string& name) { return Find(name)->GetComponentAs<Transform>()->Translation; }
+
+  void OpenEditor() {
+    driver->Key(GLFW_KEY_F1);
+    ASSERT_TRUE(editor->Visible);
+  }
+  // Picks the scene in the "Scenes" combo.
+  void SelectScene(const std::string& scene) {
+    driver->Click(List, {"Scenes"});
+    driver->Click("##Combo_00", {0, scene.c_str()});
+    ASSERT_EQ(ObjectList().SelectedScene, scene);
+  }
+  // The child window of a list box labelled " " in `window`.
+  static std::string ListBoxOf(const char* window) {
+    char child[128];
+    std::snprintf(child, sizeof child, "%s/%08X", window, ImGuiDriver::Id(window, {" "}));
+    return child;
+  }
+  // Picks the scene and the object in the list box under the combo.
+  void SelectInList(const std::string& scene, const std::string& name) {
+    SelectScene(scene);
+    const ObjectList_& list = objects->Scenes[scene];
+    int index = -1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i]->Name == name) index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    driver->ClickRow(ListBoxOf(List), index);
+    ASSERT_EQ(ObjectList().SelectedIndex, index);
+  }
+  // Clicks a field (which selects its text), types the text and presses enter.
+  void TypeInto(const std::string& window, unsigned id, const std::string& text) {
+    driver->Click(window, id);
+    driver->Type(text);
+    driver->Key(GLFW_KEY_ENTER);
+  }
+  // Picks an entry of the combo drawn last (its items are labelled by their text alone).
+  void PickInCombo(const char* window, const char* combo, const char* item) {
+    driver->Click(window, {combo});
+    driver->Click("##Combo_00", {item});
+  }
+  // Where a world point is in the window, with the camera held still.
+  Vec2 ScreenOf(Vec2 world) {
+    auto* camera = harness->Get<Camera>();
+    auto* mouse = harness->Get<Mouse>();
+    camera->FollowPlayer = false;
+    auto pointerAt = [&](double x, double y) {
+      harness->Input.SetCursor(x, y);
+      harness->Step();
+      return camera->Position +
+             Vec2(static_cast<float>(mouse->Position.x), static_cast<float>(mouse->Position.y));
+    };
+    const Vec2 centre = pointerAt(960, 540);
+    const Vec2 corner = pointerAt(1060, 440);
+    const float perPixelX = (corner.x - centre.x) / 100.0f, perPixelY = (corner.y - centre.y) / 100.0f;
+    return {960.0f + (world.x - centre.x) / perPixelX, 540.0f - (world.y - centre.y) / perPixelY};
+  }
+  int IndexOf(GameObject& object, std::int32_t type) {
+    for (std::size_t i = 0; i < object.Components.size(); ++i)
+      if (object.Components[i]->GetType() == type) return static_cast<int>(i);
+    return -1;
+  }
+  bool WindowShown(const char* name) {
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window && window->Active;
+  }
+
+  using ObjectList_ = Nimb::ObjectList;
+  Testing::ScopedWorkDir dir;
+  std::unique_ptr<Testing::EngineHarness> harness;
+  std::unique_ptr<ImGuiDriver> driver;
+  GameObjectManager* objects = nullptr;
+  LevelEditor* editor = nullptr;
+};
+
+TEST_F(EditorWindows, F1ShowsTheSixWindowsWithTheNormalCursorAndHidesThemAgain) {
+  driver->Frames();
+  const Testing::Colour before = Testing::CapturePresentedFrame().At(40, 20);
+  EXPECT_EQ(glfwGetInputMode(GetWindowHandle(), GLFW_CURSOR), GLFW_CURSOR_DISABLED);  // a level hides it
+  OpenEditor();
+  for (const char* window : {List, "Object Adder", "FPS", "Archetype Adder", "Sprite Source Adder"})
+    EXPECT_TRUE(WindowShown(window)) << window;
+  EXPECT_FALSE(WindowShown(Menu));  // nothing is selected yet
+  EXPECT_EQ(glfwGetInputMode(GetWindowHandle(), GLFW_CURSOR), GLFW_CURSOR_NORMAL);
+  const Testing::Image shown = Testing::CapturePresentedFrame();
+  Testing::SaveScreenshot(shown, "EditorWindows.Shown");
+  EXPECT_GT(Testing::ColourDistance(shown.At(40, 20), before), 20);  // the list's title bar
+  // The scene list offers the current scene first, then the HUD and the pause menu.
+  EXPECT_EQ(ObjectList().SceneNames[0], Scene);
+  EXPECT_EQ(ObjectList().SceneNames[1], "UI_Overlay");
+  EXPECT_EQ(ObjectList().SceneNames[2], "PauseMenu_Overlay");
+
+  driver->Key(GLFW_KEY_F1);
+  EXPECT_FALSE(editor->Visible);
+  const int frames = ImGui::GetFrameCount();
+  driver->Frames(2);
+  EXPECT_EQ(ImGui::GetFrameCount(), frames);  // no ImGui frame while hidden
+  EXPECT_LE(Testing::ColourDistance(Testing::CapturePresentedFrame().At(40, 20), before), 3);
+  EXPECT_EQ(glfwGetInputMode(GetWindowHandle(), GLFW_CURSOR), GLFW_CURSOR_DISABLED);
+}
+
+TEST_F(EditorWindows, APanelEditIsUndoneRedoneAndSaved) {
+  OpenEditor();
+  SelectInList(Scene, "Ground");
+  EXPECT_TRUE(WindowShown(Menu));
+  GameObject& ground = *Find("Ground");
+  const int transform = IndexOf(ground, TransformKind);
+  driver->Click(Menu, {transform, "Transform"});
+  TypeInto(Menu, ImGuiDriver::Id(Menu, {transform, "Transform", "Translation", 0, ""}), "250");
+  EXPECT_EQ(At("Ground"), Vec2(250.0f, -200.0f));
+  EXPECT_TRUE(editor->History().HasUnsavedChanges(Scene));
+
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_EQ(At("Ground"), Vec2(0.0f, -200.0f));
+  EXPECT_FALSE(editor->History().HasUnsavedChanges(Scene));
+  EXPECT_EQ(ObjectList().SelectedObject(), Find("Ground"));  // the rebuilt object stays selected
+  driver->Key(GLFW_KEY_Y, GLFW_MOD_CONTROL);
+  EXPECT_EQ(At("Ground"), Vec2(250.0f, -200.0f));
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL | GLFW_MOD_SHIFT);
+  EXPECT_EQ(At("Ground"), Vec2(250.0f, -200.0f));
+
+  driver->Click(List, {"Save"});
+  EXPECT_EQ(ObjectList().SaveReport, "Saved to ./Data/Edit_Level.json");
+  EXPECT_FALSE(editor->History().HasUnsavedChanges(Scene));
+  const std::string saved = Testing::ReadFileText(dir.Path() + "/Data/Edit_Level.json");
+  const auto name = saved.find("\"Name\":\"Ground\"");
+  ASSERT_NE(name, std::string::npos);
+  // The entity's transform comes before its name.
+  EXPECT_NE(saved.rfind("\"Translation\":[250.0,-200.0]", name), std::string::npos) << saved;
+  // Read back as the game reads it, the level has the platform where it was put.
+  objects->UnloadScene(Scene);
+  objects->LoadScene(Scene);
+  harness->Step();
+  ASSERT_NE(Find("Ground"), nullptr);
+  EXPECT_EQ(At("Ground"), Vec2(250.0f, -200.0f));
+}
+
+TEST_F(EditorWindows, AddersAddOnlyWithANameAndTheDeleteButtonRemovesTheSelection) {
+  OpenEditor();
+  SelectScene(Scene);
+  const std::size_t count = objects->Scenes[Scene].size();
+  driver->Click("Object Adder", {"Add Object"});
+  driver->Click("Archetype Adder", {"Add New Collectible"});
+  driver->Click(List, {"Delete Object"});  // nothing selected
+  driver->Frames();
+  EXPECT_EQ(objects->Scenes[Scene].size(), count);
+
+  TypeInto("Object Adder", ImGuiDriver::Id("Object Adder", {"Name"}), "Box");
+  driver->ClickRow(ListBoxOf("Object Adder"), 3);  // "Platform"
+  driver->Click("Object Adder", {"Add Object"});
+  GameObject* box = Find("Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->ArchetypeName, "Platform");
+  EXPECT_EQ(box->Components.size(), 2u);  // a transform and a sprite: the archetype's are not copied
+  EXPECT_EQ(At("Box"), Vec2(500.0f, 500.0f));
+
+  TypeInto("Archetype Adder", ImGuiDriver::Id("Archetype Adder", {"Name"}), "Toy");
+  driver->Click("Archetype Adder", {"Add New Collectible"});
+  ASSERT_NE(Find("Toy"), nullptr);
+  EXPECT_TRUE(Find("Toy")->HasBehavior(CollectibleBehavior));
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_EQ(Find("Toy"), nullptr);
+  ASSERT_NE(Find("Box"), nullptr);
+
+  SelectInList(Scene, "Box");
+  driver->Click(List, {"Delete Object"});
+  driver->Frames();
+  EXPECT_EQ(Find("Box"), nullptr);
+  EXPECT_EQ(objects->Scenes[Scene].size(), count);
+  EXPECT_EQ(ObjectList().SelectedIndex, -1);
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_NE(Find("Box"), nullptr);  // deleting is undone too
+}
+
+TEST_F(EditorWindows, AddComponentRefusesASecondOfAKind) {
+  OpenEditor();
+  SelectInList(Scene, "Yarn");
+  GameObject& yarn = *Find("Yarn");
+  const std::size_t count = yarn.Components.size();
+  driver->Click(Menu, {"Add Component"});  // no kind chosen
+  EXPECT_EQ(yarn.Components.size(), count);
+  auto* menu = dynamic_cast<ComponentMenu*>(editor->Windows()[1].get());
+  ASSERT_NE(menu, nullptr);
+  // The combo shows eight names at a time: the kind is chosen by its place in the list.
+  auto choose = [&](const std::string& kind) {
+    for (std::size_t i = 0; i < menu->ComponentNames.size(); ++i)
+      if (menu->ComponentNames[i] == kind) menu->SelectedKind = static_cast<std::int32_t>(i);
+  };
+  PickInCombo(Menu, "Components", "Anim");
+  EXPECT_EQ(menu->SelectedKind, 0);
+  choose("Transform");
+  driver->Click(Menu, {"Add Component"});
+  EXPECT_EQ(yarn.Components.size(), count);
+  EXPECT_EQ(menu->AddReport, "Not added: the object already has a component of this kind (Transform)");
+  choose("Physics");
+  driver->Click(Menu, {"Add Component"});
+  EXPECT_EQ(Find("Yarn")->Components.size(), count + 1);
+  EXPECT_NE(Find("Yarn")->GetComponent(PhysicsKind), nullptr);
+}
+
+TEST_F(EditorWindows, ASpriteSourceNeedsRowsColumnsAndAPictureThatLoads) {
+  OpenEditor();
+  const char* window = "Sprite Source Adder";
+  auto* adder = dynamic_cast<SpriteSourceAdder*>(editor->Windows()[5].get());
+  ASSERT_NE(adder, nullptr);
+  TypeInto(window, ImGuiDriver::Id(window, {"Name"}), "Brick");
+  TypeInto(window, ImGuiDriver::Id(window, {"Texture"}), "NoSuchPicture");
+  driver->Click(window, {"Add Sprite Source"});  // rows and columns are 0
+  EXPECT_TRUE(adder->AddReport.empty());
+  TypeInto(window, ImGuiDriver::Id(window, {"Rows", ""}), "1");
+  TypeInto(window, ImGuiDriver::Id(window, {"Columns", ""}), "4");
+  driver->Click(window, {"Add Sprite Source"});
+  EXPECT_TRUE(adder->AddFailed);
+  EXPECT_NE(adder->AddReport.find("Not added: "), std::string::npos) << adder->AddReport;
+  EXPECT_NE(adder->AddReport.find("NoSuchPicture"), std::string::npos) << adder->AddReport;
+  EXPECT_EQ(harness->Get<ResourceManager>()->GetSpriteSource("Brick"), nullptr);
+
+  adder->Texture = "Digits";
+  adder->Name = "Digits4";
+  driver->Click(window, {"Add Sprite Source"});
+  EXPECT_EQ(adder->AddReport, "Added sprite source 'Digits4'");
+  const auto source = harness->Get<ResourceManager>()->GetSpriteSource("Digits4");
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->Cols, 4);
+  EXPECT_TRUE(source->HasTexture());
+}
+
+TEST_F(EditorWindows, TypingInAFieldDoesNotMoveThePlayerAndKeysLetGoAfterwards) {
+  OpenEditor();
+  driver->Frames(60);  // the cat lands on the ground
+  const float start = At("Player").x;
+  driver->Click("Object Adder", ImGuiDriver::Id("Object Adder", {"Name"}));
+  EXPECT_TRUE(Keyboard::IsCaptured());
+  harness->Input.HoldKey(GLFW_KEY_D);
+  driver->Type("ddd");
+  driver->Frames(30);
+  EXPECT_EQ(At("Player").x, start);
+  auto* adder = dynamic_cast<ObjectAdder*>(editor->Windows()[2].get());
+  ASSERT_NE(adder, nullptr);
+  EXPECT_EQ(adder->Name, "ddd");
+  // Out of the field, the key held reaches the game again; let go, the cat stops.
+  driver->Key(GLFW_KEY_ENTER);
+  EXPECT_FALSE(Keyboard::IsCaptured());
+  driver->Frames(30);
+  EXPECT_GT(At("Player").x, start + 1.0f);
+  harness->Input.ReleaseKey(GLFW_KEY_D);
+  driver->Frames(3);
+  const float stopped = At("Player").x;
+  driver->Frames(10);
+  EXPECT_EQ(At("Player").x, stopped);
+}
+
+TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
+  const Vec2 yarn = ScreenOf({300.0f, -100.0f});
+  driver->Frames();
+  const Testing::Image unselected = Testing::CapturePresentedFrame();
+  OpenEditor();
+  driver->MoveTo(yarn);
+  EXPECT_TRUE(Mouse::IsCaptured());  // over an object, the click is the editor's
+  driver->Press();
+  EXPECT_EQ(ObjectList().SelectedScene, Scene);
+  EXPECT_EQ(ObjectList().SelectedObject(), Find("Yarn"));
+  for (int i = 1; i <= 5; ++i) driver->MoveTo({yarn.x + 20.0f * static_cast<float>(i), yarn.y});
+  driver->Release();
+  EXPECT_TRUE(WindowShown(Menu));
+  const Vec2 moved = At("Yarn");
+  EXPECT_GT(moved.x, 300.0f + 10.0f);
+  EXPECT_NEAR(moved.y, -100.0f, 1.0f);
+  EXPECT_EQ(Find("Yarn")->GetComponentAs<Transform>()->StartTranslation, moved);  // saved where it was put
+  EXPECT_TRUE(editor->History().HasUnsavedChanges(Scene));
+  // Where the program test clicks "Save" (the scene holds three objects and is marked).
+  Vec2 save;
+  ASSERT_TRUE(driver->Find(List, ImGuiDriver::Id(List, {"Save"}), save));
+  EXPECT_NEAR(save.x, Testing::SaveButtonAt.x, 1.0f);
+  EXPECT_NEAR(save.y, Testing::SaveButtonAt.y, 1.0f);
+
+  // The selected object is outlined: its box's left edge shows in the picture.
+  const Testing::Image selected = Testing::CapturePresentedFrame();
+  Testing::SaveScreenshot(selected, "EditorWindows.DraggedAndOutlined");
+  const Vec2 edge = ScreenOf({moved.x - 52.0f, moved.y});
+  int changed = 0;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -10; dy <= 10; ++dy) {
+      const int x = static_cast<int>(edge.x) + dx, y = static_cast<int>(edge.y) + dy;
+      if (Testing::ColourDistance(selected.At(x, y), unselected.At(x, y)) > 40) ++changed;
+    }
+  EXPECT_GT(changed, 5);
+
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_EQ(At("Yarn"), Vec2(300.0f, -100.0f));
+}
+
+TEST_F(EditorWindows, ThePointerIsOnTheWidgetItCoversInEveryWindowSize) {
+  OpenEditor();
+  Vec2 combo;
+  const unsigned id = ImGuiDriver::Id(List, {"Scenes"});
+  ASSERT_TRUE(driver->Find(List, id, combo));
+  struct Size {
+    int Width, Height;
+  };
+  for (const Size size : {Size{1920, 1080}, Size{960, 720}, Size{2400, 1080}, Size{1280, 720}}) {
+    harness->Input.SetWindowSize(size.Width, size.Height);
+    const GpuRect picture = GpuSwapChain::FitRect(size.Width, size.Height, 1920, 1080);
+    const float scale = static_cast<float>(picture.Width) / 1920.0f;
+    const float top = static_cast<float>(size.Height - picture.Y - picture.Height);
+    driver->MoveTo({static_cast<float>(picture.X) + combo.x * scale, top + combo.y * scale});
+    EXPECT_EQ(GImGui->HoveredId, id) << size.Width << " x " << size.Height;
+  }
+}
+
+}  // namespace
+}  // namespace Nimb

@@ -1,0 +1,146 @@
+// Recording and playing back: a run driven through the recorder, with keys, the mouse and the
+// window's events, replays from its text to the same state; live window events never reach a
+// replayed game.
+#include "replay/InputPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/Keyboard.h"
+#include "engine/Window.h"
+#include "replay/GameStateHash.h"
+#include "replay/InputRecorder.h"
+#include "scenes/GameObjectManager.h"
+#include "support/EngineHarness.h"
+#include "ui/UISystem.h"
+
+namespace Nimb {
+namespace {
+
+constexpr int BootLimit = 3000;  // steps: the start picture and three skipped splash screens fit
+
+std::uint64_t HashOf(Testing::EngineHarness& harness) {
+  return GameStateHash(*harness.Get<GameObjectManager>(), harness.Get<UISystem>());
+}
+
+// A person at the keyboard, as the recorder meets them: a live source the test holds keys in,
+// and events sent the way the window's callbacks send them.
+class RecordedRun {
+ public:
+  RecordedRun() : recorder(live) {
+    std::srand(1);
+    SetInputSource(&recorder);
+    harness.Init();
+    manager = harness.Get<GameObjectManager>();
+  }
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      live.AdvanceMs(10);
+      harness.GetEngine().Update();
+      recorder.EndStep();
+    }
+  }
+  // Space taps until the main menu is in and its fade has ended.
+  void SkipToMainMenu() {
+    for (int i = 0; i < BootLimit && (manager->CurrentScene != "MainMenu" || manager->TransitionActive);
+         ++i) {
+      if (i % 40 == 0) live.HoldKey(Keys::Space);
+      Step();
+      live.ReleaseKey(Keys::Space);
+    }
+    ASSERT_EQ(manager->CurrentScene, "MainMenu");
+  }
+
+  Testing::EngineHarness harness;
+  ScriptedInputSource live;
+  InputRecorder recorder;
+  GameObjectManager* manager = nullptr;
+};
+
+TEST(InputPlayer, ARecordedRunWithKeysMouseAndWindowEventsReplaysToTheSameState) {
+  std::string text;
+  std::uint64_t recordedHash = 0;
+  {
+    RecordedRun run;
+    run.SkipToMainMenu();
+    run.live.SetCursor(1500.25, 200);  // over nothing
+    run.live.HoldButton(0);
+    run.Step(3);
+    run.live.ReleaseButton(0);
+    run.Step(5);
+    Window::OnLiveEvent(InputEvent::EscapePressed);  // the pause menu opens
+    run.Step();
+    Window::OnLiveEvent(InputEvent::Minimized);
+    Window::OnLiveEvent(InputEvent::Restored);
+    run.Step(20);
+    Window::OnLiveEvent(InputEvent::CloseButton);  // while paused: the quit confirmation
+    run.Step(10);
+    ASSERT_TRUE(run.manager->Paused);
+    ASSERT_TRUE(run.manager->Quitting);
+    ASSERT_FALSE(IsCloseRequested());
+    recordedHash = HashOf(run.harness);
+    text = run.recorder.Recording().Text();
+  }
+  EXPECT_NE(text.find(" PRESS-ESCAPE\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" MINIMIZE RESTORE\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" LEFT 1500.25 200\n"), std::string::npos) << text;
+
+  InputRecording recording;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Parse(text, "run.rec", recording, error)) << error;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    std::srand(1);
+    Testing::EngineHarness harness;
+    harness.Init();
+    InputPlayer player(recording, harness.Input);
+    EXPECT_EQ(player.Play(harness.GetEngine()), recording.EndStep);
+    auto* manager = harness.Get<GameObjectManager>();
+    EXPECT_TRUE(manager->Paused);
+    EXPECT_TRUE(manager->Quitting);
+    EXPECT_EQ(HashOf(harness), recordedHash);
+  }
+}
+
+TEST(InputPlayer, TheCloseButtonWhilePlayingEndsTheReplayedGameAndAfterStepCanStopIt) {
+  InputRecording recording;
+  std::string error;
+  ASSERT_TRUE(
+      InputRecording::Parse("tovelune-input-recording 1\nwindow 1920 1080\n"
+                            "1 - - 0 0\n"
+                            "40 - - 0 0 CLOSE-BUTTON\n"
+                            "end 100\n",
+                            "close.rec", recording, error))
+      << error;
+  Testing::EngineHarness harness;
+  harness.Init();
+  InputPlayer player(recording, harness.Input);
+  std::int64_t closedAt = 0;
+  EXPECT_EQ(player.Play(harness.GetEngine(),
+                        [&closedAt](std::int64_t step) {
+                          if (IsCloseRequested() && closedAt == 0) closedAt = step;
+                          return step < 60;
+                        }),
+            60);
+  EXPECT_EQ(closedAt, 40);
+  EXPECT_TRUE(IsWindowCloseFlagSet());
+}
+
+TEST(InputPlayer, LiveWindowEventsAreHeldBackFromAReplayedGame) {
+  Testing::EngineHarness harness;
+  harness.Init();
+  auto* manager = harness.Get<GameObjectManager>();
+  manager->CurrentScene = "MainMenu";
+  EXPECT_FALSE(Window::OnLiveEvent(InputEvent::EscapePressed));
+  EXPECT_FALSE(manager->Paused);
+  EXPECT_FALSE(harness.Input.LiveCloseSeen());
+  EXPECT_FALSE(Window::OnLiveEvent(InputEvent::CloseButton));
+  EXPECT_FALSE(IsCloseRequested());
+  EXPECT_TRUE(harness.Input.LiveCloseSeen()) << "a replay stops when its window is closed";
+  Window::DeliverEvent(InputEvent::EscapePressed);  // what the player delivers does arrive
+  EXPECT_TRUE(manager->Paused);
+}
+
+}  // namespace
+}  // namespace Nimb

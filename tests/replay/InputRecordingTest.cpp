@@ -1,0 +1,175 @@
+// The recording format: what it writes reads back the same, a hand-written file means what it
+// says, and every malformed file is refused with its line named.
+#include "replay/InputRecording.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Keyboard.h"
+#include "support/EngineHarness.h"
+
+namespace Nimb {
+namespace {
+
+constexpr const char* Header = "tovelune-input-recording 1\nwindow 1920 1080\n";
+
+InputRecording ParseOrFail(const std::string& text) {
+  InputRecording recording;
+  std::string error;
+  EXPECT_TRUE(InputRecording::Parse(text, "test.rec", recording, error)) << error;
+  return recording;
+}
+
+TEST(InputRecording, WhatItWritesReadsBackTheSameThroughAFile) {
+  InputRecording recording;
+  RecordedStep first;
+  first.Step = 1;
+  first.CursorX = 960;
+  first.CursorY = 540;
+  recording.Append(first);
+  RecordedStep moving = first;
+  moving.Step = 5;
+  moving.Keys = {Keys::Space, Keys::A, Keys::D, Keys::Escape, Keys::F8, 334, 58};  // keypad +, unnamed 58
+  moving.Buttons = {0, 2};
+  moving.CursorX = 0.1;  // no short decimal is this double exactly
+  moving.CursorY = -3.5;
+  moving.Events = {InputEvent::EscapePressed, InputEvent::CloseButton};
+  for (std::int64_t step = 2; step < 5; ++step) {
+    RecordedStep same = first;
+    same.Step = step;
+    recording.Append(same);  // no change: no line
+  }
+  recording.Append(moving);
+  RecordedStep resized = moving;
+  resized.Step = 6;
+  resized.Events = {InputEvent::Minimized, InputEvent::Restored};
+  resized.WindowWidth = 1280;
+  resized.WindowHeight = 720;
+  recording.Append(resized);
+  ASSERT_EQ(recording.Steps.size(), 3u);
+  EXPECT_EQ(recording.EndStep, 6);
+
+  const std::string text = recording.Text();
+  EXPECT_NE(text.find("5 SPACE+KEY58+A+D+ESCAPE+F8+KP_ADD LEFT+MIDDLE 0.1 -3.5 PRESS-ESCAPE CLOSE-BUTTON\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(
+      text.find("6 SPACE+KEY58+A+D+ESCAPE+F8+KP_ADD LEFT+MIDDLE 0.1 -3.5 MINIMIZE RESTORE window=1280x720\n"),
+      std::string::npos)
+      << text;
+
+  Testing::ScopedWorkDir dir;
+  ASSERT_TRUE(recording.Save("saved.rec"));
+  InputRecording read;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Load("saved.rec", read, error)) << error;
+  EXPECT_EQ(read.Text(), text);
+  ASSERT_EQ(read.Steps.size(), 3u);
+  EXPECT_EQ(read.Steps[1].CursorX, 0.1);
+  EXPECT_EQ(read.Steps[1].Keys,
+            (std::vector<int>{Keys::Space, 58, Keys::A, Keys::D, Keys::Escape, Keys::F8, 334}));
+  EXPECT_EQ(read.Steps[1].Events, moving.Events);
+  EXPECT_EQ(read.Steps[2].WindowWidth, 1280);
+  EXPECT_EQ(read.Steps[2].LineNumber, 6);
+}
+
+TEST(InputRecording, AHandWrittenFileMeansWhatItSays) {
+  const InputRecording recording = ParseOrFail(
+      "# boot, then right and jump\n"
+      "\n"
+      "tovelune-input-recording 1   # format\n"
+      "window 1280 720\n"
+      "  1   -        -     640 360\n"
+      "100   D        -     640 360\n"
+      "120   W+D      -     640 360   # jump while running\n"
+      "200   -        LEFT  10 20.5 PRESS-ESCAPE\n"
+      "end 300\n");
+  EXPECT_EQ(recording.WindowWidth, 1280);
+  EXPECT_EQ(recording.WindowHeight, 720);
+  EXPECT_EQ(recording.EndStep, 300);
+  ASSERT_EQ(recording.Steps.size(), 4u);
+  EXPECT_EQ(recording.Steps[2].Step, 120);
+  EXPECT_EQ(recording.Steps[2].Keys, (std::vector<int>{Keys::D, Keys::W}));
+  EXPECT_EQ(recording.Steps[3].Buttons, std::vector<int>{0});
+  EXPECT_EQ(recording.Steps[3].CursorY, 20.5);
+  EXPECT_EQ(recording.Steps[3].Events, std::vector<InputEvent>{InputEvent::EscapePressed});
+  EXPECT_EQ(recording.Steps[3].WindowWidth, 1280) << "the window keeps its size until a line changes it";
+  EXPECT_TRUE(ParseOrFail(std::string(Header) + "end 0\n").Steps.empty());
+}
+
+struct Malformed {
+  const char* text;
+  const char* error;
+};
+
+class MalformedRecording : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedRecording, IsRefusedNamingItsLine) {
+  InputRecording recording;
+  std::string error;
+  EXPECT_FALSE(InputRecording::Parse(GetParam().text, "bad.rec", recording, error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedRecording,
+    ::testing::Values(
+        Malformed{"", "bad.rec: empty: not an input recording"},
+        Malformed{"# only a comment\n\nhello 1\n",
+                  "bad.rec:3: not an input recording (it must begin with \"tovelune-input-recording 1\")"},
+        Malformed{
+            "tovelune-input-recording 0\nwindow 1920 1080\nend 1\n",
+            "bad.rec:1: recording format version 0 is older than this program's version 1 and cannot be "
+            "replayed exactly; record it again"},
+        Malformed{"tovelune-input-recording 7\n",
+                  "bad.rec:1: recording format version 7 is newer than this program's version 1; replay it "
+                  "with a newer tovelune-replay"},
+        Malformed{"tovelune-input-recording 1\nwindow 0 1080\n",
+                  "bad.rec:2: expected the window size: \"window WIDTH HEIGHT\" in pixels"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0\n",
+                  "bad.rec:3: the recording stops without its \"end STEPS\" line"},
+        Malformed{
+            "tovelune-input-recording 1\nwindow 1920 1080\n1 - -\n",
+            "bad.rec:3: a step line needs a step number, keys, buttons and the cursor's x and y (\"-\" for "
+            "none)"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n0 - - 0 0\n",
+                  "bad.rec:3: \"0\" is not a step number (1 or more)"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 D+Q+JUMP - 0 0\n",
+                  "bad.rec:3: unknown key \"JUMP\""},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 D++A - 0 0\n",
+                  "bad.rec:3: unknown key \"\""},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 D+D - 0 0\n",
+                  "bad.rec:3: key \"D\" is listed twice"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - THUMB 0 0\n",
+                  "bad.rec:3: unknown mouse button \"THUMB\""},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - nan 0\n",
+                  "bad.rec:3: \"nan\" is not a cursor x in window pixels"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 1e300\n",
+                  "bad.rec:3: \"1e300\" is not a cursor y in window pixels"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 JUMP\n",
+                  "bad.rec:3: unknown event \"JUMP\""},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 window=12x\n",
+                  "bad.rec:3: \"window=12x\" is not a window size (window=WIDTHxHEIGHT)"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\n\n5 D - 0 0\n",
+                  "bad.rec:5: step 5 comes after step 5: steps must increase"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\nend 4\n",
+                  "bad.rec:4: the run ends at step 4, before its last line's step 5"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\nend many\n",
+                  "bad.rec:3: expected \"end STEPS\": the number of steps the run took"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\nend 9\n10 - - 0 0\n",
+                  "bad.rec:4: nothing may follow the \"end\" line"},
+        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n99999999999999999999 - - 0 0\n",
+                  "bad.rec:3: \"99999999999999999999\" is not a step number (1 or more)"}));
+
+TEST(InputRecording, AFileThatCannotBeReadSaysWhy) {
+  InputRecording recording;
+  std::string error;
+  EXPECT_FALSE(InputRecording::Load("/nonexistent/journey.rec", recording, error));
+  EXPECT_EQ(error, "/nonexistent/journey.rec: cannot be opened");
+  EXPECT_FALSE(InputRecording::Load("/tmp", recording, error));
+  EXPECT_EQ(error, "/tmp: not a regular file");
+}
+
+}  // namespace
+}  // namespace Nimb

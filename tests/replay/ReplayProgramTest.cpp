@@ -1,0 +1,164 @@
+// tovelune-replay as a person uses it: its command line, a recording made in a real window and
+// played back headless to the same end, pictures on request, and bad files refused by line.
+#include "replay/ReplayProgram.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "support/EngineHarness.h"
+#include "support/ProgramRun.h"
+#include "support/X11Window.h"
+
+namespace Nimb {
+namespace {
+
+using Testing::ProgramRun;
+
+constexpr int WaitMs = 60000;
+
+// The "Final scene" and "State hash" lines a run ends with ("" when missing).
+std::string EndLines(const std::string& out) {
+  const std::size_t at = out.find("Final scene: ");
+  return at == std::string::npos ? "" : out.substr(at);
+}
+
+struct ArgumentsCase {
+  std::vector<std::string> arguments;
+  const char* error;  // "" when the command line is good
+};
+
+TEST(ReplayProgram, ReadsItsCommandLine) {
+  const std::vector<ArgumentsCase> cases = {
+      {{"record", "a.rec"}, ""},
+      {{"play", "a.rec", "--headless", "--real-time"}, ""},
+      {{"play", "a.rec", "--shots", "300,100,100", "--shots-dir", "/tmp"}, ""},
+      {{}, "a command (record or play) and a file are needed"},
+      {{"play"}, "a command (record or play) and a file are needed"},
+      {{"replay", "a.rec"}, "unknown command 'replay' (record or play)"},
+      {{"play", "a.rec", "--fast"}, "unknown option '--fast'"},
+      {{"record", "a.rec", "--headless"}, "'--headless' is an option of play"},
+      {{"play", "a.rec", "--shots"}, "'--shots' needs a value"},
+      {{"play", "a.rec", "--shots", "10,,20"},
+       "'--shots 10,,20': expected step numbers (1 or more) separated by commas"},
+      {{"play", "a.rec", "--shots", "0"},
+       "'--shots 0': expected step numbers (1 or more) separated by commas"},
+      {{"play", "a.rec", "--headless", "--shots", "5"},
+       "pictures (--shots) need a window: leave out --headless"},
+  };
+  for (const ArgumentsCase& c : cases) {
+    ReplayOptions options;
+    std::string error;
+    EXPECT_EQ(ReplayProgram::ParseArguments(c.arguments, options, error), std::string(c.error).empty())
+        << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+  ReplayOptions options;
+  std::string error;
+  ASSERT_TRUE(ReplayProgram::ParseArguments({"play", "a.rec", "--shots", "300,100,100"}, options, error));
+  EXPECT_EQ(options.Shots, (std::vector<std::int64_t>{100, 300}));
+}
+
+TEST(ReplayProgram, ABadRecordingIsRefusedWithItsLineAndNothingRuns) {
+  Testing::ScopedWorkDir dir;
+  dir.WriteFile("old.rec", "tovelune-input-recording 0\nwindow 1920 1080\nend 10\n");
+  dir.WriteFile("bad.rec", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0\n5 JUMP - 0 0\nend 10\n");
+  for (const auto& [file, error] :
+       {std::pair{"old.rec",
+                  "tovelune-replay: old.rec:1: recording format version 0 is older than this "
+                  "program's version 1 and cannot be replayed exactly; record it again\n"},
+        std::pair{"bad.rec", "tovelune-replay: bad.rec:4: unknown key \"JUMP\"\n"},
+        std::pair{"missing.rec", "tovelune-replay: missing.rec: cannot be opened\n"}}) {
+    ProgramRun program(TOVELUNE_REPLAY_PROGRAM, {"play", file, "--headless"}, dir.Path());
+    ASSERT_TRUE(program.Wait(WaitMs));
+    EXPECT_EQ(program.ExitCode(), ReplayProgram::UsageStatus);
+    EXPECT_EQ(program.Err(), error);
+    EXPECT_EQ(program.Out(), "");
+  }
+  ProgramRun usage(TOVELUNE_REPLAY_PROGRAM, {"play"}, dir.Path());
+  ASSERT_TRUE(usage.Wait(WaitMs));
+  EXPECT_EQ(usage.ExitCode(), ReplayProgram::UsageStatus);
+  EXPECT_NE(usage.Err().find("usage: tovelune-replay record FILE"), std::string::npos) << usage.Err();
+}
+
+// At real speed (10 ms a step) a replay ends as it does at full speed; a recording that could not
+// be saved is refused before anything is played.
+TEST(ReplayProgram, AtRealSpeedAReplayEndsAsAtFullSpeedAndAnUnwritableRecordingIsRefused) {
+  Testing::ScopedWorkDir dir;
+  const std::string file = dir.Path() + "/short.rec";
+  dir.WriteFile("short.rec",
+                "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 960 540\n30 SPACE - 960 540\n"
+                "32 - - 960 540\nend 80\n");
+  const std::string root = Testing::RepoRoot();
+  std::string ends[2];
+  for (int realTime = 0; realTime < 2; ++realTime) {
+    std::vector<std::string> arguments = {"play", file, "--headless"};
+    if (realTime) arguments.push_back("--real-time");
+    ProgramRun play(TOVELUNE_REPLAY_PROGRAM, arguments, root, {"ALSOFT_DRIVERS=null"});
+    ASSERT_TRUE(play.Wait(WaitMs));
+    EXPECT_EQ(play.ExitCode(), 0) << play.Err();
+    ends[realTime] = EndLines(play.Out());
+  }
+  EXPECT_NE(ends[0], "");
+  EXPECT_EQ(ends[1], ends[0]);
+
+  ProgramRun record(TOVELUNE_REPLAY_PROGRAM, {"record", "/nonexistent/folder/new.rec"}, root);
+  ASSERT_TRUE(record.Wait(WaitMs));
+  EXPECT_EQ(record.ExitCode(), ReplayProgram::UsageStatus);
+  EXPECT_EQ(record.Err(),
+            "tovelune-replay: cannot record into '/nonexistent/folder/new.rec': No such file or directory\n");
+  EXPECT_EQ(record.Out(), "");
+}
+
+// Recorded in a window (the live GLFW input, OpenGL drawing) and closed with the close button;
+// played back headless, then in a window with a picture: the same end every time.
+TEST(ReplayProgram, RecordsInAWindowAndReplaysToTheSameEnd) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::X11Display display;
+  ASSERT_TRUE(display.IsOpen());
+  const std::string root = Testing::RepoRoot();
+  char folder[] = "/tmp/tovelune-replay-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/boot.rec";
+
+  std::string recorded;
+  {
+    ProgramRun record(TOVELUNE_REPLAY_PROGRAM, {"record", file}, root, {"ALSOFT_DRIVERS=null"});
+    const unsigned long window = display.WaitForWindow(record.Pid(), "Tovelune", WaitMs);
+    ASSERT_NE(window, 0u) << record.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // into the first splash screen
+    display.RequestClose(window);
+    ASSERT_TRUE(record.Wait(WaitMs)) << "the recorder did not quit after its close button";
+    EXPECT_EQ(record.ExitCode(), 0) << record.Err();
+    recorded = EndLines(record.Out());
+    ASSERT_NE(recorded, "") << record.Out();
+  }
+  const std::string text = Testing::ReadFileText(file);
+  EXPECT_EQ(text.rfind("tovelune-input-recording 1\nwindow 1920 1080\n", 0), 0u) << text;
+  EXPECT_NE(text.find(" CLOSE-BUTTON\nend "), std::string::npos) << "the close is the last step's event\n"
+                                                                 << text;
+
+  ProgramRun headless(TOVELUNE_REPLAY_PROGRAM, {"play", file, "--headless"}, root, {"ALSOFT_DRIVERS=null"});
+  ASSERT_TRUE(headless.Wait(WaitMs));
+  EXPECT_EQ(headless.ExitCode(), 0) << headless.Err();
+  EXPECT_EQ(EndLines(headless.Out()), recorded);
+
+  ProgramRun windowed(TOVELUNE_REPLAY_PROGRAM, {"play", file, "--shots", "20", "--shots-dir", folder}, root,
+                      {"ALSOFT_DRIVERS=null"});
+  ASSERT_TRUE(windowed.Wait(WaitMs));
+  EXPECT_EQ(windowed.ExitCode(), 0) << windowed.Err();
+  EXPECT_EQ(EndLines(windowed.Out()), recorded);
+  int width = 0, height = 0, channels = 0;
+  const std::string shot = std::string(folder) + "/boot-20.png";
+  EXPECT_EQ(stbi_info(shot.c_str(), &width, &height, &channels), 1) << windowed.Err();
+  EXPECT_EQ(width, 1920);
+  EXPECT_EQ(height, 1080);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace Nimb
