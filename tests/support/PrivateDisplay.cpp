@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace Nimb::Testing {
@@ -27,9 +28,13 @@ bool InUse(int number) {
          access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) == 0;
 }
 
-// Whether a client can connect to the display now.
-bool Answers(const std::string& name) {
-  Display* display = XOpenDisplay(name.c_str());
+// Whether the server of process `server` has taken display `number`: its lock file names it, and
+// a client can connect.
+bool Serving(pid_t server, int number) {
+  std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+  long owner = 0;
+  if (!(lock >> owner) || owner != static_cast<long>(server)) return false;
+  Display* display = XOpenDisplay((":" + std::to_string(number)).c_str());
   if (!display) return false;
   XCloseDisplay(display);
   return true;
@@ -58,7 +63,7 @@ PrivateDisplay::PrivateDisplay() {
         server = -1;
         break;
       }
-      if (Answers(candidate)) {
+      if (Serving(server, number)) {
         name = candidate;
         break;
       }
