@@ -2,16 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <map>
 #include <sstream>
 
-#include "engine/Fnv1aHash.h"
 #include "engine/Keyboard.h"
-#include "gameplay/HealthComponent.h"
-#include "objects/Behavior.h"
-#include "objects/GameObject.h"
-#include "objects/Transform.h"
+#include "replay/GameStateHash.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 #include "ui/UISystem.h"
@@ -98,24 +93,7 @@ int InputScript::TotalSteps() const {
 }
 
 std::uint64_t FinalStateHash(EngineHarness& harness) {
-  auto* manager = harness.Get<GameObjectManager>();
-  std::string state = manager->CurrentScene + "|" + manager->NextScene + "|";
-  const auto add = [&state](auto value) {
-    state.append(reinterpret_cast<const char*>(&value), sizeof(value));
-  };
-  if (const ObjectList* list = manager->FindList(manager->CurrentScene)) {
-    for (GameObject* object : *list) {
-      state += object->Name + ";";
-      if (const auto* transform = object->GetComponentAs<Transform>()) {
-        add(std::bit_cast<std::uint32_t>(transform->Translation.x));
-        add(std::bit_cast<std::uint32_t>(transform->Translation.y));
-      }
-      if (Behavior* behavior = GetBehavior(*object)) add(behavior->CurrState);
-      if (const auto* health = object->GetComponentAs<HealthComponent>()) add(health->CurrentHealth);
-    }
-  }
-  if (const auto* hud = harness.Get<UISystem>()) add(hud->CollectedCount);
-  return static_cast<std::uint64_t>(Fnv1aHash{}(state));
+  return GameStateHash(*harness.Get<GameObjectManager>(), harness.Get<UISystem>());
 }
 
 }  // namespace Nimb::Testing

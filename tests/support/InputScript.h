@@ -41,9 +41,8 @@ class InputScript {
   std::vector<ScriptLine> Lines;
 };
 
-// A hash of what a run leaves behind: the current and next scene, every object of the current
-// scene in list order (name, translation bit patterns, behaviour state), the player's health and
-// the collected count. Equal hashes mean the same final state.
+// A hash of what a run leaves behind: the game's state hash (GameStateHash, the one the replay
+// tool prints), so equal hashes mean the same final state.
 std::uint64_t FinalStateHash(EngineHarness& harness);
 
 }  // namespace Nimb::Testing
