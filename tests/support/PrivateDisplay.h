@@ -11,8 +11,7 @@ namespace Nimb::Testing {
 
 class PrivateDisplay {
  public:
-  // Starts Xvfb with one 1920 × 1080 screen on a free display number; Ready() is false when it
-  // could not start.
+  // Starts Xvfb with one 1920 × 1080 screen; Ready() is false when it could not start.
   PrivateDisplay();
   // Stops the server and puts $DISPLAY back.
   ~PrivateDisplay();
