@@ -6,12 +6,12 @@ packages=(
   g++ cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libglfw3-dev libepoxy-dev libimgui-dev rapidjson-dev libstb-dev libopenal-dev libvorbis-dev libx11-dev libxrandr-dev
-  libgtest-dev libbenchmark-dev clang-format git
+  libgtest-dev libbenchmark-dev clang-format python3
   libgl1-mesa-dri xvfb xauth xdotool imagemagick openbox
 )
 if [[ "${1:-}" == "--content" ]]; then
   # Only for regenerating the game's pictures and sounds.
-  packages+=(python3 python3-pil fonts-dejavu-core sox vorbis-tools espeak-ng)
+  packages+=(python3-pil fonts-dejavu-core sox vorbis-tools espeak-ng)
 fi
 
 missing=()

@@ -27,6 +27,7 @@
 #include "gameplay/Camera.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
+#include "rendering/Graphics.h"
 #include "rendering/ResourceManager.h"
 #include "scenes/GameObjectManager.h"
 #include "editor/EditorLayout.h"
@@ -171,6 +172,12 @@ TEST_F(EditorWindows, APanelEditIsUndoneRedoneAndSaved) {
   OpenEditor();
   SelectInList(Scene, "Ground");
   EXPECT_TRUE(WindowShown(Menu));
+  driver->Click(List, {"Debug Draw"});
+  EXPECT_TRUE(harness->Get<Graphics>()->DebugDraw);
+  driver->Click(List, {"Camera Lock"});
+  EXPECT_FALSE(harness->Get<Camera>()->FollowPlayer);
+  driver->Click(List, {"Camera Lock"});
+  EXPECT_TRUE(harness->Get<Camera>()->FollowPlayer);
   GameObject& ground = *Find("Ground");
   const int transform = IndexOf(ground, TransformKind);
   driver->Click(Menu, {transform, "Transform"});
