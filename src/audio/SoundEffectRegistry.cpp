@@ -3,9 +3,11 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/DataReport.h"
 #include "engine/JsonWriter.h"
+#include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
@@ -15,6 +17,14 @@ namespace Nimb {
 NIMB_REGISTER_COMPONENT(SoundEffectRegistry, "SoundEffectRegistry")
 
 SoundEffectRegistry::SoundEffectRegistry() : IComponent("SoundRandomizer") { BuildIndex(); }
+
+std::unique_ptr<SoundEvent> DrawSoundEvent(const std::vector<std::string>& paths, const char* label) {
+  if (paths.empty()) return nullptr;
+  auto event =
+      std::make_unique<SoundEvent>(paths[static_cast<std::size_t>(std::rand()) % paths.size()], label);
+  EventManager::Instance().Post(*event);
+  return event;
+}
 
 void SoundEffectRegistry::BuildIndex() {
   ListIndex = {{"JumpSounds", &JumpSounds},           {"LandSounds", &LandSounds},

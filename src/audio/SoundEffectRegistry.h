@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/SoundEvent.h"
 #include "objects/IComponent.h"
 
 namespace Nimb {
@@ -65,5 +67,9 @@ class SoundEffectRegistry : public IComponent {
  private:
   void BuildIndex();
 };
+
+// A sound event for one path of `paths`, drawn with rand() modulo its length and posted (not
+// dispatched) to the event manager; null for an empty list. `label` tags the event.
+std::unique_ptr<SoundEvent> DrawSoundEvent(const std::vector<std::string>& paths, const char* label);
 
 }  // namespace Nimb

@@ -1,7 +1,5 @@
 #include "gameplay/HealthComponent.h"
 
-#include <cstdlib>
-
 #include "audio/SoundEffectRegistry.h"
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
@@ -28,12 +26,8 @@ void HealthComponent::TakeDamage() {
   if (!deathSoundPrepared) {
     deathSoundPrepared = true;
     const auto* sounds = Owner ? Owner->GetComponentAs<SoundEffectRegistry>() : nullptr;
-    if (sounds && !sounds->DeathSounds.empty()) {
-      const auto& paths = sounds->DeathSounds;
-      DeathSound = std::make_unique<SoundEvent>(paths[static_cast<std::size_t>(std::rand()) % paths.size()],
-                                                "dying_cat_noises");
-      EventManager::Instance().Post(*DeathSound);
-    } else {
+    if (sounds) DeathSound = DrawSoundEvent(sounds->DeathSounds, "dying_cat_noises");
+    if (!DeathSound) {
       DataError("object '" + (Owner ? Owner->Name : std::string()) +
                 "': no \"Death\" sound in its \"SoundEffect\"; hits are silent");
     }

@@ -60,15 +60,6 @@ constexpr Animation StateAnimations[] = {
     {32, 4, false},  // respawning
 };
 
-// A sound event drawn at random from the list, or null for an empty list.
-std::unique_ptr<SoundEvent> MakeSound(const std::vector<std::string>& paths, const char* label) {
-  if (paths.empty()) return nullptr;
-  auto sound =
-      std::make_unique<SoundEvent>(paths[static_cast<std::size_t>(std::rand()) % paths.size()], label);
-  EventManager::Instance().Post(*sound);
-  return sound;
-}
-
 void Play(const std::unique_ptr<SoundEvent>& sound) {
   if (sound) EventManager::Instance().Dispatch(*sound);
 }
@@ -91,10 +82,10 @@ void PlayerController::PrepareSounds() {
     ReportMissing(NoSounds, "has no \"SoundEffect\"; the cat jumps and lands without sound");
     return;
   }
-  JumpSound = MakeSound(SoundRegistry->JumpSounds, "Cat_jump");
+  JumpSound = DrawSoundEvent(SoundRegistry->JumpSounds, "Cat_jump");
   if (!JumpSound)
     ReportMissing(NoJumpSounds, "its \"SoundEffect\" lists no \"Jump\" sound; jumps are silent");
-  LandSound = MakeSound(SoundRegistry->LandSounds, "Cat_land");
+  LandSound = DrawSoundEvent(SoundRegistry->LandSounds, "Cat_land");
   if (!LandSound)
     ReportMissing(NoLandSounds, "its \"SoundEffect\" lists no \"Land\" sound; landings are silent");
 }
