@@ -4,8 +4,10 @@
 Digits.png: ten 64 x 64 frames, the digits 0 to 9 (a sprite's Text "12" shows frames 1 and 2).
 Hearts.png: six 64 x 64 frames; frame 0 is empty and frames 1 to 5 hold a heart, so the health
 display's icons for health n are frames 1 to n.
-WinEffect.png: 25 frames of 384 x 384 in a 5 x 5 grid, three rockets bursting one after another
-(the win celebration loops frames 0 to 24).
+WinEffect.png: 25 frames of 288 x 288 in a 5 x 5 grid, three rockets bursting one after another
+(the win celebration loops frames 0 to 24). Each frame is drawn at 384 x 384 and stored at three
+quarters of that: the effect is shown about 1000 pixels wide and magnified anyway, and the smaller
+sheet is 8 MB instead of 14.7 MB in memory for the whole run.
 BlackScreen.png: one opaque black frame, the picture the fade between scenes shows.
 Run from the repository root: /usr/bin/python3 tools/make_art.py
 """
@@ -68,7 +70,8 @@ def fireworks() -> Image.Image:
     from art_kit import Canvas, circle, line, with_alpha
 
     size, grid = 384, 5
-    sheet = Image.new("RGBA", (size * grid, size * grid), (0, 0, 0, 0))
+    stored = size * 3 // 4  # the frame's side in the sheet
+    sheet = Image.new("RGBA", (stored * grid, stored * grid), (0, 0, 0, 0))
     rng = random.Random(7)  # the same sheet on every run
     bursts = [  # launch frame, burst point, colours, sparks, reach
         (0, (150, 190), (P.GOLD, P.PEACH), 30, 108),
@@ -112,8 +115,10 @@ def fireworks() -> Image.Image:
                     circle(layer, x, y, 4.8 * (1 - 0.35 * t), with_alpha(colour, 255 * fade))
                     circle(layer, x, y, 2.2 * (1 - 0.3 * t), with_alpha(P.CREAM, 255 * fade))
         canvas.paste(layer)
-        picture = canvas.finish()
-        sheet.paste(picture, ((frame % grid) * size, (frame // grid) * size))
+        # Shrunk frame by frame (nothing bleeds into a neighbour) with premultiplied alpha (no
+        # dark rims around the glows).
+        picture = canvas.finish().convert("RGBa").resize((stored, stored), Image.LANCZOS).convert("RGBA")
+        sheet.paste(picture, ((frame % grid) * stored, (frame // grid) * stored))
     return sheet
 
 

@@ -14,6 +14,7 @@
 namespace Nimb {
 
 namespace {
+const ImVec2 FirstPlace{1410.0f, 520.0f};  // where the window first opens (picture pixels)
 struct ArchetypeButton {
   const char* Label;
   const char* Archetype;
@@ -34,7 +35,7 @@ void ArchetypeAdder::Init() {
 
 void ArchetypeAdder::Draw() {
   // Where it first opens: the windows side by side, the middle of the level left free.
-  ImGui::SetNextWindowPos(ImVec2(1410.0f, 520.0f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(FirstPlace, ImGuiCond_FirstUseEver);
   ImGui::Begin("Archetype Adder");
   ImGui::InputText("Name", &Name);
   for (const ArchetypeButton& button : Buttons)

@@ -13,6 +13,7 @@
 namespace Nimb {
 
 namespace {
+const ImVec2 FirstPlace{1410.0f, 10.0f};  // where the window first opens (picture pixels)
 constexpr float WindowSide = 500.0f;
 // One window for whichever object is selected; its title shows the object's name, which may be
 // empty or hold ImGui's "##" marks.
@@ -31,7 +32,7 @@ void ComponentMenu::Draw() {
   if (!object || !objects) return;
   const std::string title = object->Name + WindowId;
   // Where it first opens: the windows side by side, the middle of the level left free.
-  ImGui::SetNextWindowPos(ImVec2(1410.0f, 10.0f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(FirstPlace, ImGuiCond_FirstUseEver);
   ImGui::Begin(title.c_str());
   ImGui::SetWindowSize(ImVec2(WindowSide, WindowSide));
   if (object->HasArchetype && !object->ArchetypeName.empty())

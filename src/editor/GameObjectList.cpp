@@ -19,6 +19,7 @@
 namespace Nimb {
 
 namespace {
+const ImVec2 FirstPlace{10.0f, 10.0f};  // where the window first opens (picture pixels)
 const ImVec2 FirstSize{400.0f, 420.0f};
 const ImVec4 MarkColour{1.0f, 0.8f, 0.2f, 1.0f};
 const ImVec4 FailureColour{1.0f, 0.4f, 0.4f, 1.0f};
@@ -75,7 +76,7 @@ void GameObjectList::Draw() {
   if (objects) SceneNames[0] = objects->CurrentScene;
   FollowSelection();
   // Where it first opens: the windows side by side, the middle of the level left free.
-  ImGui::SetNextWindowPos(ImVec2(10.0f, 10.0f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(FirstPlace, ImGuiCond_FirstUseEver);
   // Large enough for the list and the buttons under it, which are not there while no scene is
   // picked (a window sizes itself to its first contents).
   ImGui::SetNextWindowSize(FirstSize, ImGuiCond_FirstUseEver);

@@ -113,15 +113,13 @@ void LevelEditor::NoteEdit() {
   history.Record(list->SelectedScene, working ? ImGui::GetItemID() : 0);
 }
 
-bool LevelEditor::Undo() {
-  if (!history.Undo()) return false;
-  dragged = nullptr;
-  if (GameObjectList* list = ObjectList()) list->Remember();
-  return true;
-}
+bool LevelEditor::Undo() { return Walk(&EditHistory::Undo); }
 
-bool LevelEditor::Redo() {
-  if (!history.Redo()) return false;
+bool LevelEditor::Redo() { return Walk(&EditHistory::Redo); }
+
+bool LevelEditor::Walk(bool (EditHistory::*step)()) {
+  if (!(history.*step)()) return false;
+  // The scene was rebuilt: the objects are new, their places in the list are the same.
   dragged = nullptr;
   if (GameObjectList* list = ObjectList()) list->Remember();
   return true;

@@ -83,6 +83,8 @@ class LevelEditor : public ISystem {
   // the letterbox.
   void DrawOverlay();
   void HandleShortcuts();
+  // Undo or Redo of the history, then the selection kept at its place.
+  bool Walk(bool (EditHistory::*step)());
   // Click-to-select and drag in the world, for the pointer outside the windows.
   void HandleWorldPointer();
   void DrawSelectionOutline();

@@ -16,6 +16,8 @@
 namespace Nimb {
 
 namespace {
+const ImVec2 FirstPlace{10.0f, 560.0f};  // where the window first opens (picture pixels)
+const ImVec2 FirstSize{340.0f, 250.0f};  // its first size, with room for the labels
 constexpr Vec2 NewObjectPlace{500.0f, 500.0f};
 
 bool NameAt(void* data, int index, const char** text) {
@@ -34,8 +36,8 @@ void ObjectAdder::Init() {
 
 void ObjectAdder::Draw() {
   // Where it first opens: the windows side by side, the middle of the level left free.
-  ImGui::SetNextWindowPos(ImVec2(10.0f, 560.0f), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(340.0f, 250.0f), ImGuiCond_FirstUseEver);  // room for the labels
+  ImGui::SetNextWindowPos(FirstPlace, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(FirstSize, ImGuiCond_FirstUseEver);
   ImGui::Begin("Object Adder");
   ImGui::InputText("Name", &Name);
   ImGui::ListBox(" ", &SelectedArchetype, &NameAt, &ArchetypeNames, static_cast<int>(ArchetypeNames.size()));

@@ -12,6 +12,8 @@
 namespace Nimb {
 
 namespace {
+const ImVec2 FirstPlace{1410.0f, 790.0f};  // where the window first opens (picture pixels)
+const ImVec2 FirstSize{340.0f, 170.0f};    // its first size, with room for the labels
 constexpr int Step = 1;
 constexpr int FastStep = 100;
 constexpr const char* ArtFolder = "./Assets/Art/";
@@ -23,8 +25,8 @@ void SpriteSourceAdder::Init() { resources = Engine::Instance().Get<ResourceMana
 
 void SpriteSourceAdder::Draw() {
   // Where it first opens: the windows side by side, the middle of the level left free.
-  ImGui::SetNextWindowPos(ImVec2(1410.0f, 790.0f), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize(ImVec2(340.0f, 170.0f), ImGuiCond_FirstUseEver);  // room for the labels
+  ImGui::SetNextWindowPos(FirstPlace, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(FirstSize, ImGuiCond_FirstUseEver);
   ImGui::Begin("Sprite Source Adder");
   ImGui::InputText("Name", &Name);
   ImGui::InputInt("Rows", &Rows, Step, FastStep);

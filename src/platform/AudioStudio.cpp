@@ -281,10 +281,14 @@ void CheckFinished(InstanceData& instance) {
   instance.Finished = true;
 }
 
+// No sound goes through an effect slot: each of the context's 256 voices then keeps no send state
+// (0.75 MB less).
+constexpr ALCint NoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 Result SystemData::OpenDevice() {
   Device = alcOpenDevice(nullptr);
   if (!Device) return OpenRenderedOutput(true);
-  Context = alcCreateContext(Device, nullptr);
+  Context = alcCreateContext(Device, NoEffectSends);
   if (!Context) {
     alcCloseDevice(Device);
     Device = nullptr;
@@ -327,6 +331,8 @@ Result SystemData::OpenRenderedOutput(bool announceFallback) {
                                SampleRate,
                                ALC_HRTF_SOFT,
                                ALC_FALSE,
+                               ALC_MAX_AUXILIARY_SENDS,
+                               0,
                                0};
   Context = alcCreateContext(Device, attributes);
   if (!Context) {
