@@ -93,9 +93,6 @@ class FieldTable {
   // `member`: the JSON member Write saves the fields under ("Transform", "Animation").
   explicit FieldTable(std::string member) : member(std::move(member)) {}
 
-  const std::string& Member() const { return member; }
-  // False for a component whose Write writes nothing at all.
-  bool IsSaved() const { return saved; }
   const std::vector<Field>& Entries() const { return fields; }
   // The field named `name`, or null.
   const Field* Find(const std::string& name) const;

@@ -4,6 +4,7 @@
 #include <stb_image_resize.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/Gpu.h"
@@ -46,7 +47,7 @@ bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& pic
     reason = path + ": " + decoderSays("the picture data is damaged or cut short");
     return false;
   }
-  const std::unique_ptr<stbi_uc, void (*)(void*)> owned(pixels, &stbi_image_free);
+  std::unique_ptr<std::uint8_t[], void (*)(void*)> decoded(pixels, &stbi_image_free);
 
   if (maxSize > 0 && (width > maxSize || height > maxSize)) {
     // Fit the longer side to the limit; the shorter one follows the aspect ratio. Scaled straight
@@ -56,19 +57,21 @@ bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& pic
       fitHeight = std::max(1, static_cast<int>(static_cast<long long>(height) * maxSize / width));
     else
       fitWidth = std::max(1, static_cast<int>(static_cast<long long>(width) * maxSize / height));
-    picture.Rgba.assign(static_cast<size_t>(fitWidth) * fitHeight * 4, 0);
-    if (!stbir_resize_uint8(pixels, width, height, 0, picture.Rgba.data(), fitWidth, fitHeight, 0, 4)) {
+    std::unique_ptr<std::uint8_t[], void (*)(void*)> fitted(
+        static_cast<std::uint8_t*>(std::malloc(static_cast<size_t>(fitWidth) * fitHeight * 4)), &std::free);
+    if (!fitted || !stbir_resize_uint8(pixels, width, height, 0, fitted.get(), fitWidth, fitHeight, 0, 4)) {
       picture = DecodedPicture{};
       reason = path + ": cannot be scaled down to " + std::to_string(maxSize) + " pixels";
       return false;
     }
-    picture.Width = fitWidth;
-    picture.Height = fitHeight;
-    return true;
+    decoded = std::move(fitted);
+    width = fitWidth;
+    height = fitHeight;
   }
+  // The decoder's buffer is the picture: copying it would hold a large picture twice for a moment.
   picture.Width = width;
   picture.Height = height;
-  picture.Rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+  picture.Rgba = std::move(decoded);
   return true;
 }
 
@@ -92,7 +95,7 @@ std::int32_t CreateTextureFromPicture(GpuDevice& device, const DecodedPicture& p
   desc.Height = static_cast<std::uint32_t>(picture.Height);
   desc.Format = GpuFormat::R8G8B8A8Unorm;
   desc.BindFlags = GpuBindShaderResource;
-  texture = device.CreateTexture2D(desc, picture.Rgba.data());
+  texture = device.CreateTexture2D(desc, picture.Rgba.get());
   if (texture) view = device.CreateShaderResourceView(texture);
   if (!view) {
     texture.reset();

@@ -3,9 +3,9 @@
 // stb_image reads). Colour values are used as stored (no sRGB conversion) and no mip chain is built.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace Nimb {
 
@@ -13,11 +13,12 @@ class GpuDevice;
 class GpuShaderResourceView;
 class GpuTexture2D;
 
-// A decoded picture: Width × Height RGBA bytes, top row first.
+// A decoded picture: Width × Height RGBA bytes, top row first; Rgba is empty when nothing was
+// decoded. The bytes are the decoder's own buffer, not a copy: a large picture is held once.
 struct DecodedPicture {
   int Width = 0;
   int Height = 0;
-  std::vector<std::uint8_t> Rgba;
+  std::unique_ptr<std::uint8_t[], void (*)(void*)> Rgba{nullptr, &std::free};
 };
 
 // The widest and tallest picture file decoded, in pixels: larger ones are refused before

@@ -1,11 +1,8 @@
 #include "scenes/Deserializer.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "engine/DataReport.h"
 #include "engine/Engine.h"

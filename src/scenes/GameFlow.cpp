@@ -91,27 +91,35 @@ void GameFlow::Swap() {
 
 void GameFlow::RecoverFromUnreadScene() {
   // First the scene the change started from, then the main menu; after that there is nothing left
-  // to try and the fade ends over an empty scene rather than stay opaque for ever.
+  // to try and the fade ends over an empty scene rather than stay opaque for ever. The start scene
+  // and the splash screens would only ask for the same change again: they go on to the menu.
+  const bool leadsOn = PreviousScene == Names::StartToBlack || Names::IsSplashScene(PreviousScene);
   std::string fallback;
-  if (recoveries == 0 && !PreviousScene.empty() && PreviousScene != NextScene)
+  if (recoveries == 0 && !PreviousScene.empty() && PreviousScene != NextScene && !leadsOn)
     fallback = PreviousScene;
   else if (recoveries <= 1 && NextScene != Names::MainMenu)
     fallback = Names::MainMenu;
   ++recoveries;
+  // Said once for each scene until it is read again: the start scene asks for the first splash
+  // screen again as soon as it is back.
+  const bool tell = unreadScenes.insert(NextScene).second;
   if (fallback.empty()) {
-    std::fprintf(stderr, "scene change: '%s' could not be read and nothing is left to go back to\n",
-                 NextScene.c_str());
+    if (tell)
+      std::fprintf(stderr, "scene change: '%s' could not be read and nothing is left to go back to\n",
+                   NextScene.c_str());
     TransitionActive = false;
     return;
   }
-  std::fprintf(stderr, "scene change: '%s' could not be read (./Data/%s.json); going back to '%s'\n",
-               NextScene.c_str(), NextScene.c_str(), fallback.c_str());
+  if (tell)
+    std::fprintf(stderr, "scene change: '%s' could not be read (./Data/%s.json); going to '%s' instead\n",
+                 NextScene.c_str(), NextScene.c_str(), fallback.c_str());
   NextScene = fallback;
   objects.LoadScene(NextScene);
 }
 
 void GameFlow::EndTransition() {
   TransitionActive = false;
+  unreadScenes.erase(NextScene);
   if (!SilentArrival(NextScene) && StartAudioEvent) Send(*StartAudioEvent);
 }
 

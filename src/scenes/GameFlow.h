@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,10 +152,11 @@ class GameFlow {
   GameObjectManager& objects;
   SoundSystem* soundSystem = nullptr;  // resolved in Init
   std::vector<std::function<void()>> sceneChangeHooks;
-  std::string lostLevel;       // current when "Lose_Scene" was last asked for
-  bool swapped = false;        // the running transition has swapped the scenes
-  int recoveries = 0;          // unread destinations replaced in the running transition
-  float creditsRolled = 0.0f;  // scrolled since the last scene change, for credits without a marker
+  std::string lostLevel;               // current when "Lose_Scene" was last asked for
+  std::set<std::string> unreadScenes;  // destinations reported unreadable and not read since
+  bool swapped = false;                // the running transition has swapped the scenes
+  int recoveries = 0;                  // unread destinations replaced in the running transition
+  float creditsRolled = 0.0f;          // scrolled since the last scene change, for credits without a marker
 };
 
 }  // namespace Nimb

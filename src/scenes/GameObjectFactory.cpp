@@ -1,11 +1,8 @@
 #include "scenes/GameObjectFactory.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
@@ -33,27 +30,8 @@ IComponent* FindBehavior(GameObject& object) {
   return behavior && behavior->GetBehaviorType() == Kind ? behavior : nullptr;
 }
 
-template <const char* Name>
-IComponent* Create() {
-  return ComponentRegistry::Create(Name);
-}
-
 // Timers have no creator of their own (the editor cannot add one); the factory makes them.
 IComponent* MakeTimer() { return new Timer(Timer::FactoryDuration); }
-
-constexpr char PhysicsName[] = "Physics";
-constexpr char ButtonName[] = "Button";
-constexpr char RectColliderName[] = "RectCollider";
-constexpr char HealthName[] = "HealthComponent";
-constexpr char CollectibleOverlayName[] = "CollectibleOverlay";
-constexpr char PlayerControllerName[] = "PlayerController";
-constexpr char WinBlockName[] = "WinBlock";
-constexpr char LoseBlockName[] = "LoseBlock";
-constexpr char PlatformName[] = "Platform";
-constexpr char MovingPlatformName[] = "MovingPlatform";
-constexpr char CollectibleName[] = "Collectible";
-constexpr char CollectibleIconOverlayName[] = "CollectibleIconOverlay";
-constexpr char BreakPlatformName[] = "BreakPlatform";
 
 // The component keys this build can read. A new component arrives as one entry here: it is made
 // by the creator its class registered (NIMB_REGISTER_COMPONENT) and found by its kind, so the
@@ -64,40 +42,42 @@ constexpr char BreakPlatformName[] = "BreakPlatform";
 const ComponentKey ComponentKeys[] = {
     {"Transform", FullRead::Always, OverrideRead::ExistingReads,
      [] { return ComponentRegistry::Create("Transform"); }, &FindKind<TransformKind>},
-    {"Physics", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead, &Create<PhysicsName>,
-     &FindKind<PhysicsKind>},
-    {"Button", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &Create<ButtonName>,
-     &FindBehavior<ButtonBehavior>},
+    {"Physics", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
+     [] { return ComponentRegistry::Create("Physics"); }, &FindKind<PhysicsKind>},
+    {"Button", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach,
+     [] { return ComponentRegistry::Create("Button"); }, &FindBehavior<ButtonBehavior>},
     {"Timer", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &MakeTimer,
      &FindKind<TimerKind>},
     {"RectCollider", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateReadAttach,
-     &Create<RectColliderName>, &FindKind<ColliderKind>},
-    {"Health", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateAttachRead, &Create<HealthName>,
-     &FindKind<HealthKind>},
+     [] { return ComponentRegistry::Create("RectCollider"); }, &FindKind<ColliderKind>},
+    {"Health", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateAttachRead,
+     [] { return ComponentRegistry::Create("HealthComponent"); }, &FindKind<HealthKind>},
     {"Sprite", FullRead::Always, OverrideRead::ExistingReads,
      [] { return ComponentRegistry::Create("Sprite"); }, &FindKind<SpriteKind>},
     {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
      [] { return ComponentRegistry::Create("Anim"); }, &FindKind<AnimKind>},
     {"CollectibleOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing,
-     &Create<CollectibleOverlayName>, &FindBehavior<CollectibleOverlayBehavior>},
+     [] { return ComponentRegistry::Create("CollectibleOverlay"); },
+     &FindBehavior<CollectibleOverlayBehavior>},
     {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
      [] { return ComponentRegistry::Create("SoundEffectRegistry"); }, &FindKind<SoundEffectKind>},
     {"PlayerController", FullRead::CreateAttachRead, OverrideRead::ExistingReads,
-     &Create<PlayerControllerName>, &FindBehavior<PlayerControllerBehavior>},
-    {"WinBlock", FullRead::CreateAttachRead, OverrideRead::ExistingReads, &Create<WinBlockName>,
-     &FindBehavior<WinBlockBehavior>},
-    {"LoseBlock", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<LoseBlockName>,
-     &FindBehavior<LoseBlockBehavior>},
-    {"Platform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<PlatformName>,
-     &FindBehavior<PlatformBehavior>},
-    {"MovingPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<MovingPlatformName>,
-     &FindBehavior<MovingPlatformBehavior>},
-    {"Collectible", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<CollectibleName>,
-     &FindBehavior<CollectibleBehavior>},
+     [] { return ComponentRegistry::Create("PlayerController"); }, &FindBehavior<PlayerControllerBehavior>},
+    {"WinBlock", FullRead::CreateAttachRead, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("WinBlock"); }, &FindBehavior<WinBlockBehavior>},
+    {"LoseBlock", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("LoseBlock"); }, &FindBehavior<LoseBlockBehavior>},
+    {"Platform", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("Platform"); }, &FindBehavior<PlatformBehavior>},
+    {"MovingPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("MovingPlatform"); }, &FindBehavior<MovingPlatformBehavior>},
+    {"Collectible", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("Collectible"); }, &FindBehavior<CollectibleBehavior>},
     {"CollectibleIconOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing,
-     &Create<CollectibleIconOverlayName>, &FindBehavior<CollectibleIconOverlayBehavior>},
-    {"BreakPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads, &Create<BreakPlatformName>,
-     &FindBehavior<BreakPlatformBehavior>},
+     [] { return ComponentRegistry::Create("CollectibleIconOverlay"); },
+     &FindBehavior<CollectibleIconOverlayBehavior>},
+    {"BreakPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
+     [] { return ComponentRegistry::Create("BreakPlatform"); }, &FindBehavior<BreakPlatformBehavior>},
 };
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {

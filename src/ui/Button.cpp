@@ -9,7 +9,6 @@
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
-#include "platform/InputSource.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameNames.h"
 #include "ui/FunctionMap.h"

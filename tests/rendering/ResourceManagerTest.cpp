@@ -142,6 +142,7 @@ TEST(PictureLoader, ScalesPicturesLargerThanTheLimitDownToFit) {
     ASSERT_TRUE(DecodePictureFile("big.png", SpriteSource::MaxPictureSize, picture, reason)) << reason;
     EXPECT_EQ(picture.Width, c.fitWidth);
     EXPECT_EQ(picture.Height, c.fitHeight);
+    ASSERT_NE(picture.Rgba, nullptr);
     EXPECT_EQ(picture.Rgba[0], 200);  // stored values, no colour-space change
   }
   DecodedPicture picture;
@@ -159,7 +160,7 @@ TEST(PictureLoader, RefusesHugePicturesUnreadAndNamesTheFileOfADamagedOne) {
   std::string reason;
   EXPECT_FALSE(DecodePictureFile(huge, SpriteSource::MaxPictureSize, picture, reason));
   EXPECT_EQ(reason, huge + ": 20000 x 20000 pixels is larger than 8192 pixels per side; not loaded");
-  EXPECT_TRUE(picture.Rgba.empty());
+  EXPECT_EQ(picture.Rgba, nullptr);
 
   std::vector<std::uint8_t> pixels(64 * 64 * 4, 90);
   ASSERT_NE(stbi_write_png("whole.png", 64, 64, 4, pixels.data(), 64 * 4), 0);

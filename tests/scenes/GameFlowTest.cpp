@@ -289,7 +289,15 @@ TEST_F(FlowTest, AnUnreadableDestinationFadesBackToWhereTheChangeStartedAndSaysW
   ASSERT_GT(ArriveAt("Level_1"), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("'Level_9' could not be read"), std::string::npos) << err;
-  EXPECT_NE(err.find("going back to 'Level_1'"), std::string::npos) << err;
+  EXPECT_NE(err.find("going to 'Level_1' instead"), std::string::npos) << err;
+  // Asked for again, it is not reported again.
+  testing::internal::CaptureStderr();
+  flow->ChangeScene("Level_9");
+  ASSERT_GT(ArriveAt("Level_1"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  sent.clear();
+  flow->ChangeScene("Level_9");
+  ASSERT_GT(ArriveAt("Level_1"), 0);
   EXPECT_EQ(sent, (Strings{"event:/LevelEnd", "event:/Level"}));  // end audio once
   EXPECT_EQ(manager->Scenes["Level_1"].size(), 1u);
   // With the starting scene gone too, the main menu; with that gone, the fade still ends.
@@ -301,6 +309,15 @@ TEST_F(FlowTest, AnUnreadableDestinationFadesBackToWhereTheChangeStartedAndSaysW
   flow->ChangeScene("Level_9");
   EXPECT_GT(StepUntil([&] { return !flow->TransitionActive; }), 0);
   testing::internal::GetCapturedStderr();
+}
+
+TEST_F(FlowTest, AnUnreadableSplashScreenLeadsOnToTheMainMenu) {
+  std::remove("Data/FmodLogo.json");
+  GoTo("VarholtLogo");
+  testing::internal::CaptureStderr();
+  flow->AdvanceSplash();
+  EXPECT_GT(ArriveAt("MainMenu"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("going to 'MainMenu' instead"), std::string::npos);
 }
 
 TEST_F(FlowTest, ASceneChangeAskedForWhilePausedClosesThePauseAndGoesThrough) {
