@@ -238,7 +238,7 @@ def overlay(name, entities):
 
 def level_toy_total():
     """The number of toys every level holds ("MaxCollectibles" of the level files), or None when
-    the levels are missing or differ. The HUD is one overlay for every level."""
+    the levels are missing or differ."""
     totals = set()
     for path in sorted(DATA.glob("Level_*.json")):
         try:
@@ -248,28 +248,32 @@ def level_toy_total():
     return totals.pop() if len(totals) == 1 else None
 
 
+TOTAL_PREFIX = "of "  # the total follows these words, in the same letters
+
+
 def hud():
-    total = level_toy_total()
     toys = [
-        picture("ToyPanel", "HudPanelSmall" if total is None else "HudPanel", 1765 if total is None else 1705, 80,
-                250 if total is None else 370, 112, 0),
+        picture("ToyPanel", "HudPanel", 1705, 80, 370, 112, 0),
         # The basket steps through its four pictures with an animation its archetype carries, so
         # the animation is kept when the HUD is saved from the editor.
-        dict(picture("ToyIcon", "CollectIcon", 1702 if total is None else 1600, 76, 96, 96, 0),
-             Archetype="UI_Icon", CollectibleIconOverlay={}),
-        dict(text("ToyCount", "FontMediumGold", "0", 1762 if total is None else 1660, 80, 0, scale=1.25, align="left"),
-             CollectibleOverlay={}),
+        dict(picture("ToyIcon", "CollectIcon", 1600, 76, 96, 96, 0), Archetype="UI_Icon", CollectibleIconOverlay={}),
+        dict(text("ToyCount", "FontMediumGold", "0", 1660, 80, 0, scale=1.25, align="left"), CollectibleOverlay={}),
+        text("ToyOf", "FontMedium", TOTAL_PREFIX.strip(), 1724, 84, 0, align="left"),
+        # The sprite of the object named "CollectibleTotal" draws the current level's
+        # "MaxCollectibles" as a text; it stands where the total's first letter follows "of ".
+        text("CollectibleTotal", "FontMedium", "", 1724 + len(TOTAL_PREFIX) * FONTS["FontMedium"].cell / 2, 84, 0,
+             align="left"),
     ]
-    if total is not None:
-        toys.append(text("ToyTotal", "FontMedium", f"of {total}", 1724, 84, 0, align="left"))
     body = overlay("UI_Overlay", [
         picture("HealthPanel", "HudPanel", 215, 80, 370, 112, 0),
         # Health icons: the sprite draws frames 1 to health, one icon width apart.
         picture("HealthDisplay", "Health", 92, 77, 64, 64, 0),
     ] + toys)
+    total = level_toy_total()
     if total is not None:
-        # Read before the HUD's objects are built, so the basket icon counts towards the levels'
-        # total rather than the start-up value.
+        # The total the HUD starts with, before the first level gives its own (the HUD follows
+        # each level's total from then on); the levels' common total keeps the start-up state the
+        # same as a level's.
         body["Scene"] = {"SceneName": "UI_Overlay", "MaxCollectibles": total, "Entities": body["Scene"]["Entities"]}
     return body
 

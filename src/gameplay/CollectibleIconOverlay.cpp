@@ -50,6 +50,9 @@ void CollectibleIconOverlay::OnInit() {
 
 void CollectibleIconOverlay::OnUpdate(float) {
   if (!Hud) return;
+  // The HUD is built once, before any level: the maximum follows the total of the level that is
+  // current, or the basket would never fill in a level with another number of items.
+  IconMaximum = Hud->MaxCollectibles;
   const std::int32_t level = IconLevel(Hud->CollectedCount, IconMaximum);
   if (level >= 0) NextState = level;
 }

@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/Engine.h"
 #include "gameplay/Camera.h"
@@ -87,9 +88,9 @@ void Sprite::Draw(Graphics& graphics) {
   const std::shared_ptr<Nimb::SpriteSource> source = Resources->GetSpriteSource(SpriteSource);
   if (!source) return;
 
-  if (!Text.empty()) {
+  if (const std::string shown = ShownText(); !shown.empty()) {
     const float advance = 0.5f * transform->Scale.x;
-    for (char c : Text) {
+    for (char c : shown) {
       // The character's code as the platform's char holds it, so bytes above 127 count from below 0.
       record.frameIndex = static_cast<std::uint32_t>(static_cast<int>(c)) - DigitZero;
       source->ApplyFrame(record);
@@ -123,6 +124,13 @@ void Sprite::Draw(Graphics& graphics) {
     record.textureMatrix = record.textureMatrix * scroll;
   }
   graphics.DrawSprite(record);
+}
+
+std::string Sprite::ShownText() const {
+  if (!Text.empty()) return Text;
+  // Read at every draw, so the HUD always shows the total of the level that is current.
+  if (Owner && Owner->Name == CollectibleTotalName) return std::to_string(Hud ? Hud->MaxCollectibles : 0);
+  return {};
 }
 
 }  // namespace Nimb

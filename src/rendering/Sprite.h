@@ -16,11 +16,14 @@ class UISystem;
 
 // Makes an object visible: one frame of a named sprite source at the object's Transform, with an
 // opacity. With Text set it draws one sheet frame per character instead ("0" is frame 0); on the
-// object named "HealthDisplay" it draws one icon per health point. Pictures with a parallax
-// strength below 1 scroll with the camera.
+// object named "HealthDisplay" it draws one icon per health point, and on the object named
+// "CollectibleTotal" (with no Text) the current level's collectible total, laid out as a text.
+// Pictures with a parallax strength below 1 scroll with the camera.
 class Sprite : public IComponent {
  public:
   static constexpr ComponentType Kind = SpriteKind;
+  // The HUD object that shows the UI system's MaxCollectibles.
+  static constexpr const char* CollectibleTotalName = "CollectibleTotal";
 
   Sprite();
 
@@ -49,12 +52,16 @@ class Sprite : public IComponent {
   // parallax strength below 1.
   static float ParallaxOffset(float cameraX, float strength);
 
+  // The characters Draw lays out one frame each: Text, or on the "CollectibleTotal" object without
+  // Text the UI system's MaxCollectibles in decimal; empty when it draws icons or one frame.
+  std::string ShownText() const;
+
   // The record as the last draw left it (for the editor and tests).
   const SpriteDrawData& DrawRecord() const { return record; }
 
   Camera* CameraSystem = nullptr;        // not owned; looked up at construction
   ResourceManager* Resources = nullptr;  // not owned; looked up at construction
-  UISystem* Hud = nullptr;               // not owned; looked up at construction; the health shown
+  UISystem* Hud = nullptr;               // not owned; looked up at construction; health and total shown
   std::uint32_t FrameIndex = 0;          // frame of the sheet to show
   std::int32_t MeshKind = 0;             // the unit quad
   std::string Text;                      // when not empty, drawn instead of one frame

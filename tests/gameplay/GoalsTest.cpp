@@ -12,6 +12,11 @@
 #include "gameplay/LoseBlock.h"
 #include "gameplay/WinBlock.h"
 #include "objects/Timer.h"
+#include "rendering/Sprite.h"
+#include "scenes/GameNames.h"
+#include "scenes/GameObjectManager.h"
+#include "support/EngineHarness.h"
+#include "ui/UISystem.h"
 
 namespace Nimb {
 namespace {
@@ -142,6 +147,63 @@ TEST(CollectibleOverlays, CollectingRaisesTheHudCountTextAndIcon) {
   written.Parse(Written(*icon).c_str());
   ASSERT_TRUE(written.HasMember("CollectibleIconOverlay"));
   EXPECT_EQ(written["CollectibleIconOverlay"].MemberCount(), 0u);
+}
+
+// The shipped HUD over a level of three toys and then over a shipped level: the count against the
+// current level's total, and the basket full when all of that level's toys are in.
+TEST(CollectibleOverlays, TheShippedHudCountsTowardsTheTotalOfTheCurrentLevel) {
+  Testing::ScopedWorkDir dir;
+  dir.CopyFromRepo("Data");
+  dir.WriteFile("Data/Level_1.json",
+                R"({"Scene":{"SceneName":"Level_1","MaxCollectibles":3,"Entities":[{"Name":"Player"}]}})");
+  Testing::EngineHarness harness;
+  harness.Init();
+  auto* manager = harness.Get<GameObjectManager>();
+  auto* ui = harness.Get<UISystem>();
+  const auto stepUntilIn = [&](const std::string& scene) {
+    for (int i = 0; i < 6000 && (manager->CurrentScene != scene || manager->TransitionActive); ++i)
+      harness.Step();
+    ASSERT_EQ(manager->CurrentScene, scene);
+    ASSERT_FALSE(manager->TransitionActive);
+  };
+  const auto arrive = [&](const std::string& level) {
+    manager->ChangeScene(level);
+    stepUntilIn(level);
+    harness.Step(2);  // the HUD's texts, then the basket's state machine
+  };
+  const auto hud = [&](const std::string& name) -> GameObject& {
+    for (GameObject* object : manager->GetSceneObjects(Names::UiOverlay))
+      if (object->Name == name) return *object;
+    ADD_FAILURE() << "no " << name << " on the HUD";
+    static GameObject none;
+    return none;
+  };
+  const auto shown = [&] {
+    std::string line;
+    for (const char* name : {"ToyCount", "ToyOf", Sprite::CollectibleTotalName}) {
+      const auto* sprite = hud(name).GetComponentAs<Sprite>();
+      line += (line.empty() ? "" : " ") + (sprite ? sprite->ShownText() : std::string("?"));
+    }
+    return line;
+  };
+  const auto basket = [&] { return hud("ToyIcon").GetComponentAs<Sprite>()->FrameIndex; };
+
+  stepUntilIn("MainMenu");  // the splash screens change scenes of their own accord until then
+  arrive("Level_1");
+  EXPECT_EQ(shown(), "0 of 3");
+  EXPECT_EQ(basket(), 0u);
+  for (int i = 0; i < 3; ++i) ui->Collect();
+  harness.Step(2);
+  EXPECT_EQ(shown(), "3 of 3");
+  EXPECT_EQ(basket(), 3u) << "full with all three";
+
+  arrive("Level_2");
+  EXPECT_EQ(shown(), "0 of 8");
+  EXPECT_EQ(basket(), 0u);
+  for (int i = 0; i < 3; ++i) ui->Collect();
+  harness.Step(2);
+  EXPECT_EQ(shown(), "3 of 8");
+  EXPECT_EQ(basket(), 1u) << "up to half of eight";
 }
 
 TEST(Timer, FinishesOnThe420thUpdateOfSevenAndThe61stOfOne) {

@@ -137,6 +137,21 @@ TEST_F(Drawing, DrawsTextOneFrameACharacterHalfAWidthApart) {
   EXPECT_COLOUR_NEAR(At(frame, {450.0f, 0.0f}), Teal);
 }
 
+TEST_F(Drawing, DrawsTheCurrentCollectibleTotalAsATextOnTheTotalObject) {
+  AddObject("CollectibleTotal", {0.0f, 0.0f}, {400.0f, 400.0f}, "Digits");
+  auto* ui = harness->Get<UISystem>();
+  ui->MaxCollectibles = 3;
+  Image frame = Frame();
+  Testing::SaveScreenshot(frame, "Drawing.CollectibleTotal3");
+  EXPECT_COLOUR_NEAR(At(frame, {0.0f, 0.0f}), FrameColours[3]);
+  EXPECT_COLOUR_NEAR(At(frame, {250.0f, 0.0f}), Teal);  // one character only
+  // A new total shows at the next draw, laid out as the text "12" is.
+  ui->MaxCollectibles = 12;
+  frame = Frame();
+  EXPECT_COLOUR_NEAR(At(frame, {-100.0f, 0.0f}), FrameColours[1]);
+  EXPECT_COLOUR_NEAR(At(frame, {350.0f, 0.0f}), FrameColours[2]);
+}
+
 TEST_F(Drawing, DrawsOneIconPerHealthPoint) {
   AddObject("HealthDisplay", {-600.0f, 0.0f}, {200.0f, 200.0f}, "Icons");
   auto* ui = harness->Get<UISystem>();
