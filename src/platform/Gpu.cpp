@@ -727,10 +727,6 @@ bool GpuContext::ApplyState() {
   return true;
 }
 
-std::vector<std::uint8_t> GpuContext::ReadPixels(GpuRenderTargetView& view) {
-  return ReadTopDown(view.framebuffer, view.Placement());
-}
-
 // ---- swap chain -----------------------------------------------------------------------------
 
 GpuSwapChain::GpuSwapChain(GpuDevice& device, const GpuSwapChainDesc& desc) : device(device) {

@@ -378,10 +378,6 @@ class GpuContext {
   // that changes OpenGL state behind this context (the editor overlay's backend).
   void ForgetAppliedState();
 
-  // The pixels of the target's picture (its Placement, at the size it has there) as RGBA bytes,
-  // top row first.
-  std::vector<std::uint8_t> ReadPixels(GpuRenderTargetView& target);
-
  private:
   GpuDevice& device;
   unsigned int vertexArray = 0;

@@ -1,10 +1,7 @@
 #include "rendering/ResourceManager.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine/DataReport.h"
