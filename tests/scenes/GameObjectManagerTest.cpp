@@ -456,21 +456,12 @@ TEST(GameObjectManagerShutdown, DestroysTheObjectsOfEveryListAndTheRemovedOnes) 
 }  // namespace Nimb
 
 #include "audio/SoundSystem.h"
-#include "platform/AudioStudio.h"
+#include "support/SoundProbe.h"
 
 namespace Nimb {
 namespace {
 
-// The event path of the instance the sound system started last.
-std::string LastStartedEvent(SoundSystem& sound) {
-  const auto found = sound.Instances.find(SoundSystem::InstanceCounter());
-  if (found == sound.Instances.end()) return "";
-  Studio::EventDescription* description = nullptr;
-  found->second->getDescription(&description);
-  char path[256] = {};
-  if (description) description->getPath(path, sizeof path, nullptr);
-  return path;
-}
+using Testing::LastStartedEvent;
 
 TEST_F(ManagerTest, PausingFlipsTheMusicBusAndPlaysTheMenuSounds) {
   auto* sound = harness.Get<SoundSystem>();

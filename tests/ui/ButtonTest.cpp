@@ -18,20 +18,12 @@
 #include "rendering/Sprite.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
+#include "support/SoundProbe.h"
 
 namespace Nimb {
 namespace {
 
-// The event path of the instance the sound system started last.
-std::string LastStartedEvent(SoundSystem& sound) {
-  const auto found = sound.Instances.find(SoundSystem::InstanceCounter());
-  if (found == sound.Instances.end()) return "";
-  Studio::EventDescription* description = nullptr;
-  found->second->getDescription(&description);
-  char path[256] = {};
-  if (description) description->getPath(path, sizeof path, nullptr);
-  return path;
-}
+using Testing::LastStartedEvent;
 
 // A started engine on the main menu with buttons whose pointer the test places in world units
 // (a mouse of the test's own, which the engine does not move).
