@@ -19,7 +19,8 @@ std::FILE* OpenRegularFile(const std::string& path, std::string& whyNot);
 inline constexpr long long MaxReadFileBytes = 256LL << 20;
 
 // Reads the whole file into `bytes`. False with the reason in `whyNot` as for OpenRegularFile,
-// "larger than 256 MiB; not read", or "cannot be read (...)" when reading fails part-way.
+// "larger than 256 MiB; not read", "grew while being read; not read" (it held more than its
+// size when opened), or "cannot be read (...)" when reading fails part-way.
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& whyNot);
 
 // Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`, so
