@@ -12,6 +12,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/DataFolders.h"
+
 namespace Nimb {
 
 namespace {
@@ -20,7 +22,8 @@ std::string WithErrno(const char* what, int error) {
 }
 }  // namespace
 
-std::FILE* OpenRegularFile(const std::string& path, std::string& whyNot) {
+std::FILE* OpenRegularFile(const std::string& name, std::string& whyNot) {
+  const std::string path = DataFolders::ForReading(name);
   // Non-blocking, so that opening a FIFO returns at once; the type is checked on the open file
   // itself, so the name cannot be swapped between the check and the read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -136,8 +139,9 @@ void RemoveLeftoverTemporaries(const std::string& target) {
 }
 }  // namespace
 
-bool WriteFileReplacing(const std::string& path, const std::string& bytes, std::string* failureReason) {
+bool WriteFileReplacing(const std::string& name, const std::string& bytes, std::string* failureReason) {
   if (failureReason) failureReason->clear();
+  const std::string path = DataFolders::ForWriting(name);
   auto report = [&](const std::string& reason) {
     const std::string message = "Could not save '" + path + "': " + reason + "; the old file is unchanged";
     std::fprintf(stderr, "%s\n", message.c_str());

@@ -2,7 +2,8 @@
 // Reading the files the game is given (data, pictures, sounds, banks, shader programs), and
 // writing the files it saves. Only regular files are read: a FIFO, a device or a folder under a
 // data file's name is refused at once instead of blocking the game or failing half-way. No
-// exception leaves these functions.
+// exception leaves these functions. Data names ("Data/...", "Assets/...", "src/...") are found
+// through DataFolders: in the user's data folder first, then in the data root.
 
 #include <cstddef>
 #include <cstdio>
