@@ -2,7 +2,8 @@
 // Reading the files the game is given (data, pictures, sounds, banks, shader programs), and
 // writing the files it saves. Only regular files are read: a FIFO, a device or a folder under a
 // data file's name is refused at once instead of blocking the game or failing half-way. No
-// exception leaves these functions.
+// exception leaves these functions. Data names ("Data/...", "Assets/...", "src/...") are found
+// through DataFolders: in the user's data folder first, then in the data root.
 
 #include <cstddef>
 #include <cstdio>
@@ -20,7 +21,8 @@ std::FILE* OpenRegularFile(const std::string& path, std::string& whyNot);
 inline constexpr long long MaxReadFileBytes = 256LL << 20;
 
 // Reads the whole file into `bytes`. False with the reason in `whyNot` as for OpenRegularFile,
-// "larger than 256 MiB; not read", or "cannot be read (...)" when reading fails part-way.
+// "larger than 256 MiB; not read", "grew while being read; not read" (it held more than its
+// size when opened), or "cannot be read (...)" when reading fails part-way.
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& whyNot);
 
 // The temporary file of a save is the target's name, this suffix and six random characters.
