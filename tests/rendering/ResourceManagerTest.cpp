@@ -4,9 +4,11 @@
 #include <stb_image_write.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/GpuTextureLoader.h"
+#include "platform/JsonFile.h"
 #include "rendering/SpriteDrawData.h"
 #include "rendering/SpriteSource.h"
 #include "support/EngineHarness.h"
@@ -76,6 +78,68 @@ TEST_F(Resources, TheFirstSourceOfANameStays) {
   resources->AddSpriteSource(nullptr);
   EXPECT_EQ(resources->GetSpriteSource("Cat"), mine);
   EXPECT_EQ(resources->FileReads, 0);
+}
+
+// A source the editor adds is in the file at the next start, even under a name the game had
+// asked for and not found; the file keeps every other member as it was (values compared as
+// read), and a name that has a source, in the file or in the cache, is refused.
+TEST_F(Resources, AnAddedSourceIsSavedIntoTheFileBesideEverythingElse) {
+  const std::string original = R"({"SharedResources": {
+      "Cat": {"SourceName": "Cat", "Cols": 4, "Rows": 2, "Texture": "./Assets/Art/none.png", "Note": [1, 0.5, null]},
+      "Alias": {"SourceName": "RealName", "Cols": 3}},
+    "Comment": "kept"})";
+  dir.WriteFile(SharedFile, original);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(resources->GetSpriteSource("MyCat"), nullptr);
+  testing::internal::GetCapturedStderr();
+  auto mine = std::make_shared<SpriteSource>();
+  mine->SourceName = "MyCat";
+  mine->Cols = 2;
+  mine->Rows = 3;
+  mine->Texture = "./Assets/Art/MyCat.png";
+  std::string whyNot;
+  ASSERT_TRUE(resources->SaveSpriteSource(mine, whyNot)) << whyNot;
+  EXPECT_EQ(resources->GetSpriteSource("MyCat"), mine);
+
+  rapidjson::Document before, after;
+  ASSERT_TRUE(ParseJsonText(original, before, whyNot));
+  ASSERT_TRUE(LoadJsonFile(SharedFile, after, whyNot)) << whyNot;
+  rapidjson::Value& table = after["SharedResources"];
+  ASSERT_TRUE(table.HasMember("MyCat"));
+  table.RemoveMember("MyCat");
+  EXPECT_TRUE(after == before);
+
+  ResourceManager nextStart;
+  const auto read = nextStart.GetSpriteSource("MyCat");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Cols, 2);
+  EXPECT_EQ(read->Rows, 3);
+  EXPECT_EQ(read->Texture, "./Assets/Art/MyCat.png");
+
+  const std::string saved = Testing::ReadFileText(SharedFile);
+  for (const char* taken : {"MyCat", "Cat"}) {
+    auto other = std::make_shared<SpriteSource>();
+    other->SourceName = taken;
+    EXPECT_FALSE(resources->SaveSpriteSource(other, whyNot));
+    EXPECT_EQ(whyNot, std::string("a sprite source named '") + taken + "' exists already");
+  }
+  EXPECT_EQ(Testing::ReadFileText(SharedFile), saved);
+
+  // A file that cannot be read as a table is left as it is; a missing one is made.
+  for (const char* broken : {"{\"SharedResources\": {", "[1, 2]"}) {
+    dir.WriteFile(SharedFile, broken);
+    auto other = std::make_shared<SpriteSource>();
+    other->SourceName = "Other";
+    EXPECT_FALSE(resources->SaveSpriteSource(other, whyNot));
+    EXPECT_NE(whyNot.find("it was not changed"), std::string::npos) << whyNot;
+    EXPECT_EQ(Testing::ReadFileText(SharedFile), broken);
+  }
+  std::filesystem::remove(SharedFile);
+  auto first = std::make_shared<SpriteSource>();
+  first->SourceName = "First";
+  ASSERT_TRUE(resources->SaveSpriteSource(first, whyNot)) << whyNot;
+  ASSERT_TRUE(LoadJsonFile(SharedFile, after, whyNot)) << whyNot;
+  EXPECT_TRUE(after["SharedResources"].HasMember("First"));
 }
 
 TEST_F(Resources, BadGridValuesAreReportedAndKeepTheDefaults) {
