@@ -94,7 +94,8 @@ void Window::Init() {
 }
 
 void Window::Update(float) {
-  if (TakeStopSignal() != 0) OnStopSignal();
+  if (const int signal = TakeStopSignal(); signal != 0 && GetInputSource().PassStopSignal(signal))
+    OnStopSignal();
   if (!windowHandle) return;
   glfwSetWindowIconifyCallback(windowHandle, &IconifyCallback);
   glfwPollEvents();

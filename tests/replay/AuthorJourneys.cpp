@@ -47,6 +47,7 @@ class Author {
     harness.Init();
     manager = harness.Get<GameObjectManager>();
     mouse = harness.Get<Mouse>();
+    recorder.SetStateSource([this] { return CaptureGameState(*manager, harness.Get<UISystem>()); });
     live.SetCursor(DesignWidth / 2.0, DesignHeight / 2.0);
   }
 
@@ -138,6 +139,7 @@ class Author {
 
   // The recording with its notes, then a line for what the journey test expects.
   void Write(const std::string& folder, const std::string& description) {
+    recorder.CheckpointTheEnd();
     std::istringstream lines(recorder.Recording().Text());
     std::string text = description, line;
     auto note = notes.begin();
