@@ -104,7 +104,7 @@ std::string AbsoluteEnvironment(const char* name) {
 }  // namespace
 
 BlackBox::BlackBox(InputSource& live, std::size_t capacity)
-    : live(live),
+    : ForwardingInputSource(live),
       text(new char[std::min<std::size_t>(capacity, PublishedBytesMask)]),
       capacity(std::min<std::size_t>(capacity, PublishedBytesMask)),
       header(RecordingHeaderText(DesignWidth, DesignHeight)),

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/InputSource.h"
+#include "platform/ForwardingInputSource.h"
 #include "replay/InputRecording.h"
 
 namespace Nimb {
@@ -21,7 +21,7 @@ class Engine;
 class GameObjectManager;
 class UISystem;
 
-class BlackBox : public InputSource {
+class BlackBox : public ForwardingInputSource {
  public:
   // The memory kept for the text, bytes: hours of ordinary play, at the least about half an hour
   // of input changing in every step. Once full, the box notes nothing more (it says so once on
@@ -34,15 +34,8 @@ class BlackBox : public InputSource {
   BlackBox(const BlackBox&) = delete;
   BlackBox& operator=(const BlackBox&) = delete;
 
-  bool IsKeyPressed(int glfwKey) override { return live.IsKeyPressed(glfwKey); }
-  bool IsMouseButtonPressed(int button) override { return live.IsMouseButtonPressed(button); }
-  void GetCursorPos(double& x, double& y) override { live.GetCursorPos(x, y); }
-  void GetWindowSize(int& width, int& height) override { live.GetWindowSize(width, height); }
-  std::uint32_t TickMs() override { return live.TickMs(); }
-  std::int64_t NowNs() override { return live.NowNs(); }
   // Noted for the step it arrives in, as the recorder does (at most MaxEventsPerLine a step).
   bool PassEvent(InputEvent event) override;
-  bool PassStopSignal(int signal) override { return live.PassStopSignal(signal); }
 
   // The state the checkpoints hash, and the editor that shows F12's notice: looked up once here,
   // after the engine's Init.
@@ -81,7 +74,6 @@ class BlackBox : public InputSource {
   void WriteFromSignal(int signal) const;
   static void OnCrash(int signal);
 
-  InputSource& live;  // not owned
   std::unique_ptr<char[]> text;
   std::size_t capacity;
   std::size_t used = 0;  // bytes of `text` written, published or not

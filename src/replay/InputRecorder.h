@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/InputSource.h"
+#include "platform/ForwardingInputSource.h"
 #include "replay/InputRecording.h"
 
 namespace Nimb {
@@ -15,17 +15,11 @@ RecordedStep SampleInput(InputSource& live, std::int64_t step, std::vector<Input
 // The input source of a recorded run: passes every question and every window event through to
 // the live source and notes, after each update step, what the game saw in it, with a checkpoint
 // of the game's state every InputRecording::CheckpointSteps steps.
-class InputRecorder : public InputSource {
+class InputRecorder : public ForwardingInputSource {
  public:
   // `live` is not owned and must outlive the recorder.
-  explicit InputRecorder(InputSource& live) : live(live) {}
+  explicit InputRecorder(InputSource& live) : ForwardingInputSource(live) {}
 
-  bool IsKeyPressed(int glfwKey) override { return live.IsKeyPressed(glfwKey); }
-  bool IsMouseButtonPressed(int button) override { return live.IsMouseButtonPressed(button); }
-  void GetCursorPos(double& x, double& y) override { live.GetCursorPos(x, y); }
-  void GetWindowSize(int& width, int& height) override { live.GetWindowSize(width, height); }
-  std::uint32_t TickMs() override { return live.TickMs(); }
-  std::int64_t NowNs() override { return live.NowNs(); }
   // Notes the event for the step it arrives in; the game gets it, unless the step already has
   // InputRecording::MaxEventsPerLine events (a recording could not hold more).
   bool PassEvent(InputEvent event) override;
@@ -45,7 +39,6 @@ class InputRecorder : public InputSource {
  private:
   void AddCheckpoint();
 
-  InputSource& live;  // not owned
   InputRecording recording;
   std::vector<InputEvent> pending;  // arrived during the step under way
   std::function<GameState()> stateSource;
