@@ -17,11 +17,12 @@
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
+#include "flow/GameFlow.h"
 #include "platform/ProcessSignals.h"
 #include "platform/RegularFile.h"
 #include "replay/InputRecorder.h"
 #include "scenes/GameObjectManager.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -133,7 +134,8 @@ bool BlackBox::PassEvent(InputEvent event) {
 
 void BlackBox::AttachTo(Engine& engine) {
   objects = engine.Get<GameObjectManager>();
-  hud = engine.Get<UISystem>();
+  flow = engine.Get<GameFlow>();
+  hud = engine.Get<HudState>();
   if (LevelEditor* editor = engine.Get<LevelEditor>())
     showNotice = [editor](const std::string& notice) { editor->ShowNotice(notice, NoticeSeconds); };
 }
@@ -172,10 +174,10 @@ void BlackBox::Publish(std::int64_t steps) {
 }
 
 void BlackBox::AddCheckpoint(std::int64_t step) {
-  if (!objects) return;
+  if (!objects || !flow) return;
   Checkpoint checkpoint;
   checkpoint.Step = step;
-  checkpoint.Hash = GameStateHash(*objects, hud);
+  checkpoint.Hash = GameStateHash(*objects, *flow, hud);
   if (Append(checkpoint.Text())) lastCheckpoint = step;
 }
 

@@ -19,7 +19,8 @@ namespace Nimb {
 
 class Engine;
 class GameObjectManager;
-class UISystem;
+class GameFlow;
+class HudState;
 
 class BlackBox : public ForwardingInputSource {
  public:
@@ -90,7 +91,8 @@ class BlackBox : public ForwardingInputSource {
   std::int64_t lastCheckpoint = 0;
   std::vector<InputEvent> pending;             // arrived during the step under way
   const GameObjectManager* objects = nullptr;  // not owned; looked up in AttachTo
-  const UISystem* hud = nullptr;               // not owned; looked up in AttachTo
+  const GameFlow* flow = nullptr;              // not owned; looked up in AttachTo
+  const HudState* hud = nullptr;               // not owned; looked up in AttachTo
   std::function<void(const std::string&)> showNotice;
   std::string folder;
   std::string startStamp;  // local time at construction, "YYYYMMDD-HHMMSS"

@@ -6,12 +6,13 @@
 #include <cstdio>
 
 #include "engine/Fnv1aHash.h"
+#include "flow/GameFlow.h"
 #include "gameplay/HealthComponent.h"
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "scenes/GameObjectManager.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -105,15 +106,15 @@ bool GameState::operator==(const GameState& other) const {
          MaxCollectibles == other.MaxCollectibles && ShownHealth == other.ShownHealth;
 }
 
-GameState CaptureGameState(const GameObjectManager& manager, const UISystem* hud) {
+GameState CaptureGameState(const GameObjectManager& manager, const GameFlow& flow, const HudState* hud) {
   GameState state;
   state.CurrentScene = manager.CurrentScene;
-  state.NextScene = manager.NextScene;
-  state.Paused = manager.Paused;
-  state.Quitting = manager.Quitting;
-  state.OptionsOpen = manager.OptionsOpen;
-  state.HowToPlayOpen = manager.HowToPlayOpen;
-  state.TransitionActive = manager.TransitionActive;
+  state.NextScene = flow.NextScene;
+  state.Paused = flow.Paused;
+  state.Quitting = flow.Quitting;
+  state.OptionsOpen = flow.OptionsOpen;
+  state.HowToPlayOpen = flow.HowToPlayOpen;
+  state.TransitionActive = flow.TransitionActive;
   if (const ObjectList* list = manager.FindList(manager.CurrentScene)) {
     state.Objects.reserve(list->size());
     for (GameObject* object : *list) {
@@ -176,8 +177,8 @@ std::uint64_t GameStateHash(const GameState& state) {
   return static_cast<std::uint64_t>(Fnv1aHash{}(bytes.Bytes()));
 }
 
-std::uint64_t GameStateHash(const GameObjectManager& manager, const UISystem* hud) {
-  return GameStateHash(CaptureGameState(manager, hud));
+std::uint64_t GameStateHash(const GameObjectManager& manager, const GameFlow& flow, const HudState* hud) {
+  return GameStateHash(CaptureGameState(manager, flow, hud));
 }
 
 std::string GameStateHashText(std::uint64_t hash) {

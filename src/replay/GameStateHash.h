@@ -8,8 +8,9 @@
 
 namespace Nimb {
 
+class GameFlow;
 class GameObjectManager;
-class UISystem;
+class HudState;
 
 // What the state hash covers of one object of the current scene. A missing component leaves its
 // part out (Has... false, the values at their defaults).
@@ -49,7 +50,7 @@ struct GameState {
 };
 
 // The state now; `hud` may be null.
-GameState CaptureGameState(const GameObjectManager& manager, const UISystem* hud);
+GameState CaptureGameState(const GameObjectManager& manager, const GameFlow& flow, const HudState* hud);
 
 // The state a run ends in, as one number: the same number means the same end. FNV-1a (64-bit)
 // over, in this order:
@@ -63,7 +64,7 @@ GameState CaptureGameState(const GameObjectManager& manager, const UISystem* hud
 // their four bytes, lowest first; every name is followed by a zero byte.
 // The hash changes whenever content changes what a run does or where it ends.
 std::uint64_t GameStateHash(const GameState& state);
-std::uint64_t GameStateHash(const GameObjectManager& manager, const UISystem* hud);
+std::uint64_t GameStateHash(const GameObjectManager& manager, const GameFlow& flow, const HudState* hud);
 
 // The hash as sixteen lower-case hexadecimal digits.
 std::string GameStateHashText(std::uint64_t hash);

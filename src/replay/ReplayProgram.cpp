@@ -23,8 +23,9 @@
 #include "replay/InputPlayer.h"
 #include "replay/InputRecorder.h"
 #include "replay/InputRecording.h"
+#include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -36,9 +37,10 @@ constexpr std::uint8_t Opaque = 255;
 // their own last lines) and printed after it.
 std::string EndLines(Engine& engine) {
   const auto* manager = engine.Get<GameObjectManager>();
-  if (!manager) return "";
+  const auto* flow = engine.Get<GameFlow>();
+  if (!manager || !flow) return "";
   return "Final scene: " + manager->CurrentScene +
-         "\nState hash: " + GameStateHashText(GameStateHash(*manager, engine.Get<UISystem>())) + "\n";
+         "\nState hash: " + GameStateHashText(GameStateHash(*manager, *flow, engine.Get<HudState>())) + "\n";
 }
 
 void ShutDownAndPrint(Engine& engine) {
@@ -217,8 +219,10 @@ int ReplayProgram::Record(const ReplayOptions& options) {
   Engine& engine = Engine::Instance();
   engine.Init();
   const auto* manager = engine.Get<GameObjectManager>();
-  const auto* hud = engine.Get<UISystem>();
-  if (manager) recorder.SetStateSource([manager, hud] { return CaptureGameState(*manager, hud); });
+  const auto* flow = engine.Get<GameFlow>();
+  const auto* hud = engine.Get<HudState>();
+  if (manager && flow)
+    recorder.SetStateSource([manager, flow, hud] { return CaptureGameState(*manager, *flow, hud); });
   MainLoop loop(
       [&engine, &recorder] {
         engine.Update();
@@ -262,12 +266,14 @@ int ReplayProgram::Play(const ReplayOptions& options) {
   const Clock::time_point start = Clock::now();
   const auto due = [start](std::int64_t step) { return start + std::chrono::milliseconds(step * StepMs); };
   const auto* manager = engine.Get<GameObjectManager>();
-  const auto* hud = engine.Get<UISystem>();
+  const auto* flow = engine.Get<GameFlow>();
+  const auto* hud = engine.Get<HudState>();
   int status = 0;
   InputPlayer player(recording, input);
   const std::int64_t steps = player.Play(engine, [&](std::int64_t step) {
-    if (const Checkpoint* checkpoint = player.TakeCheckpoint(); checkpoint && options.Check && manager) {
-      const GameState replayed = CaptureGameState(*manager, hud);
+    if (const Checkpoint* checkpoint = player.TakeCheckpoint();
+        checkpoint && options.Check && manager && flow) {
+      const GameState replayed = CaptureGameState(*manager, *flow, hud);
       if (GameStateHash(replayed) != checkpoint->Hash) {
         ReportDesync(options, player, *checkpoint, replayed);
         status = DesyncStatus;

@@ -12,12 +12,13 @@
 #include <thread>
 
 #include "engine/Engine.h"
+#include "flow/GameFlow.h"
 #include "replay/InputPlayer.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 #include "support/ProgramRun.h"
 #include "support/X11Window.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -150,7 +151,8 @@ TEST(BlackBox, AFullBoxStopsNotingAndItsReportStillPlays) {
   int met = 0;
   player.Play(again.GetEngine(), [&](std::int64_t) {
     if (const Checkpoint* checkpoint = player.TakeCheckpoint()) {
-      EXPECT_EQ(GameStateHash(*again.Get<GameObjectManager>(), again.Get<UISystem>()), checkpoint->Hash);
+      EXPECT_EQ(GameStateHash(*again.Get<GameObjectManager>(), *again.Get<GameFlow>(), again.Get<HudState>()),
+                checkpoint->Hash);
       ++met;
     }
     return true;
