@@ -12,6 +12,7 @@
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
+#include "platform/PlayerSettings.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
@@ -47,7 +48,7 @@ GameFlow::GameFlow(Engine& engine, GameObjectManager& objects) : engine(engine),
 GameFlow::~GameFlow() = default;
 
 void GameFlow::Init() {
-  Fullscreen = true;
+  Fullscreen = GetPlayerSettings().Fullscreen;  // the window starts as the player left it
   Paused = false;
   soundSystem = engine.Get<SoundSystem>();
   // Closing the window while paused asks first; escape toggles the pause menu.

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "platform/AudioStudio.h"
+#include "platform/PlayerSettings.h"
 #include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
 
@@ -37,6 +38,10 @@ bool FunctionMap::CallAction(const std::string& name) {
            bus->getMute(&muted);
            bus->setMute(!muted);
          }
+         // Kept as the master bus has it: every bus follows it at the next start.
+         if (auto master = sound->Buses.find(Names::MasterBus); master != sound->Buses.end())
+           master->second->getMute(&GetPlayerSettings().Mute);
+         SavePlayerSettings();
        }},
       {"OpenOptions", [&] { flow.OptionsOpen = true; }},
       {"CloseOptions", [&] { flow.OptionsOpen = false; }},
@@ -52,6 +57,8 @@ bool FunctionMap::CallAction(const std::string& name) {
            if (window) window->EnterFullscreen();
            flow.Fullscreen = true;
          }
+         GetPlayerSettings().Fullscreen = flow.Fullscreen;
+         SavePlayerSettings();
        }},
       {"OpenHowToPlay", [&] { flow.HowToPlayOpen = true; }},
       {"Restart", [&] { flow.Restart(); }},
