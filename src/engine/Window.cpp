@@ -193,7 +193,12 @@ bool Window::IsOnScreen(const WindowRect& place, const WindowRect* areas, int co
 }
 
 void Window::Update(float) {
-  if (TakeStopSignal() != 0) OnStopSignal();
+  if (const int signal = TakeStopSignal(); signal != 0) {
+    // The status stays the close button's 0; standard error keeps why the game ended.
+    std::fprintf(stderr, "Tovelune: %s received; quitting as through the close button\n",
+                 StopSignalName(signal).c_str());
+    OnStopSignal();
+  }
   if (!windowHandle) return;
   glfwSetWindowIconifyCallback(windowHandle, &IconifyCallback);
   glfwPollEvents();

@@ -30,7 +30,7 @@ std::FILE* OpenRegularFile(const std::string& name, std::string& whyNot) {
   if (fd < 0) {
     // A missing file is the common case and needs no further words.
     whyNot = errno == EISDIR   ? "not a regular file"
-             : errno == ENOENT ? "cannot be opened"
+             : errno == ENOENT ? MissingFileReason
                                : WithErrno("cannot be opened", errno);
     return nullptr;
   }
@@ -57,14 +57,26 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& w
   struct stat status {};
   char piece[64 * 1024];
   std::size_t got = 0;
-  if (::fstat(::fileno(file), &status) == 0 && status.st_size > MaxReadFileBytes) {
+  if (::fstat(::fileno(file), &status) != 0) {
+    whyNot = WithErrno("cannot be read", errno);
+    std::fclose(file);
+    return false;
+  }
+  if (status.st_size > MaxReadFileBytes) {
     std::fclose(file);
     whyNot = "larger than " + std::to_string(MaxReadFileBytes >> 20) + " MiB; not read";
     return false;
   }
+  // The size at open is what is read: a file that grows meanwhile (being written, or a huge one
+  // put in its place through the open file) is refused, so the limit holds for the whole read.
+  const auto sizeAtOpen = static_cast<std::size_t>(status.st_size);
+  bool grew = false;
   try {
-    if (status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
-    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, got);
+    bytes.reserve(sizeAtOpen);
+    while (!grew && (got = std::fread(piece, 1, sizeof piece, file)) > 0) {
+      grew = got > sizeAtOpen - bytes.size();
+      if (!grew) bytes.append(piece, got);
+    }
   } catch (const std::exception&) {  // bad_alloc: not enough memory for it
     std::fclose(file);
     bytes = std::string();
@@ -74,6 +86,11 @@ bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& w
   const bool failed = std::ferror(file) != 0;
   const int readErrno = errno;
   std::fclose(file);
+  if (grew) {
+    bytes = std::string();
+    whyNot = "grew while being read; not read";
+    return false;
+  }
   if (failed) {
     whyNot = WithErrno("cannot be read", readErrno);
     bytes.clear();

@@ -11,6 +11,9 @@
 
 namespace Nimb {
 
+// What OpenRegularFile and ReadRegularFile give as the reason for a file that is not there.
+inline constexpr const char* MissingFileReason = "cannot be opened";
+
 // Opens `path` for reading in binary mode. Null when it cannot be opened, with the reason in
 // `whyNot`: "cannot be opened" (missing),
 // "cannot be opened (Permission denied)", "not a regular file" (FIFO, device, folder)
@@ -21,7 +24,8 @@ std::FILE* OpenRegularFile(const std::string& path, std::string& whyNot);
 inline constexpr long long MaxReadFileBytes = 256LL << 20;
 
 // Reads the whole file into `bytes`. False with the reason in `whyNot` as for OpenRegularFile,
-// "larger than 256 MiB; not read", or "cannot be read (...)" when reading fails part-way.
+// "larger than 256 MiB; not read", "grew while being read; not read" (it held more than its
+// size when opened), or "cannot be read (...)" when reading fails part-way.
 bool ReadRegularFile(const std::string& path, std::string& bytes, std::string& whyNot);
 
 // The temporary file of a save is the target's name, this suffix and six random characters.

@@ -31,6 +31,11 @@ TEST(RegularFile, ReadsAWholeFileAndNamesWhyAnotherCannotBeRead) {
   ASSERT_EQ(truncate("huge.bin", 1LL << 40), 0);
   EXPECT_FALSE(ReadRegularFile("huge.bin", bytes, whyNot));
   EXPECT_EQ(whyNot, "larger than 256 MiB; not read");
+  // A file that yields more than its size at open, as one growing while it is read does (a
+  // /proc file says 0 bytes and holds more): refused, so the limit holds during the read too.
+  EXPECT_FALSE(ReadRegularFile("/proc/self/status", bytes, whyNot));
+  EXPECT_EQ(whyNot, "grew while being read; not read");
+  EXPECT_EQ(bytes, "");
   dir.WriteFile("private.bin", "x");
   fs::permissions("private.bin", fs::perms::none);
   if (geteuid() != 0) {  // root reads anything
