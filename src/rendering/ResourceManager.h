@@ -6,16 +6,25 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/Fnv1aHash.h"
 #include "engine/ISystem.h"
 
 namespace Nimb {
 
+class GameObjectManager;
 class SpriteSource;
 
 // The cache of sprite sources by name. A name is looked up in the shared-resources file the
-// first time somebody asks for it; the result (possibly an empty handle) stays for the whole run.
+// first time somebody asks for it; a name that yields nothing stays cached as an empty handle.
+//
+// The cache follows the scenes: when a scene change has swapped the old scene out, every source
+// that no loaded scene or overlay names any more is released (its texture with it), unless it
+// was preloaded or added by hand; the sources the next scene's file names are kept, and those
+// not yet cached are decoded at once, each on its own worker, while the loading picture covers
+// the screen. A released source is read again, as on the first request, when it is asked for.
 class ResourceManager : public ISystem {
  public:
   static constexpr SystemType Type = ResourceManagerType;
@@ -25,8 +34,10 @@ class ResourceManager : public ISystem {
   ResourceManager();
   ~ResourceManager() override;
 
-  void Init() override {}
-  // Finishes a preload still under way.
+  // Finds the object manager and follows its scene changes.
+  void Init() override;
+  // Finishes a preload still under way; after a scene change's swap, releases and preloads (see
+  // above).
   void Update(float) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
@@ -41,11 +52,26 @@ class ResourceManager : public ISystem {
   void LoadSpriteSource(const std::string& name);
   // LoadSpriteSource in the background, for start-up: the entry is read now and the source cached,
   // its picture is decoded on a worker while the caller goes on. The worker is joined, and the
-  // texture made, before the cache is used again (any call here, or the next update step).
+  // texture made, before the cache is used again (any call here, or the next update step). A
+  // preloaded source stays for the whole run.
   void PreloadSpriteSource(const std::string& name);
   // Caches the source under its SourceName; a name already cached keeps its entry and the new
-  // source is dropped. Null is ignored.
+  // source is dropped. Null is ignored. An added source stays for the whole run.
   void AddSpriteSource(std::shared_ptr<SpriteSource> source);
+
+  // Releases every cached source that nobody else holds and that is not in `keep`, not preloaded
+  // and not added by hand; names that yielded nothing stay cached. Returns how many went.
+  std::size_t ReleaseUnused(const std::unordered_set<std::string>& keep);
+  // The sprite-source names the loaded scenes and overlays use: their objects' sprites'.
+  std::unordered_set<std::string> NamesInUse() const;
+  // The sprite-source names the scene file at `path` gives its objects, directly or through their
+  // archetypes; empty when it cannot be read.
+  std::unordered_set<std::string> NamesInSceneFile(const std::string& path) const;
+  // Whether a source of that name is cached with a picture.
+  bool HasPicture(const std::string& name) const;
+  // Sources cached with a picture, and the bytes their pictures take (4 a pixel).
+  std::size_t PicturesHeld() const;
+  std::size_t PictureBytesHeld() const;
 
   // How often the shared-resources file has been read (each cache miss reads it once).
   std::int32_t FileReads = 0;
@@ -54,12 +80,23 @@ class ResourceManager : public ISystem {
   // Reads the entry `name` into a new source and caches it; null when nothing was made. With
   // notePicture the picture is left to the source's DecodeNotedPicture.
   std::shared_ptr<SpriteSource> ReadEntry(const std::string& name, bool notePicture);
+  // Reads the entry and starts decoding its picture on a worker of its own.
+  void StartPreload(const std::string& name);
   void FinishPreload();
+  // After the swap of a scene change: releases what the scenes left and the next one no longer
+  // use, and preloads what the next one will.
+  void FollowSceneSwap();
 
-  std::thread preloadWorker;                 // decoding the picture of `preloading`
-  std::shared_ptr<SpriteSource> preloading;  // the source being preloaded, if any
+  struct Preload {
+    std::shared_ptr<SpriteSource> Source;
+    std::thread Worker;  // decoding its picture
+  };
+  std::vector<Preload> preloads;  // under way, in the order started
   std::unordered_map<std::string, std::shared_ptr<SpriteSource>, Fnv1aHash> sources;
+  std::unordered_set<std::string> pinned;    // preloaded or added by hand: never released
   std::shared_ptr<SpriteSource> lastLoaded;  // the source the last LoadSpriteSource made, if any
+  GameObjectManager* objects = nullptr;      // not owned; looked up in Init
+  bool changeUnderWay = false;               // a scene change was asked for and has not swapped yet
 };
 
 }  // namespace Nimb
