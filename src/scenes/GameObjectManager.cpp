@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/Engine.h"
@@ -205,17 +206,46 @@ void GameObjectManager::DestroyOrKeep(GameObject* object) {
     delete object;
 }
 
-std::string GameObjectManager::SavePath(const std::string& sceneName) {
+std::string GameObjectManager::SavePath(const std::string& sceneName, std::string* whyNot) {
   // The two overlays the editor saves go back to the files they were read from.
   if (sceneName == Names::PauseMenuOverlay || sceneName == Names::UiOverlay)
     for (const Names::OverlayFile& file : Names::OverlayFiles)
       if (sceneName == file.List) return file.Path;
+  // The name comes from the scene file: it must not lead the save out of Data/, into one of its
+  // folders or onto a hidden file.
+  const char* fault = nullptr;
+  if (sceneName.empty())
+    fault = "it is empty";
+  else if (sceneName.find('/') != std::string::npos || sceneName.find('\\') != std::string::npos)
+    fault = "it holds a folder separator";
+  else if (sceneName.find("..") != std::string::npos)
+    fault = "it holds \"..\"";
+  else if (sceneName.front() == '.')
+    fault = "it starts with a dot";
+  else if (sceneName.find(':') != std::string::npos)
+    fault = "it names a drive";
+  else if (std::any_of(sceneName.begin(), sceneName.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; }))
+    fault = "it holds a control character";
+  if (fault) {
+    if (whyNot)
+      *whyNot = "the scene name \"" + sceneName + "\" is not a plain file name inside ./Data/ (" + fault +
+                "); nothing was written";
+    return std::string();
+  }
   return "./Data/" + sceneName + ".json";
 }
 
 bool GameObjectManager::SaveScene(const std::string& sceneName, std::string* reason) {
+  std::string whyNot;
+  const std::string path = SavePath(sceneName, &whyNot);
+  if (path.empty()) {
+    std::fprintf(stderr, "Not saved: %s\n", whyNot.c_str());
+    if (reason) *reason = whyNot;
+    return false;
+  }
   Deserializer* reader = Reader();
-  return reader && reader->WriteScene(SavePath(sceneName), sceneName, reason);
+  return reader && reader->WriteScene(path, sceneName, reason);
 }
 
 std::string GameObjectManager::SnapshotScene(const std::string& sceneName) {

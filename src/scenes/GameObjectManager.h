@@ -85,8 +85,12 @@ class GameObjectManager : public ISystem {
   // scene empty); the old objects go as UnloadScene's do. The current scene, its audio and its
   // collectible total stay. False, with the scene unchanged, when the text is not a scene.
   bool RestoreScene(const std::string& sceneName, const std::string& snapshot);
-  // The path SaveScene writes the scene to.
-  static std::string SavePath(const std::string& sceneName);
+  // The path SaveScene writes the scene to: the overlay's own file for the HUD and the pause
+  // menu, else "./Data/<sceneName>.json". The one check of where a scene may be saved: a name
+  // that is not a plain file name inside Data/ (empty, holding "/", "\\", "..", a drive as in
+  // "C:" or a control character, or starting with a dot) gives an empty path and the reason in
+  // `whyNot`.
+  static std::string SavePath(const std::string& sceneName, std::string* whyNot = nullptr);
 
   // Records the current scene's audio and makes the sound event sent at the fade's end.
   void SetStartAudio(const std::string& path, const std::string& label) { Flow.SetStartAudio(path, label); }

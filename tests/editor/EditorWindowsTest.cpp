@@ -294,11 +294,25 @@ TEST_F(EditorWindows, ASpriteSourceNeedsRowsColumnsAndAPictureThatLoads) {
   adder->Texture = "Digits";
   adder->Name = "Digits4";
   driver->Click(window, {"Add Sprite Source"});
-  EXPECT_EQ(adder->AddReport, "Added sprite source 'Digits4'");
+  EXPECT_EQ(adder->AddReport, "Added sprite source 'Digits4' to ./Data/Resources/SharedResources.json");
   const auto source = harness->Get<ResourceManager>()->GetSpriteSource("Digits4");
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->Cols, 4);
   EXPECT_TRUE(source->HasTexture());
+  const std::string file = Testing::ReadFileText("Data/Resources/SharedResources.json");
+  EXPECT_NE(file.find("\"Digits4\""), std::string::npos);
+
+  // A name that has a source, added here or listed in the file, is refused and keeps its source.
+  for (const char* taken : {"Digits4", "Numbers"}) {
+    adder->Name = taken;
+    adder->Columns = 2;
+    driver->Click(window, {"Add Sprite Source"});
+    EXPECT_TRUE(adder->AddFailed);
+    EXPECT_EQ(adder->AddReport,
+              std::string("Not added: a sprite source named '") + taken + "' exists already");
+  }
+  EXPECT_EQ(harness->Get<ResourceManager>()->GetSpriteSource("Digits4"), source);
+  EXPECT_EQ(Testing::ReadFileText("Data/Resources/SharedResources.json"), file);
 }
 
 TEST_F(EditorWindows, TypingInAFieldDoesNotMoveThePlayerAndKeysLetGoAfterwards) {

@@ -317,6 +317,47 @@ TEST_F(SaveTest, AFailedSaveGivesItsReasonToTheCaller) {
   EXPECT_NE(reason.find("the old file is unchanged"), std::string::npos) << reason;
 }
 
+// The save path comes from the scene file's "SceneName": a name that would leave Data/, reach
+// into one of its folders or make a hidden file is refused, and nothing is written anywhere.
+TEST_F(SaveTest, ASceneNameThatIsNotAPlainFileNameInsideDataIsNotSaved) {
+  dir.WriteFile("Data/Resources/SharedResources.json", "sprites");
+  const std::string names[] = {"../../escaped_by_scene",
+                               "Resources/SharedResources",
+                               "..",
+                               "a..b",
+                               ".hidden",
+                               "C:level",
+                               "Sub\\Level",
+                               "Tab\there",
+                               ""};
+  const auto listFiles = [] {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+      out.push_back(entry.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto filesBefore = listFiles();
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string whyNot;
+    EXPECT_EQ(GameObjectManager::SavePath(name, &whyNot), "");
+    EXPECT_NE(whyNot.find("is not a plain file name inside ./Data/"), std::string::npos) << whyNot;
+    manager->CreateObject(name)->SetName("Thing");
+    std::string reason;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager->SaveScene(name, &reason));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Not saved: " + whyNot + "\n");
+    EXPECT_EQ(reason, whyNot);
+  }
+  EXPECT_EQ(listFiles(), filesBefore);
+  EXPECT_FALSE(std::filesystem::exists("../escaped_by_scene.json"));
+  EXPECT_EQ(Testing::ReadFileText("Data/Resources/SharedResources.json"), "sprites");
+  // Names that only look odd are plain file names.
+  for (const char* plain : {"Level_3", "My level (v2)", "Überlevel", "a.b"})
+    EXPECT_EQ(GameObjectManager::SavePath(plain), std::string("./Data/") + plain + ".json");
+}
+
 TEST_F(SaveTest, TheShippedLevelsComeBackFromTheirSnapshotsUnchanged) {
   dir.CopyFromRepo("Data");
   for (const char* level : {"Level_1", "Level_2"}) {
