@@ -29,25 +29,13 @@ ResourceManager::~ResourceManager() {
   if (Engine::ProcessExiting()) GpuAbandonObjects();
 }
 
-void ResourceManager::Init() {
-  objects = Engine::Instance().Get<GameObjectManager>();
-  if (objects) objects->Flow.AddSceneChangeHook([this] { changeUnderWay = true; });
-}
+void ResourceManager::Init() { objects = Engine::Instance().Get<GameObjectManager>(); }
 
-void ResourceManager::Update(float) {
-  FinishPreload();
-  // The object manager has stepped before this: once the scene the change started from has no
-  // list any more, the swap has happened and the next scene is queued.
-  if (changeUnderWay && objects &&
-      (objects->PreviousScene.empty() || !objects->FindList(objects->PreviousScene))) {
-    changeUnderWay = false;
-    FollowSceneSwap();
-  }
-}
+void ResourceManager::Update(float) { FinishPreload(); }
 
-void ResourceManager::FollowSceneSwap() {
+void ResourceManager::FollowSceneSwap(const std::string& nextScene) {
   std::unordered_set<std::string> keep = NamesInUse();
-  const std::unordered_set<std::string> next = NamesInSceneFile("./Data/" + objects->NextScene + ".json");
+  const std::unordered_set<std::string> next = NamesInSceneFile("./Data/" + nextScene + ".json");
   keep.insert(next.begin(), next.end());
   ReleaseUnused(keep);
   // Headless runs make no pictures: their entries are read when first asked for.

@@ -20,11 +20,9 @@ class SpriteSource;
 // The cache of sprite sources by name. A name is looked up in the shared-resources file the
 // first time somebody asks for it; a name that yields nothing stays cached as an empty handle.
 //
-// The cache follows the scenes: when a scene change has swapped the old scene out, every source
-// that no loaded scene or overlay names any more is released (its texture with it), unless it
-// was preloaded or added by hand; the sources the next scene's file names are kept, and those
-// not yet cached are decoded at once, each on its own worker, while the loading picture covers
-// the screen. A released source is read again, as on the first request, when it is asked for.
+// The cache follows the scenes (FollowSceneSwap): a source that no loaded scene or overlay names
+// is released at a scene change's swap, and the next scene's are decoded behind the fade. A
+// released source is read again, as on the first request, when it is asked for.
 class ResourceManager : public ISystem {
  public:
   static constexpr SystemType Type = ResourceManagerType;
@@ -34,10 +32,9 @@ class ResourceManager : public ISystem {
   ResourceManager();
   ~ResourceManager() override;
 
-  // Finds the object manager and follows its scene changes.
+  // Finds the object manager.
   void Init() override;
-  // Finishes a preload still under way; after a scene change's swap, releases and preloads (see
-  // above).
+  // Finishes a preload still under way.
   void Update(float) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
@@ -67,6 +64,12 @@ class ResourceManager : public ISystem {
   // table of sprite sources, or it cannot be written.
   bool SaveSpriteSource(std::shared_ptr<SpriteSource> source, std::string& whyNot);
 
+  // For the game flow, right after the swap of a scene change (the old scene unloaded, the next
+  // one queued): releases every source with a picture that no loaded scene or overlay and not the
+  // next scene's file names (see ReleaseUnused), then starts decoding the pictures the next
+  // scene's file names that are not cached, each on its own worker, while the loading picture
+  // covers the screen; they are finished before the cache is used again.
+  void FollowSceneSwap(const std::string& nextScene);
   // Releases every cached source that nobody else holds and that is not in `keep`, not preloaded
   // and not added by hand; names that yielded nothing stay cached. Returns how many went.
   std::size_t ReleaseUnused(const std::unordered_set<std::string>& keep);
@@ -91,9 +94,6 @@ class ResourceManager : public ISystem {
   // Reads the entry and starts decoding its picture on a worker of its own.
   void StartPreload(const std::string& name);
   void FinishPreload();
-  // After the swap of a scene change: releases what the scenes left and the next one no longer
-  // use, and preloads what the next one will.
-  void FollowSceneSwap();
 
   struct Preload {
     std::shared_ptr<SpriteSource> Source;
@@ -104,7 +104,6 @@ class ResourceManager : public ISystem {
   std::unordered_set<std::string> pinned;    // preloaded or added by hand: never released
   std::shared_ptr<SpriteSource> lastLoaded;  // the source the last LoadSpriteSource made, if any
   GameObjectManager* objects = nullptr;      // not owned; looked up in Init
-  bool changeUnderWay = false;               // a scene change was asked for and has not swapped yet
 };
 
 }  // namespace Nimb

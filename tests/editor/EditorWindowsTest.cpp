@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "flow/GameFlow.h"
 #include "editor/ArchetypeAdder.h"
 #include "editor/ComponentMenu.h"
 #include "editor/GameObjectList.h"
@@ -24,7 +25,7 @@
 #include "objects/Behavior.h"
 #include "platform/Gpu.h"
 #include "rendering/SpriteSource.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"
@@ -60,8 +61,9 @@ class EditorWindows : public ::testing::Test {
     objects = harness->Get<GameObjectManager>();
     editor = harness->Get<LevelEditor>();
     driver = std::make_unique<ImGuiDriver>(*harness);
-    objects->ChangeScene(Scene);
-    for (int i = 0; i < 2000 && (objects->CurrentScene != Scene || objects->TransitionActive); ++i)
+    GameFlow* flow = harness->Get<GameFlow>();
+    flow->ChangeScene(Scene);
+    for (int i = 0; i < 2000 && (objects->CurrentScene != Scene || flow->TransitionActive); ++i)
       harness->Step();
     ASSERT_EQ(objects->CurrentScene, Scene);
   }
