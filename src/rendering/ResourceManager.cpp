@@ -4,7 +4,6 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <filesystem>
 #include <thread>
 
 #include "engine/DataReport.h"
@@ -231,7 +230,7 @@ bool ResourceManager::SaveSpriteSource(std::shared_ptr<SpriteSource> source, std
       whyNot = std::string(SharedResourcesPath) + " " + whyNot + "; it was not changed";
       return false;
     }
-  } else if (std::error_code error; !std::filesystem::exists(SharedResourcesPath, error) && !error) {
+  } else if (whyNot == MissingFileReason) {
     document.SetObject();  // the first source of a new game
     document.AddMember("SharedResources", rapidjson::Value(rapidjson::kObjectType), document.GetAllocator());
   } else {
