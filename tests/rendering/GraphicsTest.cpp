@@ -19,6 +19,7 @@
 #include "rendering/Sprite.h"
 #include "rendering/SpriteDrawData.h"
 #include "rendering/SpriteSource.h"
+#include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
 #include "support/ProgramRun.h"
 #include "scenes/HudState.h"
@@ -444,14 +445,14 @@ TEST(Renderer, DrawsTheLevelsUnblendedWhereOpaqueExactlyAsBlended) {
   Testing::EngineHarness harness(/*headless=*/false);
   harness.Init();
   auto* manager = harness.Get<GameObjectManager>();
+  auto* flow = harness.Get<GameFlow>();
   Graphics& graphics = *harness.Get<Graphics>();
   for (const char* level : {"Level_1", "Level_2"}) {
-    manager->Flow.ChangeScene(level);
-    for (int step = 0; step < 3000 && (manager->CurrentScene != level || manager->Flow.TransitionActive);
-         ++step) {
+    flow->ChangeScene(level);
+    for (int step = 0; step < 3000 && (manager->CurrentScene != level || flow->TransitionActive); ++step) {
       harness.Step();
       // The start-up sequence may take over: ask again.
-      if (!manager->Flow.TransitionActive && manager->CurrentScene != level) manager->Flow.ChangeScene(level);
+      if (!flow->TransitionActive && manager->CurrentScene != level) flow->ChangeScene(level);
     }
     ASSERT_EQ(manager->CurrentScene, level);
     // Run right for a while, so that the view and the parallax layers have moved.

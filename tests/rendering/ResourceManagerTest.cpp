@@ -14,6 +14,7 @@
 #include "rendering/Graphics.h"
 #include "rendering/SpriteDrawData.h"
 #include "rendering/SpriteSource.h"
+#include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 #include "support/Screenshot.h"
@@ -355,17 +356,17 @@ class SceneResources : public ::testing::Test {
     harness = std::make_unique<Testing::EngineHarness>(/*headless=*/false);
     harness->Init();
     manager = harness->Get<GameObjectManager>();
+    flow = harness->Get<GameFlow>();
     resources = harness->Get<ResourceManager>();
   }
   void TearDown() override { harness.reset(); }
 
   void GoTo(const std::string& scene) {
-    manager->Flow.ChangeScene(scene);
-    for (int step = 0; step < 3000 && (manager->CurrentScene != scene || manager->Flow.TransitionActive);
-         ++step) {
+    flow->ChangeScene(scene);
+    for (int step = 0; step < 3000 && (manager->CurrentScene != scene || flow->TransitionActive); ++step) {
       harness->Step();
       // The start-up sequence may take over: ask again.
-      if (!manager->Flow.TransitionActive && manager->CurrentScene != scene) manager->Flow.ChangeScene(scene);
+      if (!flow->TransitionActive && manager->CurrentScene != scene) flow->ChangeScene(scene);
     }
     ASSERT_EQ(manager->CurrentScene, scene);
   }
@@ -382,6 +383,7 @@ class SceneResources : public ::testing::Test {
   Testing::ScopedWorkDir dir;
   std::unique_ptr<Testing::EngineHarness> harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
   ResourceManager* resources = nullptr;
 };
 
