@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
 #include "platform/DataFolders.h"
+#include "platform/PlatformSettings.h"
 #include "platform/PlayerSettings.h"
 #include "platform/ProcessSignals.h"
 
@@ -22,6 +23,7 @@ int main() {
     return 1;
   }
   Nimb::LoadPlayerSettings(Nimb::SettingsFile::DefaultPath());
+  Nimb::GetPlatformSettings().FrameLimit = Nimb::FrameLimitFromEnvironment();
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   Nimb::Engine& engine = Nimb::Engine::Instance();
