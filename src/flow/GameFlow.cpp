@@ -14,6 +14,7 @@
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
+#include "platform/PlayerSettings.h"
 #include "rendering/Camera.h"
 #include "rendering/Graphics.h"
 #include "rendering/ResourceManager.h"
@@ -54,7 +55,7 @@ GameFlow::GameFlow(Engine& engine, GameObjectManager& objects) : engine(engine),
 GameFlow::~GameFlow() = default;
 
 void GameFlow::Init() {
-  Fullscreen = true;
+  Fullscreen = GetPlayerSettings().Fullscreen;  // the window starts as the player left it
   Paused = false;
   soundSystem = engine.Get<SoundSystem>();
   reader = engine.Get<Deserializer>();
@@ -77,7 +78,8 @@ void GameFlow::Init() {
   objects.LoadScene(Names::StartToBlack);
   // The win celebration's picture, ready before any level needs it. It is a big picture: it is
   // decoded while the rest of the engine starts and the first frame is shown.
-  if (auto* resources = engine.Get<ResourceManager>()) resources->PreloadSpriteSource("WinEffect");
+  resources = engine.Get<ResourceManager>();
+  if (resources) resources->PreloadSpriteSource("WinEffect");
 }
 
 void GameFlow::Draw() {
@@ -137,6 +139,8 @@ void GameFlow::Swap() {
     Send(objects.EndAudio);
   }
   objects.LoadScene(NextScene);
+  // The pictures only the old scene used go now; the next one's are decoded behind the fade.
+  if (resources) resources->FollowSceneSwap(NextScene);
 }
 
 void GameFlow::RecoverFromUnreadScene() {
