@@ -16,9 +16,9 @@ bool IsLater(std::uint32_t now, std::uint32_t then) { return static_cast<std::in
 }  // namespace
 
 MainLoop::MainLoop(Engine& engine)
-    : update([&engine] { engine.Update(); }),
-      draw([&engine] { engine.Draw(); }),
-      sleep([](std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {}
+    : update([&engine] { engine.Update(); }), draw([&engine] { engine.Draw(); }), sleep(&SleepMs) {}
+
+void MainLoop::SleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void MainLoop::Start() { stepClock = GetInputSource().TickMs(); }
 

@@ -23,11 +23,15 @@ class MainLoop {
  public:
   // Steps and draws the engine; sleeps the thread.
   explicit MainLoop(Engine& engine);
-  // Steps, draws and sleeps through the given functions (tests observe the loop this way; the
-  // sleep is given the milliseconds until the next step is due).
+  // Steps, draws and sleeps through the given functions (the programs wrap the engine's step
+  // this way, tests observe the loop); the sleep is given the milliseconds until the next step
+  // is due, and sleeps the thread unless given.
   MainLoop(std::function<void()> update, std::function<void()> draw,
-           std::function<void(std::uint32_t ms)> sleep = nullptr)
+           std::function<void(std::uint32_t ms)> sleep = &SleepMs)
       : update(std::move(update)), draw(std::move(draw)), sleep(std::move(sleep)) {}
+
+  // Sleeps the calling thread for `ms` milliseconds.
+  static void SleepMs(std::uint32_t ms);
 
   // Sets the step clock to the tick counter now.
   void Start();
