@@ -122,16 +122,24 @@ void CollisionSystem::HoldRider(RectCollider& collider, GameObject& first, GameO
 }
 
 void CollisionSystem::Land(GameObject& first, GameObject& second) {
-  if (BehaviorAs<MovingPlatform>(second)) {
+  const bool moving = BehaviorAs<MovingPlatform>(second) != nullptr;
+  float rideSpeed = 0.0f;
+  if (moving) {
     const auto* ride = second.GetComponentAs<Physics>();
     auto* physics = first.GetComponentAs<Physics>();
-    if (ride && physics && ride->Velocity.x != 0.0f) physics->Velocity = ride->Velocity;
+    if (ride && physics && ride->Velocity.x != 0.0f) {
+      physics->Velocity = ride->Velocity;
+      rideSpeed = ride->Velocity.x;
+    }
   }
   auto* breaking = BehaviorAs<BreakPlatform>(second);
   if (breaking && breaking->CurrState == BreakPlatform::Intact) breaking->NextState = BreakPlatform::Breaking;
   if (auto* controller = BehaviorAs<PlayerController>(first)) {
     controller->StopFalling();
     controller->OnPlatform = true;
+    // Any landing sets the ride anew: a ride's speed is never kept on other ground.
+    controller->RideSpeed = rideSpeed;
+    controller->OnSolidGround = !moving && !breaking;
   } else {
     ReportOnce("object '" + first.Name +
                "': a \"Player\" without a player controller cannot stand on platforms");

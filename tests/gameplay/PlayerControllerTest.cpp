@@ -239,6 +239,42 @@ TEST_F(PlayerControllerTest, ReadsIsGroundedAndWritesOnPlatform) {
   EXPECT_TRUE(static_cast<PlayerController*>(clone.get())->OnPlatform);
 }
 
+// The forgiving settings are read, written after the plain keys only when set, and cloned.
+TEST_F(PlayerControllerTest, TheForgivingSettingsAreReadWrittenWhenSetAndCloned) {
+  rapidjson::Document json;
+  json.Parse(R"({"CoyoteSteps": 6, "JumpBufferSteps": 7, "JumpCutScale": 0.45, "JumpOnPress": true})");
+  PlayerController read;
+  read.Read(json);
+  std::unique_ptr<IComponent> copy(read.Clone());
+  auto* clone = static_cast<PlayerController*>(copy.get());
+  for (PlayerController* cat : {&read, clone}) {
+    EXPECT_EQ(cat->CoyoteSteps, 6);
+    EXPECT_EQ(cat->JumpBufferSteps, 7);
+    EXPECT_FLOAT_EQ(cat->JumpCutScale, 0.45f);
+    EXPECT_TRUE(cat->JumpOnPress);
+  }
+  const auto keysOf = [](PlayerController& cat) {
+    JsonWriter writer;
+    writer.StartObject();
+    cat.Write(writer);
+    writer.EndObject();
+    rapidjson::Document written;
+    written.Parse(writer.Text().c_str());
+    std::vector<std::string> keys;
+    for (auto it = written["PlayerController"].MemberBegin(); it != written["PlayerController"].MemberEnd();
+         ++it)
+      keys.push_back(it->name.GetString());
+    return keys;
+  };
+  const std::vector<std::string> plain = {"MoveSpeed",  "JumpForce",   "GravityForce", "GravityActive",
+                                          "OnPlatform", "MaxVelocity", "CurrState",    "NextState"};
+  std::vector<std::string> all = plain;
+  all.insert(all.end(), {"CoyoteSteps", "JumpBufferSteps", "JumpCutScale", "JumpOnPress"});
+  EXPECT_EQ(keysOf(read), all);
+  PlayerController unset;
+  EXPECT_EQ(keysOf(unset), plain);
+}
+
 TEST(PlayerControllerAlone, ACatMissingItsSiblingsSkipsWhatItCannotDoAndSaysSoOnce) {
   GameplayWorld world;
   auto* cat = new GameObject();
