@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
 #include "platform/DataFolders.h"
+#include "platform/PlayerSettings.h"
 #include "platform/ProcessSignals.h"
 
 int main() {
@@ -20,6 +21,7 @@ int main() {
     std::fprintf(stderr, "Tovelune: %s\n", whyNot.c_str());
     return 1;
   }
+  Nimb::LoadPlayerSettings(Nimb::SettingsFile::DefaultPath());
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   Nimb::Engine& engine = Nimb::Engine::Instance();

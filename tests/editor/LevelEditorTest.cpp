@@ -1,5 +1,6 @@
 #include "editor/LevelEditor.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -109,9 +110,8 @@ TEST(LevelEditor, DrawsTheOverlayOnThePictureOfALetterboxedWindow) {
   harness.Init();
   editor->Visible = true;
   Window& window = *harness.Get<Window>();
-  window.Width = 960;  // 4:3: the picture is 960 × 540 with bars above and below
-  window.Height = 720;
   window.EnterWindowed();
+  glfwSetWindowSize(GetWindowHandle(), 960, 720);  // 4:3: the picture is 960 × 540 with bars above and below
   Testing::Image shown;
   for (int attempt = 0; attempt < 100 && shown.Width != 960; ++attempt) {
     harness.StepAndDraw(1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Keyboard.h"
+#include "flow/GameFlow.h"
 #include "gameplay/GameplayWorld.h"
 #include "gameplay/HealthComponent.h"
 #include "support/EngineHarness.h"
@@ -47,6 +48,7 @@ class PlayerRunsTest : public ::testing::Test {
     WriteArchetypes(dir);
     harness.Init();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
   }
   // Writes a scene of the given entities (after the cat at `start`), enters it and lets the cat
   // fall onto what is under it.
@@ -54,8 +56,8 @@ class PlayerRunsTest : public ::testing::Test {
     dir.WriteFile("Data/Own_Run.json", std::string(R"({"Scene": {"SceneName": "Own_Run", "Entities": [
       {"Archetype": "Player", "Transform": {"Translation": )") +
                                            start + "}},\n" + entities + "]}}");
-    manager->ChangeScene("Own_Run");
-    for (int i = 0; i < 2000 && (manager->CurrentScene != "Own_Run" || manager->TransitionActive); ++i)
+    flow->ChangeScene("Own_Run");
+    for (int i = 0; i < 2000 && (manager->CurrentScene != "Own_Run" || flow->TransitionActive); ++i)
       harness.Step();
     ASSERT_EQ(manager->CurrentScene, "Own_Run");
     Play("60");
@@ -76,6 +78,7 @@ class PlayerRunsTest : public ::testing::Test {
   Testing::ScopedWorkDir dir;
   Testing::EngineHarness harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
 };
 
 // A ferry between two grounds: the cat rides it, jumps off onto the far ground, lands, and then,

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 extern char** environ;
 
@@ -18,7 +20,19 @@ ProgramRun::ProgramRun(const std::string& workDir, const std::vector<std::string
     : ProgramRun(TOVELUNE_PROGRAM, {}, workDir, extraEnvironment) {}
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& workDir, const std::vector<std::string>& extraEnvironment) {
+                       const std::string& workDir, const std::vector<std::string>& givenEnvironment) {
+  // The player's settings file of the run is its own unless the test names one: no run reads
+  // what another left, or the settings of whoever runs the tests.
+  std::vector<std::string> extraEnvironment = givenEnvironment;
+  bool configGiven = false;
+  for (const std::string& entry : extraEnvironment) configGiven |= entry.rfind("XDG_CONFIG_HOME=", 0) == 0;
+  if (!configGiven) {
+    char folder[] = "/tmp/nimb-config-XXXXXX";
+    if (mkdtemp(folder)) {
+      privateConfig = folder;
+      extraEnvironment.push_back("XDG_CONFIG_HOME=" + privateConfig);
+    }
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -51,6 +65,8 @@ ProgramRun::~ProgramRun() {
   }
   if (outFd >= 0) close(outFd);
   if (errFd >= 0) close(errFd);
+  std::error_code ignored;
+  if (!privateConfig.empty()) std::filesystem::remove_all(privateConfig, ignored);
 }
 
 void ProgramRun::Drain() {

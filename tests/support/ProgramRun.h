@@ -11,7 +11,9 @@ namespace Nimb::Testing {
 
 class ProgramRun {
  public:
-  // Starts the game in `workDir` with extra environment entries ("NAME=value").
+  // Starts the game in `workDir` with extra environment entries ("NAME=value"). Unless they name
+  // XDG_CONFIG_HOME, the run gets a private one (removed with the run), so it starts with the
+  // default settings.
   ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment = {});
   // Starts another program of the build (a path) with its arguments.
   ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
@@ -44,6 +46,7 @@ class ProgramRun {
   int exitCode = -1;
   std::string out;
   std::string err;
+  std::string privateConfig;  // the run's own XDG_CONFIG_HOME, when it got one
 };
 
 }  // namespace Nimb::Testing
