@@ -75,7 +75,8 @@ class Window : public ISystem {
   // hook first, then the quit unless the hook took the close over.
   static void OnCloseButton();
   // The system asked the program to stop (SIGTERM, SIGINT or SIGHUP, noted by the platform's
-  // handler and picked up in Update): the game quits as after the close button, even while paused.
+  // handler and picked up in Update, unless the input source holds it back): the game quits as
+  // after the close button, even while paused.
   static void OnStopSignal();
   // An event as the window system delivers it: the input source is told first and may hold it
   // back; otherwise it is delivered. Returns whether it was delivered.

@@ -37,6 +37,9 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  char state[] = "/tmp/tovelune-state-XXXXXX";
+  if (mkdtemp(state)) stateHome = state;
+  const std::string stateEntry = "XDG_STATE_HOME=" + stateHome;
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
   pid = fork();
@@ -46,6 +49,7 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     close(outPipe[0]);
     close(errPipe[0]);
     if (chdir(workDir.c_str()) != 0) _exit(127);
+    if (!stateHome.empty()) putenv(strdup(stateEntry.c_str()));
     for (const std::string& entry : extraEnvironment) putenv(strdup(entry.c_str()));
     execv(program.c_str(), argv.data());
     _exit(127);
@@ -67,6 +71,7 @@ ProgramRun::~ProgramRun() {
   if (errFd >= 0) close(errFd);
   std::error_code ignored;
   if (!privateConfig.empty()) std::filesystem::remove_all(privateConfig, ignored);
+  if (!stateHome.empty()) std::filesystem::remove_all(stateHome, ignored);
 }
 
 void ProgramRun::Drain() {
@@ -88,6 +93,7 @@ bool ProgramRun::Wait(int timeoutMs) {
     if (done == pid) {
       ended = true;
       exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      endSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       break;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;
