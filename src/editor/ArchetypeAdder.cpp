@@ -60,9 +60,12 @@ void ArchetypeAdder::AddFromArchetype(const std::string& archetype) {
   }
   AddReport.clear();
   Editor->NoteEdit();
+  Editor->PlaceAtViewCentre(*object);
   objects->AddToScene(object, list->SelectedScene);
   object->SetName(Name);
   factory->EnsureArchetype(archetype);
+  Editor->Author(*object);
+  list->Select(object);
 }
 
 }  // namespace Nimb

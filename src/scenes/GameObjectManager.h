@@ -128,12 +128,14 @@ class GameObjectManager : public ISystem {
   SceneAudio StartAudio;  // the current scene's
   SceneAudio EndAudio;
 
+  // The scene reader, which also writes the scenes; null when there is none.
+  Deserializer* Reader();
+
  private:
   // Deletes removed objects that nobody holds.
   void ReleaseRemovedObjects();
   void DestroyOrKeep(GameObject* object);
   void SortScene(const std::string& sceneName);
-  Deserializer* Reader();
 
   Engine& engine;
   Deserializer* sceneReader = nullptr;         // looked up on first use
