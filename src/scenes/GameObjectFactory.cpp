@@ -11,6 +11,7 @@
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "objects/Timer.h"
+#include "platform/PathInsideFolder.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
@@ -318,6 +319,8 @@ GameObject* GameObjectFactory::ReadArchetypeFile(const std::string& archetypeNam
     failedArchetypes.insert(archetypeName);
     return nullptr;
   };
+  if (const std::string leaves = WhyPathLeavesFolder(archetypeName); !leaves.empty())
+    return discard("the name '" + archetypeName + "' " + leaves);
 
   rapidjson::Document document;
   std::string whyNot;
