@@ -44,7 +44,8 @@ const ObjectList* GameObjectManager::FindList(const std::string& sceneName) cons
   return it == Scenes.end() ? nullptr : &it->second;
 }
 
-void GameObjectManager::WalkList(const std::string& sceneName, const std::function<bool(GameObject&)>& visit) {
+void GameObjectManager::WalkList(const std::string& sceneName,
+                                 const std::function<bool(GameObject&)>& visit) {
   ObjectList* list = FindList(sceneName);
   for (std::size_t i = 0; list && i < list->size();) {
     GameObject* object = (*list)[i];

@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
     if (flow->Paused) paused.insert(manager->CurrentScene);
     Window* counted = step < window ? &first : step >= steps - window ? &last : nullptr;
     if (!counted) continue;
-    counted->MostObjects = std::max(counted->MostObjects, LiveObjects(*manager, *engine.Get<GameObjectFactory>()));
+    counted->MostObjects =
+        std::max(counted->MostObjects, LiveObjects(*manager, *engine.Get<GameObjectFactory>()));
     counted->MostHeap = std::max(counted->MostHeap, HeapInUse());
   }
   engine.Shutdown();
