@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -287,8 +288,20 @@ void CheckFinished(InstanceData& instance) {
 // (0.75 MB less).
 constexpr ALCint NoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 
+// The device StartOpeningDevice is opening, if any.
+std::future<ALCdevice*>& PendingDevice() {
+  static std::future<ALCdevice*> pending;
+  return pending;
+}
+
+// The device the pending open gave (null when it failed or none is pending).
+ALCdevice* TakePendingDevice() {
+  std::future<ALCdevice*>& pending = PendingDevice();
+  return pending.valid() ? pending.get() : nullptr;
+}
+
 Result SystemData::OpenDevice() {
-  Device = alcOpenDevice(nullptr);
+  Device = PendingDevice().valid() ? TakePendingDevice() : alcOpenDevice(nullptr);
   if (!Device) return OpenRenderedOutput(true);
   Context = alcCreateContext(Device, NoEffectSends);
   if (!Context) {
@@ -404,6 +417,12 @@ const char* ErrorString(int result) {
 Result DebugInitialize(DebugLevel level) {
   debugLevel = level;
   return Ok;
+}
+
+void StartOpeningDevice() {
+  std::future<ALCdevice*>& pending = PendingDevice();
+  if (pending.valid()) return;
+  pending = std::async(std::launch::async, [] { return alcOpenDevice(nullptr); });
 }
 
 OutputSettings& DefaultOutputSettings() {
@@ -644,6 +663,8 @@ Result System::initialize(int maxChannels, unsigned, unsigned, void* extraDriver
   system->MaxChannels = maxChannels;
   system->Mode = settings.Mode;
   system->SampleRate = settings.SampleRate;
+  if (settings.Mode != OutputMode::Device)
+    if (ALCdevice* unused = TakePendingDevice()) alcCloseDevice(unused);
   const Result opened =
       settings.Mode == OutputMode::Device ? system->OpenDevice() : system->OpenRenderedOutput(false);
   if (opened != Ok) return opened;
