@@ -30,9 +30,6 @@ std::int32_t& SoundSystem::InstanceCounter() { return instanceCounter; }
 std::int32_t SoundSystem::NextInstanceId() { return ++instanceCounter; }
 
 SoundSystem::SoundSystem() {
-  // The systems are all made before any starts: the device's probing runs beside the window's and
-  // the renderer's set-up, and Init takes the device.
-  if (Studio::DefaultOutputSettings().Mode == Studio::OutputMode::Device) Studio::StartOpeningDevice();
   Banks.max_load_factor(1.0f);
   Events.max_load_factor(1.0f);
   Instances.max_load_factor(1.0f);

@@ -288,10 +288,18 @@ void CheckFinished(InstanceData& instance) {
 // (0.75 MB less).
 constexpr ALCint NoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 
-// The device StartOpeningDevice is opening, if any.
+// The device StartOpeningDevice is opening, if any; closed at exit when nothing took it.
+struct PendingOpen {
+  std::future<ALCdevice*> Device;
+  ~PendingOpen() {
+    if (!Device.valid()) return;
+    if (ALCdevice* device = Device.get()) alcCloseDevice(device);
+  }
+};
+
 std::future<ALCdevice*>& PendingDevice() {
-  static std::future<ALCdevice*> pending;
-  return pending;
+  static PendingOpen pending;
+  return pending.Device;
 }
 
 // The device the pending open gave (null when it failed or none is pending).
