@@ -40,7 +40,7 @@ void ArchetypeAdder::Draw() {
   ImGui::InputText("Name", &Name);
   for (const ArchetypeButton& button : Buttons)
     if (ImGui::Button(button.Label) && !Name.empty()) AddFromArchetype(button.Archetype);
-  if (!AddReport.empty()) ImGui::TextUnformatted(AddReport.c_str());
+  LevelEditor::DrawReport(AddReport, !AddReport.empty());
   ImGui::End();
 }
 

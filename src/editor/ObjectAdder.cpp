@@ -42,7 +42,7 @@ void ObjectAdder::Draw() {
   ImGui::InputText("Name", &Name);
   ImGui::ListBox(" ", &SelectedArchetype, &NameAt, &ArchetypeNames, static_cast<int>(ArchetypeNames.size()));
   if (ImGui::Button("Add Object") && !Name.empty()) AddObject();
-  if (!AddReport.empty()) ImGui::TextUnformatted(AddReport.c_str());
+  LevelEditor::DrawReport(AddReport, !AddReport.empty());
   ImGui::End();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/JsonRead.h"
 #include "objects/GameObject.h"
+#include "platform/PathInsideFolder.h"
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
@@ -75,6 +76,8 @@ void Deserializer::Update(float) {
 }
 
 void Deserializer::QueueOldScene(std::string path) {
+  if (const std::string leaves = WhyPathLeavesFolder(path); !leaves.empty())
+    return DataError("\"OldScene\" names '" + path + "', which " + leaves + "; not read");
   if (!queuedThisStep.insert(path).second) {
     DataError(
         "\"OldScene\" names '" + path +

@@ -11,6 +11,7 @@
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "objects/Timer.h"
+#include "platform/PathInsideFolder.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
@@ -315,6 +316,8 @@ void GameObjectFactory::ReadArchetypeFile(const std::string& archetypeName) {
     delete prototype;
     failedArchetypes.insert(archetypeName);
   };
+  if (const std::string leaves = WhyPathLeavesFolder(archetypeName); !leaves.empty())
+    return discard("the name '" + archetypeName + "' " + leaves);
 
   rapidjson::Document document;
   std::string whyNot;
