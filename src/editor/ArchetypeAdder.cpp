@@ -62,7 +62,6 @@ void ArchetypeAdder::AddFromArchetype(const std::string& archetype) {
   Editor->NoteEdit();
   objects->AddToScene(object, list->SelectedScene);
   object->SetName(Name);
-  factory->EnsureArchetype(archetype);
 }
 
 }  // namespace Nimb

@@ -60,7 +60,8 @@ void ObjectAdder::AddObject() {
   if (SelectedArchetype >= 0 && SelectedArchetype < static_cast<std::int32_t>(ArchetypeNames.size())) {
     const std::string& archetype = ArchetypeNames[SelectedArchetype];
     object->SetArchetype(archetype);
-    if (!objects->FindArchetype(archetype) && factory) factory->EnsureArchetype(archetype);
+    // Loaded now, so that saving can leave to the archetype what it gives.
+    if (factory) factory->FindOrLoadArchetype(archetype);
   }
   auto* transform = new Transform();
   transform->Translation = NewObjectPlace;
