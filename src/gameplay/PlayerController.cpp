@@ -14,7 +14,7 @@
 #include "objects/EventManager.h"
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
-#include "scenes/GameObjectManager.h"
+#include "scenes/SceneRequests.h"
 #include "objects/Transform.h"
 #include "rendering/Anim.h"
 
@@ -68,7 +68,7 @@ void Play(const std::unique_ptr<SoundEvent>& sound) {
 }  // namespace
 
 PlayerController::PlayerController()
-    : Behavior("Player Controller"), Objects(Engine::Instance().Get<GameObjectManager>()) {}
+    : Behavior("Player Controller"), Scenes(Engine::Instance().Get<SceneRequests>()) {}
 
 void PlayerController::ReportMissing(unsigned bit, const char* what) {
   if (reported & bit) return;
@@ -266,7 +266,7 @@ void PlayerController::FinishStates(Vec2& v) {
       v = {0.0f, 0.0f};
       break;
     case Dying:
-      if (done && Objects) Objects->ChangeScene("Lose_Scene");
+      if (done && Scenes) Scenes->ChangeScene("Lose_Scene");
       v = {0.0f, 0.0f};
       break;
     default:

@@ -9,7 +9,7 @@
 
 namespace Nimb {
 
-class GameObjectManager;
+class SceneRequests;
 class Physics;
 class SoundEffectRegistry;
 class Transform;
@@ -82,7 +82,7 @@ class PlayerController : public Behavior {
   std::unique_ptr<SoundEvent> JumpSound;  // made at the first state entry
   std::unique_ptr<SoundEvent> LandSound;
   SoundEffectRegistry* SoundRegistry = nullptr;  // non-owning: the owner's, cached at first entry
-  GameObjectManager* Objects = nullptr;          // non-owning; resolved at construction
+  SceneRequests* Scenes = nullptr;               // non-owning; resolved at construction
 
  private:
   // The keys of one step, arrows beside letters.

@@ -6,16 +6,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
-#include "gameplay/Camera.h"
-#include "objects/Behavior.h"
-#include "objects/CollisionComponent.h"
-#include "objects/CollisionEvent.h"
-#include "objects/EventManager.h"
 #include "objects/GameObject.h"
-#include "objects/Timer.h"
-#include "objects/Transform.h"
-#include "rendering/Graphics.h"
-#include "rendering/ResourceManager.h"
 #include "scenes/Deserializer.h"
 #include "scenes/GameNames.h"
 
@@ -33,8 +24,7 @@ bool LighterThan(const GameObject* a, const GameObject* b) {
 
 }  // namespace
 
-GameObjectManager::GameObjectManager(Engine& engine)
-    : Flow(engine, *this), engine(engine), graphics(engine.Get<Graphics>()) {}
+GameObjectManager::GameObjectManager(Engine& engine) : engine(engine) {}
 
 GameObjectManager::~GameObjectManager() {
   for (auto& [name, list] : Scenes)
@@ -43,21 +33,7 @@ GameObjectManager::~GameObjectManager() {
   for (GameObject* prototype : Archetypes) delete prototype;
 }
 
-void GameObjectManager::Init() {
-  Flow.Init();
-  camera = engine.Get<Camera>();
-  // Each file names its overlay inside; the order is the order they are read in.
-  if (Deserializer* reader = Reader())
-    for (const Names::OverlayFile& file : Names::OverlayFiles) reader->PendingFiles.push_back(file.Path);
-  // The win celebration's picture, ready before any level needs it. It is a big picture: it is
-  // decoded while the rest of the engine starts and the first frame is shown.
-  if (auto* resources = engine.Get<ResourceManager>()) resources->PreloadSpriteSource("WinEffect");
-}
-
-void GameObjectManager::Update(float dt) {
-  Flow.Update(dt);
-  ReleaseRemovedObjects();
-}
+void GameObjectManager::Update(float) { ReleaseRemovedObjects(); }
 
 ObjectList* GameObjectManager::FindList(const std::string& sceneName) {
   const auto it = Scenes.find(sceneName);
@@ -69,47 +45,12 @@ const ObjectList* GameObjectManager::FindList(const std::string& sceneName) cons
   return it == Scenes.end() ? nullptr : &it->second;
 }
 
-void GameObjectManager::WalkOverlay(const std::string& listName, float dt) {
-  ObjectList* list = FindList(listName);
-  if (!list) return;
-  for (std::size_t i = 0; i < list->size();) {
-    GameObject* object = (*list)[i];
-    if (object->MarkedForDeletion) {
-      RemoveAt(*list, i);
-      continue;
-    }
-    object->Update(dt);
-    PinToCamera(*object);
-    ++i;
-  }
-}
-
 void GameObjectManager::RemoveAt(ObjectList& list, std::size_t index) {
   // Effects and the editor may still point at it: it is deleted at the end of the step, or when
   // its last holder lets go.
   removed.push_back(list[index]);
   list[index] = list.back();
   list.pop_back();
-}
-
-void GameObjectManager::PinToCamera(GameObject& object) {
-  auto* transform = object.GetComponentAs<Transform>();
-  if (!transform) return;
-  if (!camera) camera = engine.Get<Camera>();
-  const Vec2 position = camera ? camera->Position : Vec2(0.0f, 0.0f);
-  transform->Translation = Vec2(position.x + transform->UI_Offsets.x, position.y + transform->UI_Offsets.y);
-  transform->IsDirty = true;
-}
-
-void GameObjectManager::Draw() {
-  Flow.PrepareDraw();
-  if (!graphics) return;
-  // Scene, HUD, fade picture, menu pages: the game flow's DrawOrder is the one place that decides.
-  DrawList(DrawOrder());
-}
-
-void GameObjectManager::DrawList(const ObjectList& list) {
-  for (GameObject* object : list) object->Draw(*graphics);
 }
 
 GameObject* GameObjectManager::CreateObject(const std::string& sceneName) {
@@ -253,20 +194,30 @@ std::string GameObjectManager::SnapshotScene(const std::string& sceneName) {
   return reader ? reader->SceneText(sceneName) : std::string();
 }
 
-bool GameObjectManager::RestoreScene(const std::string& sceneName, const std::string& snapshot) {
+bool GameObjectManager::RestoreScene(const std::string& sceneName, const std::string& snapshot,
+                                     std::vector<GameObject*>* built) {
   Deserializer* reader = Reader();
   if (!reader) return false;
   // The new objects are built into an empty list first: a snapshot that cannot be read leaves
   // the old objects where they were.
   ObjectList old = std::move(Scenes[sceneName]);
   Scenes[sceneName].clear();
-  if (!snapshot.empty() && !reader->ReadSceneObjects(snapshot, sceneName)) {
+  if (!snapshot.empty() && !reader->ReadSceneObjects(snapshot, sceneName, built)) {
     for (GameObject* object : Scenes[sceneName]) delete object;
     Scenes[sceneName] = std::move(old);
+    if (built) built->clear();
     return false;
   }
   for (auto it = old.rbegin(); it != old.rend(); ++it) DestroyOrKeep(*it);
   return true;
+}
+
+void GameObjectManager::SetStartAudio(const std::string& path, const std::string& label) {
+  StartAudio = {path, label, true};
+}
+
+void GameObjectManager::SetEndAudio(const std::string& path, const std::string& label) {
+  EndAudio = {path, label, true};
 }
 
 void GameObjectManager::SetCollectibleTotal(const std::string& sceneName, std::int32_t total) {
@@ -304,30 +255,6 @@ void GameObjectManager::ReleaseRemovedObjects() {
 Deserializer* GameObjectManager::Reader() {
   if (!sceneReader) sceneReader = engine.Get<Deserializer>();
   return sceneReader;
-}
-
-void GameObjectManager::MarkFinishedSparkle(GameObject& object) {
-  const auto* timer = object.GetComponentAs<Timer>();
-  if (timer && timer->IsFinished && object.Name == "Collectible_Sparkle") object.MarkedForDeletion = true;
-}
-
-void GameObjectManager::CheckCollisions() {
-  if (Paused) return;
-  const ObjectList* list = FindList(CurrentScene);
-  if (!list) return;
-  // By index, re-reading the length: a response may add effect objects to the scene.
-  for (std::size_t p = 0; p < list->size(); ++p) {
-    GameObject* player = (*list)[p];
-    if (!player || player->Name != "Player" || !player->GetComponent(ColliderKind)) continue;
-    for (std::size_t o = 0; o < list->size(); ++o) {
-      GameObject* other = (*list)[o];
-      if (!other || !GetBehavior(*other) || other->Name == player->Name) continue;
-      auto* collider = static_cast<CollisionComponent*>(other->GetComponent(ColliderKind));
-      if (!collider) continue;
-      CollisionEvent pair(player, other, collider->GetCollisionType());
-      EventManager::Instance().Post(pair);
-    }
-  }
 }
 
 }  // namespace Nimb

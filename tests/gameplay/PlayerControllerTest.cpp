@@ -8,6 +8,7 @@
 
 #include "engine/JsonWriter.h"
 #include "engine/Keyboard.h"
+#include "flow/GameFlow.h"
 #include "gameplay/GameplayWorld.h"
 #include "gameplay/Platform.h"
 
@@ -154,12 +155,12 @@ TEST_F(PlayerControllerTest, DyingPlaysOutThenAsksForTheLoseScene) {
   Step();
   EXPECT_EQ(controller->CurrState, PlayerController::Dying);
   int steps = 0;
-  while (!world.manager->TransitionActive && steps++ < 200) {
+  while (!world.flow->TransitionActive && steps++ < 200) {
     Step();
     EXPECT_EQ(physics->Velocity.x, 0.0f) << "held still while dying";
   }
-  EXPECT_TRUE(world.manager->TransitionActive);
-  EXPECT_EQ(world.manager->NextScene, "Lose_Scene");
+  EXPECT_TRUE(world.flow->TransitionActive);
+  EXPECT_EQ(world.flow->NextScene, "Lose_Scene");
   EXPECT_GT(steps, 40) << "after the four frames of the dying animation";
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Keyboard.h"
+#include "flow/GameFlow.h"
 #include "gameplay/GameplayWorld.h"
 #include "gameplay/HealthComponent.h"
 #include "support/EngineHarness.h"
@@ -47,6 +48,7 @@ class PlayerRunsTest : public ::testing::Test {
     WriteArchetypes(dir);
     harness.Init();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
   }
   // Writes a scene of the given entities (after the cat at `start`), enters it and lets the cat
   // fall onto what is under it.
@@ -57,8 +59,8 @@ class PlayerRunsTest : public ::testing::Test {
       {"Archetype": "Player", "Transform": {"Translation": )") +
                                            start + "}, \"PlayerController\": " + settings + "},\n" +
                                            entities + "]}}");
-    manager->ChangeScene("Own_Run");
-    for (int i = 0; i < 2000 && (manager->CurrentScene != "Own_Run" || manager->TransitionActive); ++i)
+    flow->ChangeScene("Own_Run");
+    for (int i = 0; i < 2000 && (manager->CurrentScene != "Own_Run" || flow->TransitionActive); ++i)
       harness.Step();
     ASSERT_EQ(manager->CurrentScene, "Own_Run");
     Play("60");
@@ -79,6 +81,7 @@ class PlayerRunsTest : public ::testing::Test {
   Testing::ScopedWorkDir dir;
   Testing::EngineHarness harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
 };
 
 // A ferry between two grounds: the cat rides it, jumps off onto the far ground, lands, and then,

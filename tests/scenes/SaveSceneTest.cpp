@@ -12,7 +12,7 @@
 #include "support/SaveRoundTrip.h"
 #include "engine/JsonWriter.h"
 #include "scenes/SceneTestSupport.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -109,11 +109,11 @@ TEST_F(SaveTest, ASavedLevelReadsBackAsTheSameObjectsInTheSameOrder) {
 
   manager->UnloadScene("Level_1");
   manager->CurrentScene = "Elsewhere";
-  harness.Get<UISystem>()->MaxCollectibles = 47;
+  harness.Get<HudState>()->MaxCollectibles = 47;
   manager->LoadScene("Level_1");
   harness.Step();
   EXPECT_EQ(Summarise("Level_1"), before);
-  EXPECT_EQ(harness.Get<UISystem>()->MaxCollectibles, 10);
+  EXPECT_EQ(harness.Get<HudState>()->MaxCollectibles, 10);
   EXPECT_EQ(manager->Archetypes.size(), 1u);
 }
 
@@ -280,12 +280,12 @@ TEST_F(SaveTest, ASnapshotRestoresTheSceneAsItWasAndLeavesTheSceneStateAlone) {
   EXPECT_FALSE(std::filesystem::exists("Data/Level_1.saving"));
   manager->FindObject("Ledge")->GetComponentAs<Transform>()->Translation = Vec2(999.0f, 0.0f);
   manager->CreateObject("Level_1")->SetName("Extra");
-  manager->StartAudio[0] = "event:/Changed";
+  manager->StartAudio.Path = "event:/Changed";
 
   ASSERT_TRUE(manager->RestoreScene("Level_1", snapshot));
   EXPECT_EQ(Summarise("Level_1"), before);
   EXPECT_EQ(manager->CurrentScene, "Level_1");
-  EXPECT_EQ(manager->StartAudio[0], "event:/Changed");  // the scene's audio is not the snapshot's business
+  EXPECT_EQ(manager->StartAudio.Path, "event:/Changed");  // the scene's audio is not the snapshot's business
   EXPECT_EQ(manager->Archetypes.size(), 1u);
 
   // A text that is not a scene changes nothing; an empty snapshot is an empty scene.

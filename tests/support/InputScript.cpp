@@ -7,9 +7,10 @@
 
 #include "engine/Keyboard.h"
 #include "replay/GameStateHash.h"
+#include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb::Testing {
 
@@ -94,7 +95,7 @@ int InputScript::TotalSteps() const {
 }
 
 std::uint64_t FinalStateHash(EngineHarness& harness) {
-  return GameStateHash(*harness.Get<GameObjectManager>(), harness.Get<UISystem>());
+  return GameStateHash(*harness.Get<GameObjectManager>(), *harness.Get<GameFlow>(), harness.Get<HudState>());
 }
 
 }  // namespace Nimb::Testing

@@ -1,0 +1,75 @@
+#include "flow/MenuActions.h"
+
+#include <functional>
+#include <utility>
+
+#include "audio/SoundSystem.h"
+#include "engine/Engine.h"
+#include "engine/Window.h"
+#include "platform/AudioStudio.h"
+#include "flow/GameFlow.h"
+#include "platform/PlayerSettings.h"
+#include "scenes/GameNames.h"
+
+namespace Nimb {
+
+void MenuActions::Init() {
+  Engine& engine = Engine::Instance();
+  flow = engine.Get<GameFlow>();
+  window = engine.Get<Window>();
+  sound = engine.Get<SoundSystem>();
+}
+
+bool MenuActions::CallAction(const std::string& name) {
+  if (!flow) return false;
+  using Action = std::pair<const char*, std::function<void()>>;
+  // In the order the names are tested.
+  const Action actions[] = {
+      {"ResumeGame", [&] { flow->SetPaused(false); }},
+      {"CloseGame", [] { RequestClose(); }},
+      {"SetToLevel1", [&] { flow->ChangeScene(Names::Level1); }},
+      {"ToggleMute",
+       [this] {
+         // Each bus flips on its own.
+         if (!sound) return;
+         for (auto& [path, bus] : sound->Buses) {
+           bool muted = false;
+           bus->getMute(&muted);
+           bus->setMute(!muted);
+         }
+         // Kept as the master bus has it: every bus follows it at the next start.
+         if (auto master = sound->Buses.find(Names::MasterBus); master != sound->Buses.end())
+           master->second->getMute(&GetPlayerSettings().Mute);
+         SavePlayerSettings();
+       }},
+      {"OpenOptions", [&] { flow->OptionsOpen = true; }},
+      {"CloseOptions", [&] { flow->OptionsOpen = false; }},
+      {"TryToQuit", [&] { flow->SetQuitting(true); }},
+      {"DoNotQuit", [&] { flow->SetQuitting(false); }},
+      {"OpenCredits", [&] { flow->ChangeScene(Names::Credits); }},
+      {"ToggleWindow",
+       [&] {
+         if (flow->Fullscreen) {
+           if (window) window->EnterWindowed();
+           flow->Fullscreen = false;
+         } else {
+           if (window) window->EnterFullscreen();
+           flow->Fullscreen = true;
+         }
+         GetPlayerSettings().Fullscreen = flow->Fullscreen;
+         SavePlayerSettings();
+       }},
+      {"OpenHowToPlay", [&] { flow->HowToPlayOpen = true; }},
+      {"Restart", [&] { flow->Restart(); }},
+      {"GoToMainMenu", [&] { flow->ChangeScene(Names::MainMenu); }},
+      {"CloseHowToPlay", [&] { flow->HowToPlayOpen = false; }},
+  };
+  for (const Action& action : actions)
+    if (name == action.first) {
+      action.second();
+      return true;
+    }
+  return false;
+}
+
+}  // namespace Nimb
