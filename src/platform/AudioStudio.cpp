@@ -1,5 +1,7 @@
 #include "platform/AudioStudio.h"
 
+#include <dlfcn.h>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -287,7 +289,31 @@ void CheckFinished(InstanceData& instance) {
 // (0.75 MB less).
 constexpr ALCint NoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 
+// alsa-lib prints every error of its configuration search to standard error, a dozen lines on a
+// machine without a sound card, before OpenAL Soft moves on. OpenAL Soft loads alsa-lib itself;
+// its error handler is set here, in the same library, to drop them. What went wrong is still
+// said once, by the silent output's line. Also quiets OpenAL Soft's own error log unless the user
+// asked for it (ALSOFT_LOGLEVEL).
+using SoundLibraryErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                          const char* format, ...);
+void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibraries() {
+  static const bool done = [] {
+    ::setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+    if (void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+      using SetHandler = int (*)(SoundLibraryErrorHandler);
+      if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreSoundLibraryError);
+      // Kept loaded: OpenAL Soft uses the same library, with the handler set.
+    }
+    return true;
+  }();
+  (void)done;
+}
+
 Result SystemData::OpenDevice() {
+  QuietSoundLibraries();
   Device = alcOpenDevice(nullptr);
   if (!Device) return OpenRenderedOutput(true);
   Context = alcCreateContext(Device, NoEffectSends);
