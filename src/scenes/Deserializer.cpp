@@ -282,7 +282,8 @@ bool Deserializer::ComposeScene(const std::string& sceneName, JsonWriter& writer
   for (GameObject* object : list) {
     writer.StartObject();
     // Without a loaded prototype nothing can be left to the archetype: every component is written.
-    GameObject* prototype = object->HasArchetype ? objects->FindArchetype(object->ArchetypeName) : nullptr;
+    GameObject* prototype =
+        object->HasArchetype && Factory() ? Factory()->LoadedArchetype(object->ArchetypeName) : nullptr;
     for (std::size_t i = 0; i < object->Components.size(); ++i) {
       IComponent* component = object->Components[i];
       if (!component) continue;
