@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -312,9 +313,29 @@ void QuietSoundLibraries() {
   (void)done;
 }
 
+// The device StartOpeningDevice is opening, if any; closed at exit when nothing took it.
+struct PendingOpen {
+  std::future<ALCdevice*> Device;
+  ~PendingOpen() {
+    if (!Device.valid()) return;
+    if (ALCdevice* device = Device.get()) alcCloseDevice(device);
+  }
+};
+
+std::future<ALCdevice*>& PendingDevice() {
+  static PendingOpen pending;
+  return pending.Device;
+}
+
+// The device the pending open gave (null when it failed or none is pending).
+ALCdevice* TakePendingDevice() {
+  std::future<ALCdevice*>& pending = PendingDevice();
+  return pending.valid() ? pending.get() : nullptr;
+}
+
 Result SystemData::OpenDevice() {
   QuietSoundLibraries();
-  Device = alcOpenDevice(nullptr);
+  Device = PendingDevice().valid() ? TakePendingDevice() : alcOpenDevice(nullptr);
   if (!Device) return OpenRenderedOutput(true);
   Context = alcCreateContext(Device, NoEffectSends);
   if (!Context) {
@@ -430,6 +451,14 @@ const char* ErrorString(int result) {
 Result DebugInitialize(DebugLevel level) {
   debugLevel = level;
   return Ok;
+}
+
+void StartOpeningDevice() {
+  std::future<ALCdevice*>& pending = PendingDevice();
+  if (pending.valid()) return;
+  // Here, not on the worker: it sets an environment variable, which no other thread may read then.
+  QuietSoundLibraries();
+  pending = std::async(std::launch::async, [] { return alcOpenDevice(nullptr); });
 }
 
 OutputSettings& DefaultOutputSettings() {
@@ -670,6 +699,8 @@ Result System::initialize(int maxChannels, unsigned, unsigned, void* extraDriver
   system->MaxChannels = maxChannels;
   system->Mode = settings.Mode;
   system->SampleRate = settings.SampleRate;
+  if (settings.Mode != OutputMode::Device)
+    if (ALCdevice* unused = TakePendingDevice()) alcCloseDevice(unused);
   const Result opened =
       settings.Mode == OutputMode::Device ? system->OpenDevice() : system->OpenRenderedOutput(false);
   if (opened != Ok) return opened;
