@@ -63,7 +63,6 @@ void ArchetypeAdder::AddFromArchetype(const std::string& archetype) {
   Editor->PlaceAtViewCentre(*object);
   objects->AddToScene(object, list->SelectedScene);
   object->SetName(Name);
-  factory->EnsureArchetype(archetype);
   Editor->Author(*object);
   list->Select(object);
 }

@@ -64,7 +64,6 @@ void ObjectAdder::AddObject() {
       AddReport = "Not added: the archetype '" + archetype + "' could not be loaded";
       return;
     }
-    factory->EnsureArchetype(archetype);
   }
   AddReport.clear();
   Editor->NoteEdit();

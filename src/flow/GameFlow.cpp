@@ -83,26 +83,21 @@ void GameFlow::Init() {
 }
 
 void GameFlow::Draw() {
-  if (objects.CurrentScene == Names::Credits)
-    if (ObjectList* list = objects.FindList(objects.CurrentScene))
-      for (GameObject* object : *list) PinToCamera(*object);
-  // Scene, HUD, fade picture, menu pages: DrawOrder is the one place that decides.
+  // What hangs on the camera (the overlays, the credits) is pinned to where the view is now: the
+  // camera follow has moved it since their update.
+  for (const std::string& name : DrawnLists())
+    if (name != objects.CurrentScene || name == Names::Credits)
+      if (ObjectList* list = objects.FindList(name))
+        for (GameObject* object : *list) PinToCamera(*object);
   if (graphics) graphics->DrawObjects(DrawOrder());
 }
 
 void GameFlow::WalkOverlay(const std::string& listName, float dt) {
-  ObjectList* list = objects.FindList(listName);
-  if (!list) return;
-  for (std::size_t i = 0; i < list->size();) {
-    GameObject* object = (*list)[i];
-    if (object->MarkedForDeletion) {
-      objects.RemoveAt(*list, i);
-      continue;
-    }
-    object->Update(dt);
-    PinToCamera(*object);
-    ++i;
-  }
+  objects.WalkList(listName, [&](GameObject& object) {
+    object.Update(dt);
+    PinToCamera(object);
+    return true;
+  });
 }
 
 bool GameFlow::SceneRead() const { return reader && reader->SceneLoaded; }
@@ -112,12 +107,30 @@ void GameFlow::PinToCamera(GameObject& object) {
 }
 
 void GameFlow::Update(float dt) {
+  StepObjects(dt);
+  StepCollisions();
+  StepFlow(dt);
+}
+
+void GameFlow::StepObjects(float) {
   SkipSplashOnSpace();
   SetCursorMode();
-  if (!TransitionActive) {
-    UpdateObjects(StepDt);
-    CountDownSplash(dt);
-  }
+  objectsStepped = !TransitionActive;
+  sceneWalked = false;
+  if (objectsStepped) UpdateObjects(StepDt);
+}
+
+void GameFlow::StepCollisions() {
+  if (!sceneWalked) return;
+  if (collisions)
+    if (const ObjectList* scene = objects.FindList(objects.CurrentScene))
+      collisions->CheckPlayerCollisions(*scene);
+  // A response may have added effect objects.
+  objects.SortCurrentScene();
+}
+
+void GameFlow::StepFlow(float dt) {
+  if (objectsStepped) CountDownSplash(dt);
   if (TransitionActive) {
     if (!Paused) {
       // The reader runs before this update: a destination queued by the last step's swap that
@@ -245,29 +258,20 @@ void GameFlow::UpdateObjects(float dt) {
 
 void GameFlow::UpdateScene(float dt) {
   const bool credits = objects.CurrentScene == Names::Credits;
-  // The length is read again after every object: an update may add objects to the list.
-  ObjectList* list = objects.FindList(objects.CurrentScene);
-  for (std::size_t i = 0; list && i < list->size();) {
-    GameObject* object = (*list)[i];
-    MarkFinishedSparkle(*object);
-    if (object->MarkedForDeletion) {
-      objects.RemoveAt(*list, i);
-      continue;
-    }
-    if (credits) ScrollCredits(*object, dt);
-    object->Update(dt);
+  objects.WalkList(objects.CurrentScene, [&](GameObject& object) {
+    MarkFinishedSparkle(object);
+    if (object.MarkedForDeletion) return false;
+    if (credits) ScrollCredits(object, dt);
+    object.Update(dt);
     if (credits) CheckCreditsEnd();
-    ++i;
-  }
+    return true;
+  });
   if (credits && !CreditsMarker()) {
     // No credits object can say where the roll is: the roll itself ends them.
     creditsRolled += Keyboard::IsKeyDown(Keys::Space) ? CreditsHeldSpeed : dt * CreditsRate;
     if (creditsRolled >= CreditsEndY) ChangeScene(Names::MainMenu);
   }
-  if (collisions)
-    if (const ObjectList* scene = objects.FindList(objects.CurrentScene))
-      collisions->CheckPlayerCollisions(*scene);
-  objects.SortCurrentScene();
+  sceneWalked = true;
 }
 
 void GameFlow::UpdateMenuOverlays(float dt) {
@@ -277,16 +281,20 @@ void GameFlow::UpdateMenuOverlays(float dt) {
   if (HowToPlayOpen) WalkOverlay(Names::HowToPlayOverlay, dt);
 }
 
+std::vector<std::string> GameFlow::DrawnLists() const {
+  // Scene, HUD, fade picture, menu pages: the one place that decides.
+  std::vector<std::string> lists{objects.CurrentScene};
+  if (HudShown()) lists.emplace_back(Names::UiOverlay);
+  if (TransitionActive) lists.emplace_back(Names::TransitionOverlay);
+  for (const char* page : MenuPagesShown()) lists.emplace_back(page);
+  return lists;
+}
+
 ObjectList GameFlow::DrawOrder() const {
   ObjectList order;
-  const auto append = [this, &order](const std::string& name) {
+  for (const std::string& name : DrawnLists())
     if (const ObjectList* list = objects.FindList(name))
       order.insert(order.end(), list->begin(), list->end());
-  };
-  append(objects.CurrentScene);
-  if (HudShown()) append(Names::UiOverlay);
-  if (TransitionActive) append(Names::TransitionOverlay);
-  for (const char* page : MenuPagesShown()) append(page);
   return order;
 }
 
@@ -371,29 +379,24 @@ void GameFlow::SetQuitting(bool quitting) {
 }
 
 void GameFlow::UpdateTransition(float dt) {
-  ObjectList* fade = objects.FindList(Names::TransitionOverlay);
-  for (std::size_t i = 0; fade && i < fade->size();) {
-    GameObject* object = (*fade)[i];
-    if (object->MarkedForDeletion) {
-      objects.RemoveAt(*fade, i);
-      continue;
-    }
-    auto* sprite = object->GetComponentAs<Sprite>();
+  objects.WalkList(Names::TransitionOverlay, [&](GameObject& object) {
+    auto* sprite = object.GetComponentAs<Sprite>();
     float alpha = sprite ? sprite->Alpha : 0.0f;
     if (SceneRead()) {
       // Fading out over the new scene; the opacity is kept as computed, even below 0.
       alpha -= dt * FadeSpeed;
       if (sprite) sprite->Alpha = alpha;
-      object->Update(dt);
+      object.Update(dt);
       if (TransitionActive && TransitionReached(FadeInEnd)) EndTransition();
     } else {
       alpha += dt * FadeSpeed;
       if (sprite) sprite->Alpha = alpha;
-      object->Update(dt);
+      object.Update(dt);
     }
-    PinToCamera(*object);
-    ++i;
-  }
+    PinToCamera(object);
+    return true;
+  });
+  const ObjectList* fade = objects.FindList(Names::TransitionOverlay);
   // Without fade pictures the new scene shows as soon as it is read.
   if ((!fade || fade->empty()) && SceneRead() && TransitionActive) EndTransition();
 }

@@ -157,6 +157,18 @@ void Deserializer::ReadScene(const rapidjson::Value& scene) {
     if (hud) hud->MaxCollectibles = total;
     if (named) objects->SetCollectibleTotal(sceneName, total);
   }
+  if (const rapidjson::Value* camera = Member(scene, "Camera"); camera && named) {
+    if (camera->IsObject()) {
+      CameraSettings settings;
+      ReadFloatMember(*camera, "LookAhead", settings.LookAhead);
+      ReadBoolMember(*camera, "HoldHeight", settings.HoldHeight);
+      ReadVec2Member(*camera, "DeadZone", settings.DeadZone);
+      settings.HasCeiling = ReadFloatMember(*camera, "Ceiling", settings.Ceiling);
+      objects->SetCameraSettings(sceneName, settings);
+    } else {
+      DataError("\"Camera\" is not an object; the camera follows plainly");
+    }
+  }
 
   if (named && sceneName.empty()) {
     // An unnamed list could never be unloaded: a scene change skips an empty current scene.
@@ -258,11 +270,11 @@ bool Deserializer::ReadSceneObjects(const std::string& text, const std::string& 
 }
 
 void Deserializer::ComposeObject(GameObject& object, JsonWriter& writer, bool full) {
-  GameObjectManager* objects = Manager();
   writer.StartObject();
   // Without a loaded prototype nothing can be left to the archetype: every component is written.
+  GameObjectFactory* builder = Factory();
   GameObject* prototype =
-      !full && objects && object.HasArchetype ? objects->FindArchetype(object.ArchetypeName) : nullptr;
+      !full && builder && object.HasArchetype ? builder->LoadedArchetype(object.ArchetypeName) : nullptr;
   for (IComponent* component : object.Components) {
     if (!component) continue;
     if (!prototype)
@@ -372,6 +384,15 @@ bool Deserializer::ComposeScene(const std::string& sceneName, JsonWriter& writer
     // file back leaves the HUD's total as reading the original did.
     if (const std::int32_t* total = objects->GetCollectibleTotal(sceneName))
       writer.WriteInt("MaxCollectibles", *total);
+    if (const CameraSettings* camera = objects->GetCameraSettings(sceneName)) {
+      writer.WriteKey("Camera");
+      writer.StartObject();
+      writer.WriteFloat("LookAhead", camera->LookAhead);
+      writer.WriteBool("HoldHeight", camera->HoldHeight);
+      writer.WriteVec2("DeadZone", camera->DeadZone.x, camera->DeadZone.y);
+      if (camera->HasCeiling) writer.WriteFloat("Ceiling", camera->Ceiling);
+      writer.EndObject();
+    }
   }
   writer.WriteKey("Entities");
   writer.StartArray();

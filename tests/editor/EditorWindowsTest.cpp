@@ -284,7 +284,7 @@ TEST_F(EditorWindows, AddersAddOnlyWithANameAndTheDeleteButtonRemovesTheSelectio
   // With the archetype's components (its picture among them), at the middle of the view, selected;
   // an undo and a redo give it back the same.
   const std::size_t components = box->Components.size();
-  EXPECT_EQ(components, objects->FindArchetype("Platform")->Components.size());
+  EXPECT_EQ(components, harness->Get<GameObjectFactory>()->LoadedArchetype("Platform")->Components.size());
   EXPECT_NE(box->GetComponentAs<Sprite>()->SpriteSource, "");
   EXPECT_EQ(At("Box"), harness->Get<Camera>()->Position);
   EXPECT_EQ(ObjectList().SelectedObject(), box);
