@@ -9,10 +9,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include "scenes/GameNames.h"
+#include "support/EngineHarness.h"
 
 extern char** environ;
 
 namespace Nimb::Testing {
+
+void CopyDataStartingAtMainMenu(const ScopedWorkDir& dir) {
+  dir.CopyFromRepo("Data");
+  std::filesystem::remove(dir.Path() + "/Data/" + Names::SplashScenes[0] + ".json");
+}
 
 ProgramRun::ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment)
     : ProgramRun(TOVELUNE_PROGRAM, {}, workDir, extraEnvironment) {}
