@@ -99,9 +99,13 @@ TEST(InputRecording, AHandWrittenFileMeansWhatItSays) {
 }
 
 struct Malformed {
+  const char* name;  // the case's name in the test list
   const char* text;
   const char* error;
 };
+
+// Failure messages name the case rather than print its bytes.
+void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
 
 class MalformedRecording : public ::testing::TestWithParam<Malformed> {};
 
@@ -115,52 +119,55 @@ TEST_P(MalformedRecording, IsRefusedNamingItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedRecording,
     ::testing::Values(
-        Malformed{"", "bad.rec: empty: not an input recording"},
-        Malformed{"# only a comment\n\nhello 1\n",
+        Malformed{"Empty", "", "bad.rec: empty: not an input recording"},
+        Malformed{"NoHeader", "# only a comment\n\nhello 1\n",
                   "bad.rec:3: not an input recording (it must begin with \"tovelune-input-recording 1\")"},
         Malformed{
-            "tovelune-input-recording 0\nwindow 1920 1080\nend 1\n",
+            "OlderVersion", "tovelune-input-recording 0\nwindow 1920 1080\nend 1\n",
             "bad.rec:1: recording format version 0 is older than this program's version 1 and cannot be "
             "replayed exactly; record it again"},
-        Malformed{"tovelune-input-recording 7\n",
+        Malformed{"NewerVersion", "tovelune-input-recording 7\n",
                   "bad.rec:1: recording format version 7 is newer than this program's version 1; replay it "
                   "with a newer tovelune-replay"},
-        Malformed{"tovelune-input-recording 1\nwindow 0 1080\n",
+        Malformed{"NoWindowSize", "tovelune-input-recording 1\nwindow 0 1080\n",
                   "bad.rec:2: expected the window size: \"window WIDTH HEIGHT\" in pixels"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0\n",
+        Malformed{"NoEndLine", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0\n",
                   "bad.rec:3: the recording stops without its \"end STEPS\" line"},
         Malformed{
-            "tovelune-input-recording 1\nwindow 1920 1080\n1 - -\n",
+            "ShortStepLine", "tovelune-input-recording 1\nwindow 1920 1080\n1 - -\n",
             "bad.rec:3: a step line needs a step number, keys, buttons and the cursor's x and y (\"-\" for "
             "none)"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n0 - - 0 0\n",
+        Malformed{"StepZero", "tovelune-input-recording 1\nwindow 1920 1080\n0 - - 0 0\n",
                   "bad.rec:3: \"0\" is not a step number (1 or more)"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 D+Q+JUMP - 0 0\n",
+        Malformed{"UnknownKey", "tovelune-input-recording 1\nwindow 1920 1080\n1 D+Q+JUMP - 0 0\n",
                   "bad.rec:3: unknown key \"JUMP\""},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 D++A - 0 0\n",
+        Malformed{"EmptyKeyName", "tovelune-input-recording 1\nwindow 1920 1080\n1 D++A - 0 0\n",
                   "bad.rec:3: unknown key \"\""},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 D+D - 0 0\n",
+        Malformed{"KeyTwice", "tovelune-input-recording 1\nwindow 1920 1080\n1 D+D - 0 0\n",
                   "bad.rec:3: key \"D\" is listed twice"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - THUMB 0 0\n",
+        Malformed{"UnknownButton", "tovelune-input-recording 1\nwindow 1920 1080\n1 - THUMB 0 0\n",
                   "bad.rec:3: unknown mouse button \"THUMB\""},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - nan 0\n",
+        Malformed{"CursorXNotANumber", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - nan 0\n",
                   "bad.rec:3: \"nan\" is not a cursor x in window pixels"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 1e300\n",
+        Malformed{"CursorYOutOfRange", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 1e300\n",
                   "bad.rec:3: \"1e300\" is not a cursor y in window pixels"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 JUMP\n",
+        Malformed{"UnknownEvent", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 JUMP\n",
                   "bad.rec:3: unknown event \"JUMP\""},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 window=12x\n",
+        Malformed{"BadWindowChange", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 window=12x\n",
                   "bad.rec:3: \"window=12x\" is not a window size (window=WIDTHxHEIGHT)"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\n\n5 D - 0 0\n",
+        Malformed{"StepsNotIncreasing",
+                  "tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\n\n5 D - 0 0\n",
                   "bad.rec:5: step 5 comes after step 5: steps must increase"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\nend 4\n",
+        Malformed{"EndBeforeLastStep", "tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\nend 4\n",
                   "bad.rec:4: the run ends at step 4, before its last line's step 5"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\nend many\n",
+        Malformed{"EndNotANumber", "tovelune-input-recording 1\nwindow 1920 1080\nend many\n",
                   "bad.rec:3: expected \"end STEPS\": the number of steps the run took"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\nend 9\n10 - - 0 0\n",
+        Malformed{"LineAfterEnd", "tovelune-input-recording 1\nwindow 1920 1080\nend 9\n10 - - 0 0\n",
                   "bad.rec:4: nothing may follow the \"end\" line"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n99999999999999999999 - - 0 0\n",
-                  "bad.rec:3: \"99999999999999999999\" is not a step number (1 or more)"}));
+        Malformed{"StepNumberTooLarge",
+                  "tovelune-input-recording 1\nwindow 1920 1080\n99999999999999999999 - - 0 0\n",
+                  "bad.rec:3: \"99999999999999999999\" is not a step number (1 or more)"}),
+    [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
 
 TEST(InputRecording, AFileThatCannotBeReadSaysWhy) {
   InputRecording recording;
