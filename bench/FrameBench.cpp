@@ -35,6 +35,7 @@
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
 #include "engine/Window.h"
+#include "flow/GameFlow.h"
 #include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
 #include "rendering/Graphics.h"
@@ -225,13 +226,14 @@ int BareWindow() {
 bool GoTo(const std::string& name) {
   Engine& engine = Engine::Instance();
   auto* manager = engine.Get<GameObjectManager>();
-  manager->Flow.ChangeScene(name);
+  auto* flow = engine.Get<GameFlow>();
+  flow->ChangeScene(name);
   for (int step = 0; step < SceneChangeSteps; ++step) {
     engine.Update();
-    if (manager->Flow.TransitionActive) continue;
+    if (flow->TransitionActive) continue;
     if (manager->CurrentScene == name) return true;
     // The start-up sequence (splash screens) may have taken over: ask again.
-    manager->Flow.ChangeScene(name);
+    flow->ChangeScene(name);
   }
   std::printf("%s: the scene change did not arrive (current: '%s')\n", name.c_str(),
               manager->CurrentScene.c_str());
@@ -240,7 +242,8 @@ bool GoTo(const std::string& name) {
 
 bool Arrived(const std::string& name) {
   auto* manager = Engine::Instance().Get<GameObjectManager>();
-  return manager->CurrentScene == name && !manager->Flow.TransitionActive;
+  auto* flow = Engine::Instance().Get<GameFlow>();
+  return manager->CurrentScene == name && !flow->TransitionActive;
 }
 
 // ---- peak memory -------------------------------------------------------------------------------

@@ -10,6 +10,8 @@ scripts/install-deps.sh --content
 # Level content: the cat, the level pictures and sounds, then the archetypes, the two levels and
 # their sprite-source entries (make_levels.py checks that every jump of both levels works).
 /usr/bin/python3 tools/make_cat.py
+# The window and desktop icon: the cat on a tile (after the cat).
+/usr/bin/python3 tools/make_icons.py
 /usr/bin/python3 tools/make_level_art.py
 /usr/bin/python3 tools/make_level_audio.py
 /usr/bin/python3 tools/make_levels.py

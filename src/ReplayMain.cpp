@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataFolders.h"
 #include "platform/ProcessSignals.h"
 #include "replay/ReplayProgram.h"
 
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     return Nimb::ReplayProgram::UsageStatus;
   }
   Nimb::InstallProcessSignalHandlers();
+  if (!Nimb::DataFolders::LocateForProgram(error)) {
+    std::fprintf(stderr, "tovelune-replay: %s\n", error.c_str());
+    return 1;
+  }
   // As the game does: keep glibc from trimming the heap under Mesa's software rasteriser.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   std::exit(Nimb::ReplayProgram::Run(options));

@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
+#include "platform/DataFolders.h"
 #include "platform/ProcessSignals.h"
 
 int main() {
@@ -13,6 +15,11 @@ int main() {
   // file and the program is later stopped.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Nimb::InstallProcessSignalHandlers();
+  std::string whyNot;
+  if (!Nimb::DataFolders::LocateForProgram(whyNot)) {
+    std::fprintf(stderr, "Tovelune: %s\n", whyNot.c_str());
+    return 1;
+  }
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   Nimb::Engine& engine = Nimb::Engine::Instance();

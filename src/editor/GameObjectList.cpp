@@ -10,7 +10,7 @@
 #include "editor/LevelEditor.h"
 #include "engine/Engine.h"
 #include "engine/Window.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/GameObject.h"
 #include "rendering/Graphics.h"
 #include "scenes/GameNames.h"

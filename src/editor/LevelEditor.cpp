@@ -21,7 +21,7 @@
 #include "engine/Keyboard.h"
 #include "engine/Mouse.h"
 #include "engine/Window.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/GameObject.h"
 #include "platform/InputSource.h"
 #include "platform/PlatformSettings.h"

@@ -53,9 +53,14 @@ void SpriteSourceAdder::AddSpriteSource() {
     AddReport = "Not added: " + source->LoadError;
     return;
   }
-  resources->AddSpriteSource(source);
+  std::string whyNot;
+  if (!resources->SaveSpriteSource(source, whyNot)) {
+    AddFailed = true;
+    AddReport = "Not added: " + whyNot;
+    return;
+  }
   AddFailed = false;
-  AddReport = "Added sprite source '" + Name + "'";
+  AddReport = "Added sprite source '" + Name + "' to " + ResourceManager::SharedResourcesPath;
 }
 
 }  // namespace Nimb

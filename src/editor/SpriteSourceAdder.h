@@ -10,7 +10,8 @@ namespace Nimb {
 class ResourceManager;
 
 // The editor window "Sprite Source Adder": loads "./Assets/Art/<texture>.png" cut into the given
-// rows and columns and adds it to the sprite-source cache under the typed name.
+// rows and columns and adds it under the typed name to the shared-resources file (so that it is
+// there at the next start) and to the sprite-source cache. A name that has a source is refused.
 class SpriteSourceAdder : public IImGuiWindow {
  public:
   static constexpr std::int32_t WindowType = 5;

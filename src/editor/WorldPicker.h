@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
-#include "scenes/GameFlow.h"
+#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 

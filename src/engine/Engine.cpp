@@ -4,28 +4,9 @@
 #include <memory>
 #include <mutex>
 
-#include "audio/SoundSystem.h"
-#include "editor/LevelEditor.h"
-#include "engine/DebugSystem.h"
-#include "engine/Keyboard.h"
-#include "engine/Mouse.h"
 #include "engine/ProcessReset.h"
 #include "engine/Time.h"
-#include "engine/TraceFiles.h"
-#include "engine/Window.h"
-#include "gameplay/Camera.h"
-#include "gameplay/CollisionSystem.h"
 #include "platform/InputSource.h"
-#include "rendering/Graphics.h"
-#include "rendering/ParticleSystem.h"
-#include "rendering/ResourceManager.h"
-#include "rendering/VFX.h"
-#include "scenes/Deserializer.h"
-#include "scenes/GameObjectFactory.h"
-#include "scenes/GameObjectManager.h"
-#include "scenes/SceneManager.h"
-#include "ui/FunctionMap.h"
-#include "ui/UISystem.h"
 
 namespace Nimb {
 
@@ -59,42 +40,52 @@ Engine::~Engine() {
   Shutdown();
 }
 
+namespace {
+// Function-local, so that registering from another file's static initialiser is safe.
+Engine::SystemBuilder& Builder() {
+  static Engine::SystemBuilder builder = nullptr;
+  return builder;
+}
+}  // namespace
+
+void Engine::SetSystemBuilder(SystemBuilder builder) {
+  Builder() = builder;
+  Engine& engine = Instance();
+  if (engine.systems.empty()) engine.ConstructSystems();
+}
+
 void Engine::ConstructSystems() {
-  // Creation order matters: LevelEditor finds Graphics in the partly built list.
-  systems.push_back(new SoundSystem());
-  systems.push_back(new Deserializer(*this));
-  systems.push_back(new GameObjectFactory(*this));
-  systems.push_back(new DebugSystem());
-  systems.push_back(new TraceFiles());
-  systems.push_back(new Time());
-  systems.push_back(new CollisionSystem(*this));
-  systems.push_back(new Graphics());
-  systems.push_back(new Window(DesignWidth, DesignHeight));
-  systems.push_back(new UISystem());
-  systems.push_back(new FunctionMap());
-  systems.push_back(new Keyboard());
-  systems.push_back(new Mouse());
-  systems.push_back(new Camera());
-  systems.push_back(new SceneManager());
-  systems.push_back(new GameObjectManager(*this));
-  systems.push_back(new LevelEditor(*this));
-  systems.push_back(new ResourceManager());
-  systems.push_back(new ParticleSystem(*this));
-  systems.push_back(new VFX(*this));
+  if (SystemBuilder build = Builder()) build(*this);
   std::stable_sort(systems.begin(), systems.end(),
                    [](ISystem* a, ISystem* b) { return a->GetType() < b->GetType(); });
+  if (order.size() != systems.size()) SetRunOrder({});
+}
+
+void Engine::AddSystem(ISystem* system) { systems.push_back(system); }
+
+void Engine::SetRunOrder(const std::vector<std::int32_t>& types) {
+  order.clear();
+  for (std::int32_t type : types)
+    for (ISystem* system : systems)
+      if (system->GetType() == type && std::find(order.begin(), order.end(), system) == order.end())
+        order.push_back(system);
+  std::vector<ISystem*> rest;
+  for (ISystem* system : systems)
+    if (std::find(order.begin(), order.end(), system) == order.end()) rest.push_back(system);
+  std::stable_sort(rest.begin(), rest.end(),
+                   [](ISystem* a, ISystem* b) { return a->GetType() < b->GetType(); });
+  order.insert(order.end(), rest.begin(), rest.end());
 }
 
 void Engine::Init() {
-  for (ISystem* system : systems) system->Init();
+  for (ISystem* system : order) system->Init();
   time = static_cast<Time*>(GetSystem(TimeType));
 }
 
 void Engine::Update() {
   InputSource& clock = GetInputSource();
   if (time) time->StepStartNs = clock.NowNs();
-  for (ISystem* system : systems)
-    if (system) system->Update(StepDt);
+  for (ISystem* system : order) system->Update(StepDt);
   if (time) {
     time->StepEndNs = clock.NowNs();
     time->UpdateMs = static_cast<float>(time->StepEndNs - time->StepStartNs) / 1000000.0f;
@@ -102,14 +93,16 @@ void Engine::Update() {
 }
 
 void Engine::Draw() {
-  for (std::int32_t type = 0; type <= ParticleSystemType; ++type)
-    if (ISystem* system = GetSystem(type)) system->Draw();
+  for (ISystem* system : order) system->Draw();
 }
 
 void Engine::Shutdown() {
-  while (!systems.empty()) {
-    ISystem* last = systems.back();
-    systems.pop_back();
+  // Each system leaves both lists before it is deleted: a destructor that looks another system
+  // up finds only those still alive.
+  while (!order.empty()) {
+    ISystem* last = order.back();
+    order.pop_back();
+    systems.erase(std::find(systems.begin(), systems.end(), last));
     delete last;
   }
   time = nullptr;
@@ -126,11 +119,6 @@ void Engine::Reset() {
   engine.Shutdown();
   RunProcessResetHooks();
   engine.ConstructSystems();
-}
-
-// The engine and its systems exist before the program entry runs.
-namespace {
-[[maybe_unused]] Engine& StartupEngine = Engine::Instance();
 }
 
 }  // namespace Nimb

@@ -4,7 +4,8 @@
 
 namespace Nimb {
 
-// The number by which each engine system is known. 9 and 12 name no system.
+// The number by which each engine system is known: its identity, not its place in any order. 9 and
+// 12 name no system.
 enum SystemType : std::int32_t {
   TimeType = 0,
   WindowType = 1,
@@ -21,14 +22,15 @@ enum SystemType : std::int32_t {
   SoundSystemType = 14,
   CollisionSystemType = 15,
   ResourceManagerType = 16,
-  UISystemType = 17,
+  HudStateType = 17,
   VFXType = 18,
-  SceneManagerType = 19,
-  FunctionMapType = 20,
+  CameraFollowType = 19,
+  MenuActionsType = 20,
   ParticleSystemType = 21,
+  GameFlowType = 22,
 };
 
-// Base of the twenty engine systems. The engine owns every system and deletes it through this base.
+// Base of the engine systems. The engine owns every system and deletes it through this base.
 class ISystem {
  public:
   virtual ~ISystem() = default;

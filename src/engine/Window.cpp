@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Keyboard.h"
 #include "engine/ProcessReset.h"
 #include "platform/GlfwInputSource.h"
+#include "platform/GpuTextureLoader.h"
 #include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
 #include "platform/ProcessSignals.h"
@@ -36,6 +39,28 @@ void IconifyCallback(GLFWwindow*, int iconified) {
 }
 void ErrorCallback(int code, const char* description) {
   std::fprintf(stderr, "GLFW error %d: %s\n", code, description ? description : "(no description)");
+}
+
+// The window's icon in the sizes tools/make_icons.py draws; the window system picks among them.
+constexpr const char* IconPaths[] = {"Assets/Icons/tovelune-16.png", "Assets/Icons/tovelune-32.png",
+                                     "Assets/Icons/tovelune-48.png", "Assets/Icons/tovelune-64.png",
+                                     "Assets/Icons/tovelune-128.png"};
+constexpr int MaxIconSide = 256;  // pixels
+
+void SetWindowIcon(GLFWwindow* window) {
+  std::vector<DecodedPicture> pictures;
+  std::vector<GLFWimage> images;
+  for (const char* path : IconPaths) {
+    DecodedPicture picture;
+    std::string reason;
+    if (!DecodePictureFile(path, MaxIconSide, picture, reason)) {
+      std::fprintf(stderr, "window icon: %s\n", reason.c_str());
+      continue;
+    }
+    images.push_back({picture.Width, picture.Height, picture.Rgba.get()});
+    pictures.push_back(std::move(picture));
+  }
+  if (!images.empty()) glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
 }
 
 void ResetWindowState() {
@@ -87,6 +112,7 @@ void Window::Init() {
     std::exit(1);
   }
   glfwMakeContextCurrent(windowHandle);
+  SetWindowIcon(windowHandle);
   GetGlfwInputSource().SetWindow(windowHandle);
   glfwSetWindowCloseCallback(windowHandle, &CloseCallback);
   glfwSetFramebufferSizeCallback(windowHandle, &FramebufferSizeCallback);
@@ -94,7 +120,12 @@ void Window::Init() {
 }
 
 void Window::Update(float) {
-  if (TakeStopSignal() != 0) OnStopSignal();
+  if (const int signal = TakeStopSignal(); signal != 0) {
+    // The status stays the close button's 0; standard error keeps why the game ended.
+    std::fprintf(stderr, "Tovelune: %s received; quitting as through the close button\n",
+                 StopSignalName(signal).c_str());
+    OnStopSignal();
+  }
   if (!windowHandle) return;
   glfwSetWindowIconifyCallback(windowHandle, &IconifyCallback);
   glfwPollEvents();

@@ -5,6 +5,7 @@
 #include "objects/EventManager.h"
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
+#include "objects/Timer.h"
 #include "objects/Transform.h"
 #include "rendering/Sprite.h"
 
@@ -39,6 +40,11 @@ void Collectible::OnInit() {
 void Collectible::OnUpdate(float) {
   if (CurrState != Collected || !Owner) return;
   if (auto* sprite = Owner->GetComponentAs<Sprite>()) sprite->Alpha = 0.0f;
+}
+
+void MarkFinishedSparkle(GameObject& object) {
+  const auto* timer = object.GetComponentAs<Timer>();
+  if (timer && timer->IsFinished && object.Name == "Collectible_Sparkle") object.MarkedForDeletion = true;
 }
 
 }  // namespace Nimb

@@ -32,4 +32,8 @@ class Collectible : public Behavior {
   bool reportedMissing = false;
 };
 
+// The sparkle rule of the current scene's walk: a "Collectible_Sparkle" whose timer has finished
+// is marked for deletion.
+void MarkFinishedSparkle(GameObject& object);
+
 }  // namespace Nimb

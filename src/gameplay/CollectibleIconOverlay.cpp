@@ -6,7 +6,7 @@
 #include "objects/GameObject.h"
 #include "rendering/Anim.h"
 #include "rendering/Sprite.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -17,7 +17,7 @@ constexpr std::int32_t IconLevels = 4;
 constexpr float IconFrameTime = 0.15f;
 }  // namespace
 
-CollectibleIconOverlay::CollectibleIconOverlay() : Hud(Engine::Instance().Get<UISystem>()) {
+CollectibleIconOverlay::CollectibleIconOverlay() : Hud(Engine::Instance().Get<HudState>()) {
   if (Hud) IconMaximum = Hud->MaxCollectibles;
 }
 

@@ -6,7 +6,7 @@
 
 namespace Nimb {
 
-class UISystem;
+class HudState;
 
 // The HUD's progress icon: four pictures (states 0 to 3) for none, up to half, more than half
 // and all of IconMaximum items collected.
@@ -24,13 +24,13 @@ class CollectibleIconOverlay : public Behavior {
 
   // States 0 to 3 show their picture.
   void OnInit() override;
-  // Takes the UI system's current MaxCollectibles as IconMaximum and requests the icon level of the
+  // Takes the HUD state's current MaxCollectibles as IconMaximum and requests the icon level of the
   // current count; counts above the maximum or below 0 keep it.
   void OnUpdate(float dt) override;
   // The icon level for `count` of `maximum` items, or -1 when the level stays as it is.
   static std::int32_t IconLevel(std::int32_t count, std::int32_t maximum);
 
-  UISystem* Hud = nullptr;       // non-owning; resolved at construction
+  HudState* Hud = nullptr;       // non-owning; resolved at construction
   std::int32_t IconMaximum = 0;  // the HUD's MaxCollectibles, taken again at every update
 };
 

@@ -7,13 +7,13 @@
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
 NIMB_REGISTER_COMPONENT(CollectibleOverlay, "CollectibleOverlay")
 
-CollectibleOverlay::CollectibleOverlay() : Hud(Engine::Instance().Get<UISystem>()) { CurrState = 0; }
+CollectibleOverlay::CollectibleOverlay() : Hud(Engine::Instance().Get<HudState>()) { CurrState = 0; }
 
 IComponent* CollectibleOverlay::Clone() {
   auto* copy = new CollectibleOverlay();

@@ -4,9 +4,9 @@
 
 namespace Nimb {
 
-class UISystem;
+class HudState;
 
-// The HUD's count of collected items: writes the UI system's CollectedCount as the sprite's text.
+// The HUD's count of collected items: writes the HUD state's CollectedCount as the sprite's text.
 class CollectibleOverlay : public Behavior {
  public:
   static constexpr BehaviorType BehaviorId = CollectibleOverlayBehavior;
@@ -21,7 +21,7 @@ class CollectibleOverlay : public Behavior {
 
   void OnUpdate(float dt) override;
 
-  UISystem* Hud = nullptr;  // non-owning; resolved at construction
+  HudState* Hud = nullptr;  // non-owning; resolved at construction
 };
 
 }  // namespace Nimb

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SoundEffectRegistry.h"
+#include "audio/SoundEvent.h"
 #include "audio/SoundSystem.h"
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
@@ -16,13 +18,14 @@
 #include "gameplay/RectCollider.h"
 #include "objects/Timer.h"
 #include "gameplay/WinBlock.h"
+#include "objects/CollisionComponent.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Anim.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameObjectManager.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -48,12 +51,44 @@ RectCollider* RectangleOf(GameObject& object) {
 }
 }  // namespace
 
+CollisionSystem::CollisionSystem(Engine& engine) : engine(engine) {}
+CollisionSystem::~CollisionSystem() = default;
+
 void CollisionSystem::Init() {
   manager = engine.Get<GameObjectManager>();
   sound = engine.Get<SoundSystem>();
-  hud = engine.Get<UISystem>();
+  hud = engine.Get<HudState>();
   EventManager::Instance().Subscribe(CollisionEventType,
                                      EventManager::createEventCallback(this, &CollisionSystem::OnCollision));
+}
+
+void CollisionSystem::CheckPlayerCollisions(const std::vector<GameObject*>& scene) {
+  for (std::size_t p = 0; p < scene.size(); ++p) {
+    GameObject* player = scene[p];
+    if (!player || player->Name != "Player" || !player->GetComponent(ColliderKind)) continue;
+    for (std::size_t o = 0; o < scene.size(); ++o) {
+      GameObject* other = scene[o];
+      if (!other || !GetBehavior(*other) || other->Name == player->Name) continue;
+      auto* otherCollider = static_cast<CollisionComponent*>(other->GetComponent(ColliderKind));
+      if (!otherCollider) continue;
+      CollisionEvent pair(player, other, otherCollider->GetCollisionType());
+      EventManager::Instance().Post(pair);
+    }
+  }
+}
+
+void CollisionSystem::Collect() {
+  if (!CollectSound || !ReactSound) {
+    GameObject* player = manager ? manager->FindObject("Player") : nullptr;
+    auto* registry = player ? player->GetComponentAs<SoundEffectRegistry>() : nullptr;
+    if (registry) {
+      if (!CollectSound) CollectSound = DrawSoundEvent(registry->CollectSounds, "toy_jingle");
+      if (!ReactSound) ReactSound = DrawSoundEvent(registry->CollectReactSounds, "happy_cat_noises");
+    }
+  }
+  if (hud) ++hud->CollectedCount;
+  if (CollectSound) EventManager::Instance().Dispatch(*CollectSound);
+  if (ReactSound) EventManager::Instance().Dispatch(*ReactSound);
 }
 
 void CollisionSystem::ReportOnce(const std::string& message) {
@@ -122,16 +157,24 @@ void CollisionSystem::HoldRider(RectCollider& collider, GameObject& first, GameO
 }
 
 void CollisionSystem::Land(GameObject& first, GameObject& second) {
-  if (BehaviorAs<MovingPlatform>(second)) {
+  const bool moving = BehaviorAs<MovingPlatform>(second) != nullptr;
+  float rideSpeed = 0.0f;
+  if (moving) {
     const auto* ride = second.GetComponentAs<Physics>();
     auto* physics = first.GetComponentAs<Physics>();
-    if (ride && physics && ride->Velocity.x != 0.0f) physics->Velocity = ride->Velocity;
+    if (ride && physics && ride->Velocity.x != 0.0f) {
+      physics->Velocity = ride->Velocity;
+      rideSpeed = ride->Velocity.x;
+    }
   }
   auto* breaking = BehaviorAs<BreakPlatform>(second);
   if (breaking && breaking->CurrState == BreakPlatform::Intact) breaking->NextState = BreakPlatform::Breaking;
   if (auto* controller = BehaviorAs<PlayerController>(first)) {
     controller->StopFalling();
     controller->OnPlatform = true;
+    // Any landing sets the ride anew: a ride's speed is never kept on other ground.
+    controller->RideSpeed = rideSpeed;
+    controller->OnSolidGround = !moving && !breaking;
   } else {
     ReportOnce("object '" + first.Name +
                "': a \"Player\" without a player controller cannot stand on platforms");
@@ -252,7 +295,7 @@ void CollisionSystem::HandleCollectibleContact(RectCollider& collider, GameObjec
   auto* item = BehaviorAs<Collectible>(second);
   auto* sprite = second.GetComponentAs<Sprite>();
   if (!item || !sprite || item->CurrState == Collectible::Collected || sprite->Alpha == 0.0f) return;
-  if (hud) hud->Collect();
+  Collect();
   sprite->SetAlpha(0.0f);
   item->CurrState = Collectible::Collected;
   EventManager::Instance().Dispatch(item->Effect);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/ISystem.h"
 #include "engine/Math.h"
@@ -13,8 +15,9 @@ class Engine;
 class GameObject;
 class GameObjectManager;
 class RectCollider;
+class SoundEvent;
 class SoundSystem;
-class UISystem;
+class HudState;
 
 // The box geometry of one player pair, world units (y up): centres, half-sizes, the separation
 // PlayerCentre - OtherCentre, and whether the player's box reaches or passes one of the other
@@ -29,21 +32,35 @@ struct BoxPair {
   bool ReachesY = false;
 };
 
-// Answers the player pairs that the object manager's collision pass posts: tests the two boxes
-// and, when they overlap, runs the response that the other object's archetype chooses. Platforms
+// The collision rules of play. Its pass posts a pair for the player and each other object that
+// has a behaviour and a collider; it answers the pairs: tests the two boxes and, when they
+// overlap, runs the response that the other object's archetype chooses. Platforms
 // push the cat out and carry it, the win block starts the win sequence, hazards hurt or kill,
 // collectibles are collected. Keeps no state between pairs.
 class CollisionSystem : public ISystem {
  public:
   static constexpr SystemType Type = CollisionSystemType;
 
-  explicit CollisionSystem(Engine& engine) : engine(engine) {}
+  explicit CollisionSystem(Engine& engine);
+  ~CollisionSystem() override;
 
   // Resolves the object manager, sound system and HUD; subscribes to collision events.
   void Init() override;
   void Update(float) override {}
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
+
+  // The player collision pass over a scene's list: every "Player" with a collider is paired with
+  // every other object that has a behaviour and a collider and another name; each pair is posted
+  // as a collision event. By index, re-reading the length: a response may add effect objects.
+  void CheckPlayerCollisions(const std::vector<GameObject*>& scene);
+  // Counts one collected item on the HUD and plays the collect jingle and the cat's reaction. The
+  // two sounds are drawn from the current "Player"'s sound lists on the first collect that finds
+  // them, then replayed on every later collect. Without a "Player", or with an empty list, that
+  // sound is not played (and drawn again next time); the item still counts.
+  void Collect();
+  std::unique_ptr<SoundEvent> CollectSound;  // null until drawn
+  std::unique_ptr<SoundEvent> ReactSound;    // null until drawn
 
   // The handler of collision events (type 3): rectangle pairs only.
   void OnCollision(CollisionEvent event);
@@ -78,7 +95,7 @@ class CollisionSystem : public ISystem {
   Engine& engine;
   GameObjectManager* manager = nullptr;  // non-owning; resolved in Init
   SoundSystem* sound = nullptr;          // non-owning; resolved in Init
-  UISystem* hud = nullptr;               // non-owning; resolved in Init
+  HudState* hud = nullptr;               // non-owning; resolved in Init
   std::set<std::string> reported;
 };
 

@@ -8,13 +8,13 @@
 #include "objects/EventManager.h"
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
 NIMB_REGISTER_COMPONENT(HealthComponent, "HealthComponent")
 
-HealthComponent::HealthComponent() : IComponent("Health"), Hud(Engine::Instance().Get<UISystem>()) {}
+HealthComponent::HealthComponent() : IComponent("Health"), Hud(Engine::Instance().Get<HudState>()) {}
 
 void HealthComponent::Update(float) {
   if (Keyboard::IsKeyTriggered(Keys::F9)) Invulnerable = !Invulnerable;

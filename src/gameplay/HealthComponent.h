@@ -8,7 +8,7 @@
 
 namespace Nimb {
 
-class UISystem;
+class HudState;
 
 // The player's hit points. Hazards take one away with TakeDamage, which plays a dying-cat sound
 // drawn once from the owner's "Death" list; F9 toggles invulnerability; every step the heads-up
@@ -36,7 +36,7 @@ class HealthComponent : public IComponent {
   std::int32_t CurrentHealth = 0;
   bool Invulnerable = false;
   std::unique_ptr<SoundEvent> DeathSound;  // made at the first damage
-  UISystem* Hud = nullptr;                 // non-owning; resolved at construction
+  HudState* Hud = nullptr;                 // non-owning; resolved at construction
 
  private:
   bool deathSoundPrepared = false;

@@ -1,5 +1,6 @@
 #include "gameplay/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -13,7 +14,7 @@
 #include "objects/EventManager.h"
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
-#include "scenes/GameObjectManager.h"
+#include "scenes/SceneRequests.h"
 #include "objects/Transform.h"
 #include "rendering/Anim.h"
 
@@ -26,12 +27,14 @@ constexpr float FrameTime = 0.2f;          // seconds per frame of every cat ani
 constexpr float RespawnDistance = 100.0f;  // world units from the last ground
 constexpr float HurtHopSpeed = 15.0f;      // vertical velocity given by a hit
 constexpr int IdlePoseChoices = 10;        // rand() modulo this picks the idle pose
+constexpr std::int32_t NoPress = 1 << 20;  // a step count longer than any setting: no press to use
 
 // Editor step buttons.
 constexpr float SpeedStep = 1.0f;
 constexpr float JumpStep = 0.2f;
 constexpr float GravityStep = 0.1f;
 constexpr float MaxVelocityStep = 50.0f;
+constexpr float JumpCutStep = 0.05f;
 
 enum MissingBits : unsigned {
   NoPhysics = 1u << 0,
@@ -66,7 +69,7 @@ void Play(const std::unique_ptr<SoundEvent>& sound) {
 }  // namespace
 
 PlayerController::PlayerController()
-    : Behavior("Player Controller"), Objects(Engine::Instance().Get<GameObjectManager>()) {}
+    : Behavior("Player Controller"), Scenes(Engine::Instance().Get<SceneRequests>()) {}
 
 void PlayerController::ReportMissing(unsigned bit, const char* what) {
   if (reported & bit) return;
@@ -121,10 +124,14 @@ void PlayerController::OnInit() {
 void PlayerController::PlaceAtLastGround() {
   auto* transform = Owner->GetComponentAs<Transform>();
   if (!transform) return;
-  const auto* physics = Owner->GetComponentAs<Physics>();
-  // Without Physics the cat cannot have moved since its last step; its position stands in.
-  const float previousX = physics ? physics->PrevTranslation.x : transform->Translation.x;
-  LastGroundedPosition.x += previousX > LastGroundedPosition.x ? -RespawnDistance : RespawnDistance;
+  if (HasSafeGround) {
+    LastGroundedPosition = SafeGround;
+  } else {
+    const auto* physics = Owner->GetComponentAs<Physics>();
+    // Without Physics the cat cannot have moved since its last step; its position stands in.
+    const float previousX = physics ? physics->PrevTranslation.x : transform->Translation.x;
+    LastGroundedPosition.x += previousX > LastGroundedPosition.x ? -RespawnDistance : RespawnDistance;
+  }
   transform->Translation = LastGroundedPosition;
   transform->IsDirty = true;
 }
@@ -136,73 +143,104 @@ void PlayerController::StopFalling() {
   physics->Velocity.y = 0.0f;
 }
 
-void PlayerController::OnUpdate(float) {
-  if (Keyboard::IsKeyTriggered(Keys::F8)) FreeMove = !FreeMove;
-  if (!Owner) return;
-  auto* transform = Owner->GetComponentAs<Transform>();
-  auto* physics = Owner->GetComponentAs<Physics>();
-  // A cat without Transform or Physics cannot move; its states still run their course.
-  if (!transform) ReportMissing(NoTransform, "the player has no \"Transform\"; the cat cannot move");
-  if (!physics) ReportMissing(NoPhysics, "the player has no \"Physics\"; the cat cannot move");
+PlayerController::StepKeys PlayerController::ReadKeys() {
+  using K = Keyboard;
+  StepKeys keys{};
+  keys.LeftHeld = K::IsKeyDown(Keys::A) || K::IsKeyDown(Keys::Left);
+  keys.RightHeld = K::IsKeyDown(Keys::D) || K::IsKeyDown(Keys::Right);
+  keys.LeftPressed = K::IsKeyTriggered(Keys::A) || K::IsKeyTriggered(Keys::Left);
+  keys.RightPressed = K::IsKeyTriggered(Keys::D) || K::IsKeyTriggered(Keys::Right);
+  keys.AcrossReleased = K::IsKeyReleased(Keys::A) || K::IsKeyReleased(Keys::D) ||
+                        K::IsKeyReleased(Keys::Left) || K::IsKeyReleased(Keys::Right);
+  keys.UpHeld = K::IsKeyDown(Keys::W) || K::IsKeyDown(Keys::Space) || K::IsKeyDown(Keys::Up);
+  keys.UpPressed =
+      K::IsKeyTriggered(Keys::W) || K::IsKeyTriggered(Keys::Space) || K::IsKeyTriggered(Keys::Up);
+  keys.UpReleased = !keys.UpHeld && (K::IsKeyReleased(Keys::W) || K::IsKeyReleased(Keys::Space) ||
+                                     K::IsKeyReleased(Keys::Up));
+  keys.DownHeld = K::IsKeyDown(Keys::S) || K::IsKeyDown(Keys::Down);
+  return keys;
+}
 
-  if (OnPlatform && transform) LastGroundedPosition = transform->Translation;
-  const Vec2 pv = physics ? physics->Velocity : Vec2{0.0f, 0.0f};
-  Vec2 v = pv;
+void PlayerController::MoveAcross(Vec2& v, const StepKeys& keys) const {
+  const float speed = FreeMove ? JumpForce : MoveSpeed;
+  if (keys.LeftHeld) v.x = -speed;
+  if (keys.RightHeld) v.x = speed;
+  if (keys.LeftHeld && keys.RightHeld) v.x = 0.0f;
+  if (keys.AcrossReleased) v.x = 0.0f;
+  // Standing with no direction key, the cat goes only where its ground carries it: whatever speed
+  // a ride or a jump gave it ends on the ground.
+  if (!FreeMove && OnPlatform && !keys.LeftHeld && !keys.RightHeld) v.x = RideSpeed;
+}
 
-  if (!IsHurt && CurrState != Dying && CurrState != Respawning) {
-    const bool aHeld = Keyboard::IsKeyDown(Keys::A);
-    const bool dHeld = Keyboard::IsKeyDown(Keys::D);
-    const bool aPressed = Keyboard::IsKeyTriggered(Keys::A);
-    const bool dPressed = Keyboard::IsKeyTriggered(Keys::D);
-    const float speed = FreeMove ? JumpForce : MoveSpeed;
-    if (aHeld) v.x = -speed;
-    if (dHeld) v.x = speed;
-    if (aHeld && dHeld) v.x = 0.0f;
-    if (Keyboard::IsKeyReleased(Keys::A) || Keyboard::IsKeyReleased(Keys::D)) v.x = 0.0f;
+void PlayerController::Face(Transform* transform, const StepKeys& keys, Vec2 pv) const {
+  // A positive x scale looks right.
+  const float sx = transform ? transform->Scale.x : 0.0f;
+  const bool faceRight =
+      (keys.RightPressed && sx < 0.0f) || (!keys.RightPressed && sx < 0.0f && pv.x > 0.0f && keys.RightHeld);
+  const bool faceLeft = !faceRight && ((keys.LeftPressed && sx > 0.0f) ||
+                                       (!keys.LeftPressed && sx > 0.0f && pv.x < 0.0f && keys.LeftHeld));
+  if (faceRight || faceLeft) {
+    transform->Scale.x = -transform->Scale.x;
+    transform->IsDirty = true;
+  }
+}
 
-    // Facing: a positive x scale looks right.
-    const float sx = transform ? transform->Scale.x : 0.0f;
-    const bool faceRight = (dPressed && sx < 0.0f) || (!dPressed && sx < 0.0f && pv.x > 0.0f && dHeld);
-    const bool faceLeft =
-        !faceRight && ((aPressed && sx > 0.0f) || (!aPressed && sx > 0.0f && pv.x < 0.0f && aHeld));
-    if (faceRight || faceLeft) {
-      transform->Scale.x = -transform->Scale.x;
-      transform->IsDirty = true;
-    }
-
-    const bool upHeld = Keyboard::IsKeyDown(Keys::W) || Keyboard::IsKeyDown(Keys::Space);
-    if (!FreeMove) {
-      if (upHeld && OnPlatform) v.y = JumpForce;
-    } else if (upHeld) {
+void PlayerController::MoveVertically(Vec2& v, const StepKeys& keys, Vec2 pv) {
+  if (FreeMove) {
+    if (keys.UpHeld) {
       v.y = JumpForce;
       OnPlatform = false;
-    } else if (Keyboard::IsKeyDown(Keys::S)) {
+    } else if (keys.DownHeld) {
       v.y = -JumpForce;
       OnPlatform = false;
     } else {
       v.y = 0.0f;
     }
-
-    if (pv.y != 0.0f) {
-      OnPlatform = false;
-      NextState = InTheAir;
-    }
-    if (pv.x != 0.0f && OnPlatform && (aHeld || dHeld)) {
-      if (CurrState == InTheAir) Play(LandSound);
-      NextState = Running;
-    } else if (pv.y == 0.0f && OnPlatform) {
-      if (CurrState == InTheAir) Play(LandSound);
-      NextState = CurrState == Idle ? Idle : Landing;
-    }
+    return;
   }
+  airSteps = OnPlatform ? 0 : std::min(airSteps + 1, NoPress);
+  if (OnPlatform && pv.y == 0.0f) jumpedSinceGround = false;
+  pressAge = keys.UpPressed ? 0 : std::min(pressAge + 1, NoPress);
 
-  if (!FreeMove && physics) {
-    if (GravityActive)
-      physics->Acceleration = {0.0f, -GravityForce};
-    else
-      StopFalling();
+  const bool freshPress = pressAge <= JumpBufferSteps;
+  const bool wanted = freshPress || (!JumpOnPress && keys.UpHeld);
+  const bool coyote = !OnPlatform && airSteps <= CoyoteSteps && !jumpedSinceGround;
+  if (wanted && (OnPlatform || coyote)) {
+    v.y = JumpForce;
+    pressAge = NoPress;
+    jumpedSinceGround = rising = true;
+    // A jump after the fall has begun starts no new state: the cat is in the air already.
+    if (coyote && CurrState == InTheAir) Play(JumpSound);
+  } else if (rising && keys.UpReleased && v.y > 0.0f) {
+    v.y *= JumpCutScale;
+    rising = false;
   }
+  if (v.y <= 0.0f) rising = false;
+}
 
+void PlayerController::RequestStates(const StepKeys& keys, Vec2 pv) {
+  if (pv.y != 0.0f) {
+    OnPlatform = false;
+    NextState = InTheAir;
+  }
+  if (pv.x != 0.0f && OnPlatform && (keys.LeftHeld || keys.RightHeld)) {
+    if (CurrState == InTheAir) Play(LandSound);
+    NextState = Running;
+  } else if (pv.y == 0.0f && OnPlatform) {
+    if (CurrState == InTheAir) Play(LandSound);
+    NextState = CurrState == Idle ? Idle : Landing;
+  }
+}
+
+void PlayerController::ApplyGravity(Physics* physics) {
+  if (FreeMove || !physics) return;
+  if (GravityActive)
+    physics->Acceleration = {0.0f, -GravityForce};
+  else
+    StopFalling();
+}
+
+void PlayerController::LimitSpeed(Vec2& v) {
   if (MaxVelocity > 0.0f) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
     if (length >= MaxVelocity) v = v * (MaxVelocity / length);
@@ -211,7 +249,9 @@ void PlayerController::OnUpdate(float) {
     ReportMissing(NoSpeed, "\"MaxVelocity\" is 0 or below; the cat cannot move");
     v = {0.0f, 0.0f};
   }
+}
 
+void PlayerController::FinishStates(Vec2& v) {
   // A cat without Anim skips its animations: each one counts as finished at once.
   const auto* anim = Owner->GetComponentAs<Anim>();
   const bool done = !anim || anim->IsDone;
@@ -227,43 +267,96 @@ void PlayerController::OnUpdate(float) {
       v = {0.0f, 0.0f};
       break;
     case Dying:
-      if (done && Objects) Objects->ChangeScene("Lose_Scene");
+      if (done && Scenes) Scenes->ChangeScene("Lose_Scene");
       v = {0.0f, 0.0f};
       break;
     default:
       break;
   }
+}
+
+void PlayerController::OnUpdate(float) {
+  if (Keyboard::IsKeyTriggered(Keys::F8)) FreeMove = !FreeMove;
+  if (!Owner) return;
+  auto* transform = Owner->GetComponentAs<Transform>();
+  auto* physics = Owner->GetComponentAs<Physics>();
+  // A cat without Transform or Physics cannot move; its states still run their course.
+  if (!transform) ReportMissing(NoTransform, "the player has no \"Transform\"; the cat cannot move");
+  if (!physics) ReportMissing(NoPhysics, "the player has no \"Physics\"; the cat cannot move");
+
+  const Vec2 pv = physics ? physics->Velocity : Vec2{0.0f, 0.0f};
+  if (OnPlatform && transform) {
+    LastGroundedPosition = transform->Translation;
+    if (OnSolidGround && pv.y == 0.0f) {
+      SafeGround = transform->Translation;
+      HasSafeGround = true;
+    }
+  }
+  Vec2 v = pv;
+
+  if (!IsHurt && CurrState != Dying && CurrState != Respawning) {
+    const StepKeys keys = ReadKeys();
+    MoveAcross(v, keys);
+    Face(transform, keys, pv);
+    MoveVertically(v, keys, pv);
+    RequestStates(keys, pv);
+  }
+  ApplyGravity(physics);
+  LimitSpeed(v);
+  FinishStates(v);
   if (physics) physics->Velocity = v;
 }
 
 const FieldTable* PlayerController::Fields() {
-  static const FieldTable table = FieldsOf<PlayerController>("PlayerController")
-                                      .Add("MoveSpeed", &PlayerController::MoveSpeed)
-                                      .Panel("Move Speed")
-                                      .StepRow(SpeedStep, "+Speed", "-Speed")
-                                      .Add("JumpForce", &PlayerController::JumpForce)
-                                      .Panel("Jump Force")
-                                      .StepRow(JumpStep, "+Jump", "-Jump")
-                                      .Add("GravityForce", &PlayerController::GravityForce)
-                                      .Panel("Gravity Force")
-                                      .StepRow(GravityStep, "+Gravity", "-Gravity")
-                                      .Add("GravityActive", &PlayerController::GravityActive)
-                                      .NotRead()
-                                      .Panel("Gravity Active")
-                                      .Add("OnPlatform", &PlayerController::OnPlatform)
-                                      .ReadAs("IsGrounded")
-                                      .Panel("Is Grounded")
-                                      .Add("MaxVelocity", &PlayerController::MaxVelocity)
-                                      .Panel("Max Velocity")
-                                      .StepRow(MaxVelocityStep, "+MaxVel", "-MaxVel")
-                                      .Add("CurrState", &PlayerController::CurrState)
-                                      .NotCloned()
-                                      .Add("NextState", &PlayerController::NextState)
-                                      .NotCloned()
-                                      .Add("FreeMove", &PlayerController::FreeMove)
-                                      .NotInFiles()
-                                      .PanelOrder({"MoveSpeed", "JumpForce", "GravityForce", "MaxVelocity",
-                                                   "GravityActive", "OnPlatform"});
+  static const FieldTable table =
+      FieldsOf<PlayerController>("PlayerController")
+          .Add("MoveSpeed", &PlayerController::MoveSpeed)
+          .Panel("Move Speed")
+          .StepRow(SpeedStep, "+Speed", "-Speed")
+          .Add("JumpForce", &PlayerController::JumpForce)
+          .Panel("Jump Force")
+          .StepRow(JumpStep, "+Jump", "-Jump")
+          .Add("GravityForce", &PlayerController::GravityForce)
+          .Panel("Gravity Force")
+          .StepRow(GravityStep, "+Gravity", "-Gravity")
+          .Add("GravityActive", &PlayerController::GravityActive)
+          .NotRead()
+          .Panel("Gravity Active")
+          .Add("OnPlatform", &PlayerController::OnPlatform)
+          .ReadAs("IsGrounded")
+          .Panel("Is Grounded")
+          .Add("MaxVelocity", &PlayerController::MaxVelocity)
+          .Panel("Max Velocity")
+          .StepRow(MaxVelocityStep, "+MaxVel", "-MaxVel")
+          .Add("CurrState", &PlayerController::CurrState)
+          .NotCloned()
+          .Add("NextState", &PlayerController::NextState)
+          .NotCloned()
+          // The forgiving settings are written only when set, so that
+          // a cat saved without them keeps the form it had.
+          .Add("CoyoteSteps", &PlayerController::CoyoteSteps)
+          .WrittenIf([](const PlayerController& c) { return c.CoyoteSteps != 0; })
+          .Panel("Coyote Steps")
+          .Add("JumpBufferSteps", &PlayerController::JumpBufferSteps)
+          .WrittenIf([](const PlayerController& c) { return c.JumpBufferSteps != 0; })
+          .Panel("Jump Buffer Steps")
+          .Add("JumpCutScale", &PlayerController::JumpCutScale)
+          .WrittenIf([](const PlayerController& c) { return c.JumpCutScale != 1.0f; })
+          .Panel("Jump Cut Scale")
+          .StepRow(JumpCutStep, "+Cut", "-Cut")
+          .Add("JumpOnPress", &PlayerController::JumpOnPress)
+          .WrittenIf([](const PlayerController& c) { return c.JumpOnPress; })
+          .Panel("Jump On Press")
+          .Add("FreeMove", &PlayerController::FreeMove)
+          .NotInFiles()
+          .Add("RideSpeed", &PlayerController::RideSpeed)
+          .NotInFiles()
+          .NotCloned()
+          .Add("OnSolidGround", &PlayerController::OnSolidGround)
+          .NotInFiles()
+          .NotCloned()
+          .PanelOrder({"MoveSpeed", "JumpForce", "GravityForce", "MaxVelocity", "GravityActive", "OnPlatform",
+                       "CoyoteSteps", "JumpBufferSteps", "JumpCutScale", "JumpOnPress"});
   return &table;
 }
 

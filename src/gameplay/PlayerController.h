@@ -9,14 +9,17 @@
 
 namespace Nimb {
 
-class GameObjectManager;
+class SceneRequests;
 class Physics;
 class SoundEffectRegistry;
+class Transform;
 
-// The cat. Each step turns A, D, W, space (and S in free movement) into the velocity of the
-// owner's Physics, applies gravity, limits the speed and picks the next of eight states, whose
-// entries start the cat's animations and play the jump and landing sounds. The collision
-// responses set OnPlatform on landing and request the hurt (4) and dying (6) states.
+// The cat. Each step turns A, D, W, space (or the arrow keys; S or down in free movement) into the
+// velocity of the owner's Physics, applies gravity, limits the speed and picks the next of eight
+// states, whose entries start the cat's animations and play the jump and landing sounds. The
+// collision responses set OnPlatform, RideSpeed and OnSolidGround on landing and request the hurt
+// (4) and dying (6) states. The forgiving settings (coyote steps, jump buffer, jump cut, jump on
+// press) are off by default: a controller without them moves exactly as the plain rules say.
 class PlayerController : public Behavior {
  public:
   static constexpr BehaviorType BehaviorId = PlayerControllerBehavior;
@@ -37,8 +40,10 @@ class PlayerController : public Behavior {
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
   // Read: "MoveSpeed", "JumpForce", "GravityForce", "IsGrounded" (into OnPlatform),
-  // "MaxVelocity", "CurrState", "NextState". Written: "MoveSpeed", "JumpForce", "GravityForce",
-  // "GravityActive", "OnPlatform", "MaxVelocity", "CurrState", "NextState" (never "IsGrounded").
+  // "MaxVelocity", "CurrState", "NextState", "CoyoteSteps", "JumpBufferSteps", "JumpCutScale",
+  // "JumpOnPress". Written: "MoveSpeed", "JumpForce", "GravityForce", "GravityActive",
+  // "OnPlatform", "MaxVelocity", "CurrState", "NextState" (never "IsGrounded"), then the four
+  // forgiving settings.
   const FieldTable* Fields() override;
   // The settings and flags; a clone starts over at state -1 without sound events.
   IComponent* Clone() override;
@@ -61,20 +66,54 @@ class PlayerController : public Behavior {
   float MaxVelocity = 1000.0f;            // the longest velocity vector allowed
   bool IsHurt = false;                    // set by a hazard; input is ignored until the respawn begins
   Vec2 LastGroundedPosition{0.0f, 0.0f};  // the Translation in the latest step on the ground
+  // Horizontal speed the ground under the cat carries it at, set by every landing: a moving
+  // platform's, 0 on anything else. With no direction key held a standing cat moves at it, so the
+  // ride ends on the first landing elsewhere.
+  float RideSpeed = 0.0f;
+  bool OnSolidGround = false;   // the latest landing was on ground that neither moves nor breaks
+  Vec2 SafeGround{0.0f, 0.0f};  // the Translation in the latest step standing on solid ground
+  bool HasSafeGround = false;   // SafeGround has been set; a respawn goes there
+  // Forgiving movement. Steps are update steps (10 ms).
+  std::int32_t CoyoteSteps = 0;           // steps after leaving the ground in which a jump still starts
+  std::int32_t JumpBufferSteps = 0;       // a jump pressed this many steps before it can start still starts
+  float JumpCutScale = 1.0f;              // share of the upward speed kept when the jump key is let go early
+  bool JumpOnPress = false;               // only a new press jumps: a held key does not jump again on landing
   std::unique_ptr<SoundEvent> JumpSound;  // made at the first state entry
   std::unique_ptr<SoundEvent> LandSound;
   SoundEffectRegistry* SoundRegistry = nullptr;  // non-owning: the owner's, cached at first entry
-  GameObjectManager* Objects = nullptr;          // non-owning; resolved at construction
+  SceneRequests* Scenes = nullptr;               // non-owning; resolved at construction
 
  private:
-  // Respawn placement: 100 units from the last ground, away from the direction of travel.
+  // The keys of one step, arrows beside letters.
+  struct StepKeys {
+    bool LeftHeld, RightHeld, LeftPressed, RightPressed, AcrossReleased;
+    bool UpHeld, UpPressed, UpReleased, DownHeld;
+  };
+  static StepKeys ReadKeys();
+  // v.x from the direction keys, or the ride with none held on the ground.
+  void MoveAcross(Vec2& v, const StepKeys& keys) const;
+  // Turns the cat towards the direction pressed or held; pv is the velocity at the step's start.
+  void Face(Transform* transform, const StepKeys& keys, Vec2 pv) const;
+  // Jumps (with coyote steps, buffer and cut) in normal movement; flies in free movement.
+  void MoveVertically(Vec2& v, const StepKeys& keys, Vec2 pv);
+  void RequestStates(const StepKeys& keys, Vec2 pv);
+  void ApplyGravity(Physics* physics);
+  void LimitSpeed(Vec2& v);
+  // The ends of the hurt, respawning, landing and dying states.
+  void FinishStates(Vec2& v);
+  // Respawn placement: on the last solid ground the cat stood on; before there is one, 100 units
+  // from the last ground, away from the direction of travel.
   void PlaceAtLastGround();
   void PrepareSounds();
   // One line on standard error the first time a sibling the cat needs is missing.
   void ReportMissing(unsigned bit, const char* what);
 
   bool soundsPrepared = false;
-  unsigned reported = 0;  // bits of ReportMissing messages already written
+  std::int32_t airSteps = 0;       // steps since the latest step that began on the ground
+  std::int32_t pressAge = 0;       // steps since the jump key was pressed; NoPress once a jump used it
+  bool jumpedSinceGround = false;  // a jump started since the cat last stood
+  bool rising = false;             // in a jump that the released key may still cut
+  unsigned reported = 0;           // bits of ReportMissing messages already written
 };
 
 }  // namespace Nimb

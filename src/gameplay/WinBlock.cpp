@@ -6,7 +6,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
-#include "scenes/GameObjectManager.h"
+#include "scenes/SceneRequests.h"
 
 namespace Nimb {
 
@@ -16,18 +16,18 @@ namespace {
 constexpr const char* FallbackScene = "MainMenu";
 }  // namespace
 
-WinBlock::WinBlock() : Behavior("Win Block"), Objects(Engine::Instance().Get<GameObjectManager>()) {}
+WinBlock::WinBlock() : Behavior("Win Block"), Scenes(Engine::Instance().Get<SceneRequests>()) {}
 
 void WinBlock::OnUpdate(float) {
-  if (CurrState == Leaving && Objects) {
+  if (CurrState == Leaving && Scenes) {
     if (!NextScene.empty()) {
-      Objects->ChangeScene(NextScene);
+      Scenes->ChangeScene(NextScene);
     } else {
       if (!reportedEmpty)
         DataError("object '" + (Owner ? Owner->Name : std::string()) +
                   "': the win block's \"NextScene\" is empty; going to \"MainMenu\"");
       reportedEmpty = true;
-      Objects->ChangeScene(FallbackScene);
+      Scenes->ChangeScene(FallbackScene);
     }
   }
   const auto* timer = Owner ? Owner->GetComponentAs<Timer>() : nullptr;

@@ -6,7 +6,7 @@
 
 namespace Nimb {
 
-class GameObjectManager;
+class SceneRequests;
 
 // The level's goal. Its contact starts the win sequence and gives it a Timer; once the timer has
 // run out the block leaves for NextScene (state 1), or for "MainMenu" when it names none.
@@ -29,8 +29,8 @@ class WinBlock : public Behavior {
   // In state 1, changes the scene; a finished Timer requests state 1.
   void OnUpdate(float dt) override;
 
-  std::string NextScene;                 // where a won level leads
-  GameObjectManager* Objects = nullptr;  // non-owning; resolved at construction
+  std::string NextScene;            // where a won level leads
+  SceneRequests* Scenes = nullptr;  // non-owning; resolved at construction
 
  private:
   bool reportedEmpty = false;

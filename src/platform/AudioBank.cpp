@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include "platform/AudioSound.h"
+#include "platform/DataFolders.h"
 #include "platform/JsonFile.h"
 #include "platform/RegularFile.h"
 
@@ -89,7 +90,7 @@ bool ReadEvent(const rapidjson::Value& value, EventDefinition& event, std::strin
 Result ReadBankFile(const std::string& path, BankDefinition& bank, std::string& detail) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
+  if (!fs::exists(DataFolders::ForReading(path), ec)) {
     detail = path + ": no such file";
     return ErrFileNotFound;
   }
@@ -142,11 +143,11 @@ Result ReadBankFile(const std::string& path, BankDefinition& bank, std::string& 
         return bad("event " + std::to_string(i) + " repeats \"" + event.Path + "\"");
       event.File = (folder / event.File).string();
       SoundFileInfo info;
-      if (!fs::exists(event.File, ec)) {
+      if (!fs::exists(DataFolders::ForReading(event.File), ec)) {
         detail = path + ": event \"" + event.Path + "\": sound file " + event.File + " does not exist";
         return ErrFileNotFound;
       }
-      if (!fs::is_regular_file(event.File, ec)) {
+      if (!fs::is_regular_file(DataFolders::ForReading(event.File), ec)) {
         detail = path + ": event \"" + event.Path + "\": sound file " + event.File + ": not a regular file";
         return ErrFileUnreadable;
       }

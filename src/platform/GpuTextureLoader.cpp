@@ -12,6 +12,10 @@
 
 namespace Nimb {
 
+namespace {
+constexpr int DecodedChannels = 4;  // RGBA, whatever the file holds
+}  // namespace
+
 bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& picture, std::string& reason) {
   std::string bytes, whyNot;
   if (!ReadRegularFile(path, bytes, whyNot)) {
@@ -41,7 +45,20 @@ bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& pic
              " pixels is larger than " + std::to_string(MaxPictureSide) + " pixels per side; not loaded";
     return false;
   }
-  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+  // Counted at the file's depth: the decoder holds a 16-bit or HDR picture whole at that depth
+  // before narrowing it to the 8 bits it returns.
+  const int channelBytes = stbi_is_hdr_from_memory(data, length)      ? 4
+                           : stbi_is_16_bit_from_memory(data, length) ? 2
+                                                                      : 1;
+  const long long decodedBytes = static_cast<long long>(width) * height * DecodedChannels * channelBytes;
+  if (decodedBytes > MaxDecodedPictureBytes) {
+    reason = path + ": " + std::to_string(width) + " x " + std::to_string(height) + " pixels of " +
+             std::to_string(channelBytes * 8) + " bits a channel take " +
+             std::to_string((decodedBytes + (1 << 20) - 1) >> 20) + " MiB decoded, more than the " +
+             std::to_string(MaxDecodedPictureBytes >> 20) + " MiB a picture may take; not loaded";
+    return false;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, DecodedChannels);
   bytes = std::string();  // the file's bytes are not needed beside the decoded picture
   if (!pixels) {
     reason = path + ": " + decoderSays("the picture data is damaged or cut short");
@@ -58,8 +75,10 @@ bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& pic
     else
       fitWidth = std::max(1, static_cast<int>(static_cast<long long>(width) * maxSize / height));
     std::unique_ptr<std::uint8_t[], void (*)(void*)> fitted(
-        static_cast<std::uint8_t*>(std::malloc(static_cast<size_t>(fitWidth) * fitHeight * 4)), &std::free);
-    if (!fitted || !stbir_resize_uint8(pixels, width, height, 0, fitted.get(), fitWidth, fitHeight, 0, 4)) {
+        static_cast<std::uint8_t*>(std::malloc(static_cast<size_t>(fitWidth) * fitHeight * DecodedChannels)),
+        &std::free);
+    if (!fitted || !stbir_resize_uint8(pixels, width, height, 0, fitted.get(), fitWidth, fitHeight, 0,
+                                       DecodedChannels)) {
       picture = DecodedPicture{};
       reason = path + ": cannot be scaled down to " + std::to_string(maxSize) + " pixels";
       return false;

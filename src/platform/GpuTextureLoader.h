@@ -25,9 +25,17 @@ struct DecodedPicture {
 // decoding (one of 8192 x 8192 takes 256 MB decoded).
 inline constexpr int MaxPictureSide = 8192;
 
-// Decodes the file. A picture wider or taller than maxSize pixels is scaled down, keeping its
-// aspect ratio, until it fits. False with the reason, naming the file, when it cannot be read or
-// decoded or is larger than MaxPictureSide on a side.
+// The most a picture may take decoded, bytes: width x height x 4 channels (every picture is
+// decoded to RGBA) x the bytes of one channel in the file, 1, or 2 for 16-bit pictures (the
+// decoder holds them at full depth before narrowing them to 8 bits) and 4 for HDR ones. 16 M
+// pixels of 8-bit RGBA, 4096 x 4096, nearly four times the largest picture the game ships; the
+// decoder needs about twice this while it works. Checked from the header, before decoding.
+inline constexpr long long MaxDecodedPictureBytes = 64LL << 20;
+
+// Decodes the file to 8 bits a channel (16-bit pictures too). A picture wider or taller than
+// maxSize pixels is scaled down, keeping its aspect ratio, until it fits. False with the reason,
+// naming the file, when it cannot be read or decoded, is larger than MaxPictureSide on a side or
+// would take more than MaxDecodedPictureBytes decoded.
 bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& picture, std::string& reason);
 
 // Decodes the file and creates a shader-readable texture and its view from it. Returns 0 on

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <initializer_list>
+#include <string>
 
 namespace Nimb {
 
@@ -21,12 +22,27 @@ void InstallProcessSignalHandlers() {
   action.sa_flags = SA_RESTART;  // reads and writes under way carry on
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 int TakeStopSignal() {
   const int signal = stopSignal;
   stopSignal = 0;
   return signal;
+}
+
+std::string StopSignalName(int signal) {
+  switch (signal) {
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGINT:
+      return "SIGINT";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      break;
+  }
+  return "signal " + std::to_string(signal);
 }
 
 }  // namespace Nimb

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Window.h"
+#include "objects/GameObject.h"
 #include "platform/PlatformSettings.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/ShaderConstants.h"
@@ -216,6 +217,10 @@ void Graphics::Update(float) {
   if (!context) return;
   context->VSSetConstantBuffers(0, constantBuffer);
   context->RSSetState(rasterizerState);
+}
+
+void Graphics::DrawObjects(const std::vector<GameObject*>& objects) {
+  for (GameObject* object : objects) object->Draw(*this);
 }
 
 void Graphics::Draw() {

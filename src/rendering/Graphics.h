@@ -12,6 +12,7 @@
 
 namespace Nimb {
 
+class GameObject;
 struct SpriteDrawData;
 
 // One compiled vertex/pixel program pair and the input layout built against its vertex program.
@@ -64,6 +65,8 @@ class Graphics : public ISystem {
   void Draw() override;
   std::int32_t GetType() override { return Type; }
 
+  // Draws the objects in the order given (each object's components draw themselves).
+  void DrawObjects(const std::vector<GameObject*>& objects);
   // Sets the constants from the record and draws one quad (gathered into the current batch; a
   // quad of alpha 0, which changes no colour, is not sent); with DebugDraw also its outline.
   void DrawSprite(SpriteDrawData& data);

@@ -1,12 +1,17 @@
 #include "rendering/ResourceManager.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
 #include "engine/JsonRead.h"
+#include "platform/JsonFile.h"
+#include "platform/RegularFile.h"
 #include "rendering/Graphics.h"
 #include "rendering/SpriteSource.h"
 
@@ -94,11 +99,63 @@ std::shared_ptr<SpriteSource> ResourceManager::ReadEntry(const std::string& name
   return source;
 }
 
-void ResourceManager::AddSpriteSource(std::shared_ptr<SpriteSource> source) {
+bool ResourceManager::AddSpriteSource(std::shared_ptr<SpriteSource> source) {
   FinishPreload();
-  if (!source) return;
-  const std::string key = source->SourceName;
-  sources.emplace(key, std::move(source));
+  if (!source) return false;
+  std::shared_ptr<SpriteSource>& entry = sources[source->SourceName];
+  if (entry) return false;
+  entry = std::move(source);
+  return true;
+}
+
+bool ResourceManager::SaveSpriteSource(std::shared_ptr<SpriteSource> source, std::string& whyNot) {
+  FinishPreload();
+  if (!source) return false;
+  const std::string& name = source->SourceName;
+  const std::string exists = "a sprite source named '" + name + "' exists already";
+  if (const auto found = sources.find(name); found != sources.end() && found->second) {
+    whyNot = exists;
+    return false;
+  }
+  rapidjson::Document document;
+  std::string text;
+  if (ReadRegularFile(SharedResourcesPath, text, whyNot)) {
+    if (!ParseJsonText(text, document, whyNot)) {
+      whyNot = std::string(SharedResourcesPath) + " " + whyNot + "; it was not changed";
+      return false;
+    }
+  } else if (std::error_code error; !std::filesystem::exists(SharedResourcesPath, error) && !error) {
+    document.SetObject();  // the first source of a new game
+    document.AddMember("SharedResources", rapidjson::Value(rapidjson::kObjectType), document.GetAllocator());
+  } else {
+    whyNot = std::string(SharedResourcesPath) + " " + whyNot + "; it was not changed";
+    return false;
+  }
+  // The table is the root's first member, whatever its name, as reading takes it.
+  if (!document.IsObject() || document.MemberCount() == 0 || !document.MemberBegin()->value.IsObject()) {
+    whyNot = std::string(SharedResourcesPath) + " holds no table of sprite sources; it was not changed";
+    return false;
+  }
+  rapidjson::Value& table = document.MemberBegin()->value;
+  if (table.HasMember(rapidjson::StringRef(name.data(), name.size()))) {
+    whyNot = exists;
+    return false;
+  }
+  auto& allocator = document.GetAllocator();
+  rapidjson::Value entry(rapidjson::kObjectType);
+  entry.AddMember("SourceName", rapidjson::Value(name.c_str(), allocator), allocator);
+  entry.AddMember("Cols", source->Cols, allocator);
+  entry.AddMember("Rows", source->Rows, allocator);
+  entry.AddMember("Texture", rapidjson::Value(source->Texture.c_str(), allocator), allocator);
+  table.AddMember(rapidjson::Value(name.c_str(), allocator), entry, allocator);
+  rapidjson::StringBuffer written;
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(written);
+  writer.SetIndent('\t', 1);
+  document.Accept(writer);
+  if (!WriteFileReplacing(SharedResourcesPath, std::string(written.GetString()) + "\n", &whyNot))
+    return false;
+  AddSpriteSource(std::move(source));
+  return true;
 }
 
 }  // namespace Nimb

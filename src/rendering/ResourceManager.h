@@ -43,9 +43,17 @@ class ResourceManager : public ISystem {
   // its picture is decoded on a worker while the caller goes on. The worker is joined, and the
   // texture made, before the cache is used again (any call here, or the next update step).
   void PreloadSpriteSource(const std::string& name);
-  // Caches the source under its SourceName; a name already cached keeps its entry and the new
-  // source is dropped. Null is ignored.
-  void AddSpriteSource(std::shared_ptr<SpriteSource> source);
+  // Caches the source under its SourceName; a name that already has a source keeps it and the
+  // new source is dropped (false). A name the file was asked for and does not list takes the new
+  // source. Null is ignored (false).
+  bool AddSpriteSource(std::shared_ptr<SpriteSource> source);
+  // Adds the source to the shared-resources file ("SourceName", "Cols", "Rows", "Texture" under
+  // its name in the file's table) and caches it, so that it is there at the next start. The file
+  // is replaced in one piece (a missing one is made) and keeps every other member as it was. False,
+  // with the file and the cache unchanged and the reason in `whyNot`, when the name has a source
+  // already ("a sprite source named 'Cat' exists already"), the file cannot be read or is not a
+  // table of sprite sources, or it cannot be written.
+  bool SaveSpriteSource(std::shared_ptr<SpriteSource> source, std::string& whyNot);
 
   // How often the shared-resources file has been read (each cache miss reads it once).
   std::int32_t FileReads = 0;

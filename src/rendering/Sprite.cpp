@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
 #include "objects/GameObject.h"
@@ -15,7 +15,7 @@
 #include "rendering/QuadMeshCache.h"
 #include "rendering/ResourceManager.h"
 #include "rendering/SpriteSource.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -35,7 +35,7 @@ Sprite::Sprite()
     : IComponent("Sprite"),
       CameraSystem(Engine::Instance().Get<Camera>()),
       Resources(Engine::Instance().Get<ResourceManager>()),
-      Hud(Engine::Instance().Get<UISystem>()) {}
+      Hud(Engine::Instance().Get<HudState>()) {}
 
 void Sprite::Update(float dt) { TimeStep = dt; }
 

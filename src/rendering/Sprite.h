@@ -12,7 +12,7 @@ namespace Nimb {
 class Camera;
 class Graphics;
 class ResourceManager;
-class UISystem;
+class HudState;
 
 // Makes an object visible: one frame of a named sprite source at the object's Transform, with an
 // opacity. With Text set it draws one sheet frame per character instead ("0" is frame 0); on the
@@ -22,7 +22,7 @@ class UISystem;
 class Sprite : public IComponent {
  public:
   static constexpr ComponentType Kind = SpriteKind;
-  // The HUD object that shows the UI system's MaxCollectibles.
+  // The HUD object that shows the HUD state's MaxCollectibles.
   static constexpr const char* CollectibleTotalName = "CollectibleTotal";
 
   Sprite();
@@ -53,7 +53,7 @@ class Sprite : public IComponent {
   static float ParallaxOffset(float cameraX, float strength);
 
   // The characters Draw lays out one frame each: Text, or on the "CollectibleTotal" object without
-  // Text the UI system's MaxCollectibles in decimal; empty when it draws icons or one frame.
+  // Text the HUD state's MaxCollectibles in decimal; empty when it draws icons or one frame.
   std::string ShownText() const;
 
   // The record as the last draw left it (for the editor and tests).
@@ -61,7 +61,7 @@ class Sprite : public IComponent {
 
   Camera* CameraSystem = nullptr;        // not owned; looked up at construction
   ResourceManager* Resources = nullptr;  // not owned; looked up at construction
-  UISystem* Hud = nullptr;               // not owned; looked up at construction; health and total shown
+  HudState* Hud = nullptr;               // not owned; looked up at construction; health and total shown
   std::uint32_t FrameIndex = 0;          // frame of the sheet to show
   std::int32_t MeshKind = 0;             // the unit quad
   std::string Text;                      // when not empty, drawn instead of one frame

@@ -28,7 +28,6 @@ VFX::~VFX() {
 void VFX::Init() {
   manager = engine.Get<GameObjectManager>();
   factory = engine.Get<GameObjectFactory>();
-  if (manager) manager->Flow.AddSceneChangeHook([this] { ResetPool(); });
   EventManager::Instance().Subscribe(VfxEventType, EventManager::createEventCallback(this, &VFX::OnVfxEvent));
 }
 

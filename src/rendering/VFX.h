@@ -41,7 +41,8 @@ class VFX : public ISystem {
   void OnVfxEvent(VfxEvent event);
   // Kinds 0 and 3 place one object; kind 2 two (the first at weight 8.4); others nothing.
   void Spawn(Vec2 position, const std::string& archetype, std::int32_t kind);
-  // A scene change: every slot is emptied (the objects stay with their scene until it goes).
+  // Every slot is emptied (the objects stay with their scene until it goes); the game flow calls
+  // it at every scene change.
   void ResetPool();
 
   // Objects placed so far, in slot order; null for an empty slot.

@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "engine/Fnv1aHash.h"
+#include "flow/GameFlow.h"
 #include "gameplay/HealthComponent.h"
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "scenes/GameObjectManager.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -40,12 +41,11 @@ class StateBytes {
 
 }  // namespace
 
-std::uint64_t GameStateHash(const GameObjectManager& manager, const UISystem* hud) {
+std::uint64_t GameStateHash(const GameObjectManager& manager, const GameFlow& flow, const HudState* hud) {
   StateBytes state;
   state.Add(manager.CurrentScene);
-  state.Add(manager.NextScene);
-  for (bool flag : {manager.Paused, manager.Quitting, manager.OptionsOpen, manager.HowToPlayOpen,
-                    manager.TransitionActive})
+  state.Add(flow.NextScene);
+  for (bool flag : {flow.Paused, flow.Quitting, flow.OptionsOpen, flow.HowToPlayOpen, flow.TransitionActive})
     state.Add(flag);
   const ObjectList* list = manager.FindList(manager.CurrentScene);
   state.Add(static_cast<std::uint32_t>(list ? list->size() : 0));

@@ -5,8 +5,9 @@
 
 namespace Nimb {
 
+class GameFlow;
 class GameObjectManager;
-class UISystem;
+class HudState;
 
 // The state a run ends in, as one number: the same number means the same end. FNV-1a (64-bit)
 // over, in this order:
@@ -19,7 +20,7 @@ class UISystem;
 // A missing component or system adds nothing. Integers and float bit patterns are added as
 // their four bytes, lowest first; every name is followed by a zero byte.
 // The hash changes whenever content changes what a run does or where it ends.
-std::uint64_t GameStateHash(const GameObjectManager& manager, const UISystem* hud);
+std::uint64_t GameStateHash(const GameObjectManager& manager, const GameFlow& flow, const HudState* hud);
 
 // The hash as sixteen lower-case hexadecimal digits.
 std::string GameStateHashText(std::uint64_t hash);

@@ -22,8 +22,9 @@
 #include "replay/InputPlayer.h"
 #include "replay/InputRecorder.h"
 #include "replay/InputRecording.h"
+#include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -35,9 +36,10 @@ constexpr std::uint8_t Opaque = 255;
 // their own last lines) and printed after it.
 std::string EndLines(Engine& engine) {
   const auto* manager = engine.Get<GameObjectManager>();
-  if (!manager) return "";
+  const auto* flow = engine.Get<GameFlow>();
+  if (!manager || !flow) return "";
   return "Final scene: " + manager->CurrentScene +
-         "\nState hash: " + GameStateHashText(GameStateHash(*manager, engine.Get<UISystem>())) + "\n";
+         "\nState hash: " + GameStateHashText(GameStateHash(*manager, *flow, engine.Get<HudState>())) + "\n";
 }
 
 void ShutDownAndPrint(Engine& engine) {

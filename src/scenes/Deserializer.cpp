@@ -12,7 +12,7 @@
 #include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
 #include "engine/JsonWriter.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -134,7 +134,7 @@ void Deserializer::ReadTopLevel(const std::string& key, const rapidjson::Value& 
     else
       DataError("\"Scene\" is not an object; skipped");
   }
-  if (GameObjectManager* objects = Manager()) objects->SceneLoaded = true;
+  SceneLoaded = true;
 }
 
 void Deserializer::ReadScene(const rapidjson::Value& scene) {
@@ -148,8 +148,8 @@ void Deserializer::ReadScene(const rapidjson::Value& scene) {
 
   std::int32_t total = 0;
   if (ReadIntMember(scene, "MaxCollectibles", total)) {
-    if (!ui) ui = engine.Get<UISystem>();
-    if (ui) ui->MaxCollectibles = total;
+    if (!hud) hud = engine.Get<HudState>();
+    if (hud) hud->MaxCollectibles = total;
     if (named) objects->SetCollectibleTotal(sceneName, total);
   }
 
@@ -257,13 +257,13 @@ bool Deserializer::ComposeScene(const std::string& sceneName, JsonWriter& writer
   if (sceneName != Names::PauseMenuOverlay && sceneName != Names::UiOverlay) {
     writer.WriteKey("AudioStart");
     writer.StartArray();
-    writer.WriteStringValue(objects->StartAudio[0]);
-    writer.WriteStringValue(objects->StartAudio[1]);
+    writer.WriteStringValue(objects->StartAudio.Path);
+    writer.WriteStringValue(objects->StartAudio.Label);
     writer.EndArray();
     writer.WriteKey("AudioEnd");
     writer.StartArray();
-    writer.WriteStringValue(objects->EndAudio[0]);
-    writer.WriteStringValue(objects->EndAudio[1]);
+    writer.WriteStringValue(objects->EndAudio.Path);
+    writer.WriteStringValue(objects->EndAudio.Label);
     writer.EndArray();
     // The scene's own total; a scene whose file gave none still gives none, so reading the saved
     // file back leaves the HUD's total as reading the original did.

@@ -15,7 +15,7 @@ class Engine;
 class GameObjectFactory;
 class GameObjectManager;
 class JsonWriter;
-class UISystem;
+class HudState;
 
 // Reads scene and overlay files. Other parts queue paths on PendingFiles; every queued file is
 // read at the start of the next step, before the object manager updates. A bad entity or key
@@ -40,7 +40,7 @@ class Deserializer : public ISystem {
   // Reads one file (a path relative to the working directory). A file that cannot be opened or
   // parsed, or whose root is not an object, is reported and read no further.
   void ReadFile(const std::string& path);
-  // One member of a file's root object; sets the manager's SceneLoaded whatever the key.
+  // One member of a file's root object; sets SceneLoaded whatever the key.
   void ReadTopLevel(const std::string& key, const rapidjson::Value& value);
   // Writes the scene to `path` in one piece, replacing the old file only when the whole text is
   // on disk. False (with the reason on standard error, and in `reason` when given) when nothing
@@ -56,6 +56,9 @@ class Deserializer : public ISystem {
   // File paths waiting to be read. Taking the first entry moves the last one into its place,
   // so A, B, C are read A, C, B.
   std::vector<std::string> PendingFiles;
+  // Set by every member of a file read; the game flow clears it when a scene change is asked for
+  // and so learns whether the destination could be read.
+  bool SceneLoaded = false;
 
  private:
   // Appends an "OldScene" path unless this step has read or queued it already.
@@ -74,7 +77,7 @@ class Deserializer : public ISystem {
   Engine& engine;
   GameObjectManager* manager = nullptr;           // looked up in Init
   GameObjectFactory* factory = nullptr;           // looked up in Init
-  UISystem* ui = nullptr;                         // looked up when a file first sets "MaxCollectibles"
+  HudState* hud = nullptr;                        // looked up when a file first sets "MaxCollectibles"
   std::map<std::string, std::string> unreadable;  // path -> the failure last reported for it
   std::set<std::string> queuedThisStep;           // paths read or queued in the running Update
 };

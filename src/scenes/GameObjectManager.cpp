@@ -2,19 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/Engine.h"
-#include "gameplay/Camera.h"
-#include "objects/Behavior.h"
-#include "objects/CollisionComponent.h"
-#include "objects/CollisionEvent.h"
-#include "objects/EventManager.h"
 #include "objects/GameObject.h"
-#include "objects/Timer.h"
-#include "objects/Transform.h"
-#include "rendering/Graphics.h"
-#include "rendering/ResourceManager.h"
 #include "scenes/Deserializer.h"
 #include "scenes/GameNames.h"
 
@@ -32,8 +24,7 @@ bool LighterThan(const GameObject* a, const GameObject* b) {
 
 }  // namespace
 
-GameObjectManager::GameObjectManager(Engine& engine)
-    : Flow(engine, *this), engine(engine), graphics(engine.Get<Graphics>()) {}
+GameObjectManager::GameObjectManager(Engine& engine) : engine(engine) {}
 
 GameObjectManager::~GameObjectManager() {
   for (auto& [name, list] : Scenes)
@@ -42,21 +33,7 @@ GameObjectManager::~GameObjectManager() {
   for (GameObject* prototype : Archetypes) delete prototype;
 }
 
-void GameObjectManager::Init() {
-  Flow.Init();
-  camera = engine.Get<Camera>();
-  // Each file names its overlay inside; the order is the order they are read in.
-  if (Deserializer* reader = Reader())
-    for (const Names::OverlayFile& file : Names::OverlayFiles) reader->PendingFiles.push_back(file.Path);
-  // The win celebration's picture, ready before any level needs it. It is a big picture: it is
-  // decoded while the rest of the engine starts and the first frame is shown.
-  if (auto* resources = engine.Get<ResourceManager>()) resources->PreloadSpriteSource("WinEffect");
-}
-
-void GameObjectManager::Update(float dt) {
-  Flow.Update(dt);
-  ReleaseRemovedObjects();
-}
+void GameObjectManager::Update(float) { ReleaseRemovedObjects(); }
 
 ObjectList* GameObjectManager::FindList(const std::string& sceneName) {
   const auto it = Scenes.find(sceneName);
@@ -68,47 +45,12 @@ const ObjectList* GameObjectManager::FindList(const std::string& sceneName) cons
   return it == Scenes.end() ? nullptr : &it->second;
 }
 
-void GameObjectManager::WalkOverlay(const std::string& listName, float dt) {
-  ObjectList* list = FindList(listName);
-  if (!list) return;
-  for (std::size_t i = 0; i < list->size();) {
-    GameObject* object = (*list)[i];
-    if (object->MarkedForDeletion) {
-      RemoveAt(*list, i);
-      continue;
-    }
-    object->Update(dt);
-    PinToCamera(*object);
-    ++i;
-  }
-}
-
 void GameObjectManager::RemoveAt(ObjectList& list, std::size_t index) {
   // Effects and the editor may still point at it: it is deleted at the end of the step, or when
   // its last holder lets go.
   removed.push_back(list[index]);
   list[index] = list.back();
   list.pop_back();
-}
-
-void GameObjectManager::PinToCamera(GameObject& object) {
-  auto* transform = object.GetComponentAs<Transform>();
-  if (!transform) return;
-  if (!camera) camera = engine.Get<Camera>();
-  const Vec2 position = camera ? camera->Position : Vec2(0.0f, 0.0f);
-  transform->Translation = Vec2(position.x + transform->UI_Offsets.x, position.y + transform->UI_Offsets.y);
-  transform->IsDirty = true;
-}
-
-void GameObjectManager::Draw() {
-  Flow.PrepareDraw();
-  if (!graphics) return;
-  // Scene, HUD, fade picture, menu pages: the game flow's DrawOrder is the one place that decides.
-  DrawList(DrawOrder());
-}
-
-void GameObjectManager::DrawList(const ObjectList& list) {
-  for (GameObject* object : list) object->Draw(*graphics);
 }
 
 GameObject* GameObjectManager::CreateObject(const std::string& sceneName) {
@@ -205,17 +147,46 @@ void GameObjectManager::DestroyOrKeep(GameObject* object) {
     delete object;
 }
 
-std::string GameObjectManager::SavePath(const std::string& sceneName) {
+std::string GameObjectManager::SavePath(const std::string& sceneName, std::string* whyNot) {
   // The two overlays the editor saves go back to the files they were read from.
   if (sceneName == Names::PauseMenuOverlay || sceneName == Names::UiOverlay)
     for (const Names::OverlayFile& file : Names::OverlayFiles)
       if (sceneName == file.List) return file.Path;
+  // The name comes from the scene file: it must not lead the save out of Data/, into one of its
+  // folders or onto a hidden file.
+  const char* fault = nullptr;
+  if (sceneName.empty())
+    fault = "it is empty";
+  else if (sceneName.find('/') != std::string::npos || sceneName.find('\\') != std::string::npos)
+    fault = "it holds a folder separator";
+  else if (sceneName.find("..") != std::string::npos)
+    fault = "it holds \"..\"";
+  else if (sceneName.front() == '.')
+    fault = "it starts with a dot";
+  else if (sceneName.find(':') != std::string::npos)
+    fault = "it names a drive";
+  else if (std::any_of(sceneName.begin(), sceneName.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; }))
+    fault = "it holds a control character";
+  if (fault) {
+    if (whyNot)
+      *whyNot = "the scene name \"" + sceneName + "\" is not a plain file name inside ./Data/ (" + fault +
+                "); nothing was written";
+    return std::string();
+  }
   return "./Data/" + sceneName + ".json";
 }
 
 bool GameObjectManager::SaveScene(const std::string& sceneName, std::string* reason) {
+  std::string whyNot;
+  const std::string path = SavePath(sceneName, &whyNot);
+  if (path.empty()) {
+    std::fprintf(stderr, "Not saved: %s\n", whyNot.c_str());
+    if (reason) *reason = whyNot;
+    return false;
+  }
   Deserializer* reader = Reader();
-  return reader && reader->WriteScene(SavePath(sceneName), sceneName, reason);
+  return reader && reader->WriteScene(path, sceneName, reason);
 }
 
 std::string GameObjectManager::SnapshotScene(const std::string& sceneName) {
@@ -237,6 +208,14 @@ bool GameObjectManager::RestoreScene(const std::string& sceneName, const std::st
   }
   for (auto it = old.rbegin(); it != old.rend(); ++it) DestroyOrKeep(*it);
   return true;
+}
+
+void GameObjectManager::SetStartAudio(const std::string& path, const std::string& label) {
+  StartAudio = {path, label, true};
+}
+
+void GameObjectManager::SetEndAudio(const std::string& path, const std::string& label) {
+  EndAudio = {path, label, true};
 }
 
 void GameObjectManager::SetCollectibleTotal(const std::string& sceneName, std::int32_t total) {
@@ -274,30 +253,6 @@ void GameObjectManager::ReleaseRemovedObjects() {
 Deserializer* GameObjectManager::Reader() {
   if (!sceneReader) sceneReader = engine.Get<Deserializer>();
   return sceneReader;
-}
-
-void GameObjectManager::MarkFinishedSparkle(GameObject& object) {
-  const auto* timer = object.GetComponentAs<Timer>();
-  if (timer && timer->IsFinished && object.Name == "Collectible_Sparkle") object.MarkedForDeletion = true;
-}
-
-void GameObjectManager::CheckCollisions() {
-  if (Paused) return;
-  const ObjectList* list = FindList(CurrentScene);
-  if (!list) return;
-  // By index, re-reading the length: a response may add effect objects to the scene.
-  for (std::size_t p = 0; p < list->size(); ++p) {
-    GameObject* player = (*list)[p];
-    if (!player || player->Name != "Player" || !player->GetComponent(ColliderKind)) continue;
-    for (std::size_t o = 0; o < list->size(); ++o) {
-      GameObject* other = (*list)[o];
-      if (!other || !GetBehavior(*other) || other->Name == player->Name) continue;
-      auto* collider = static_cast<CollisionComponent*>(other->GetComponent(ColliderKind));
-      if (!collider) continue;
-      CollisionEvent pair(player, other, collider->GetCollisionType());
-      EventManager::Instance().Post(pair);
-    }
-  }
 }
 
 }  // namespace Nimb

@@ -7,20 +7,26 @@
 #include <vector>
 
 #include "engine/ISystem.h"
-#include "scenes/GameFlow.h"
 
 namespace Nimb {
 
-class Camera;
 class Deserializer;
 class Engine;
 class GameObject;
-class Graphics;
+
+using ObjectList = std::vector<GameObject*>;
+
+// A scene's audio as its file gives it: a studio event path and a label. Set is false until a
+// file (or the editor) gives one.
+struct SceneAudio {
+  std::string Path;
+  std::string Label;
+  bool Set = false;
+};
 
 // Owns every live object, one ordered list per scene name, and knows which scene is current. A
-// scene's list owns its objects (ObjectList, declared with the game flow). What is updated and
-// drawn in each step, the pause, the menus and the fades are the game flow's (Flow); its state
-// answers here under the names the rest of the game uses.
+// scene's list owns its objects. What is updated and drawn in each step, the pause, the menus and
+// the fades are the game flow's (flow/GameFlow.h), which walks these lists.
 //
 // Releasing objects: an object taken out of its list (MarkedForDeletion, or UnloadScene) is
 // deleted at the end of the manager's Update, or, when the scene is unloaded, at once; but
@@ -40,13 +46,10 @@ class GameObjectManager : public ISystem {
   GameObjectManager(const GameObjectManager&) = delete;
   GameObjectManager& operator=(const GameObjectManager&) = delete;
 
-  // The game flow's Init (full-screen flag, hooks), then queues the six overlay files.
-  void Init() override;
-  // One step of the game flow: splash and cursor, then either the current scene, HUD and open
-  // menus, or the fade. Objects removed in the step and held by nobody are deleted at its end.
+  void Init() override {}
+  // Objects removed in the step and held by nobody are deleted at its end (after the flow's step).
   void Update(float dt) override;
-  // Current scene, HUD, fade picture, open menus, in that order.
-  void Draw() override;
+  void Draw() override {}
   std::int32_t GetType() override { return Type; }
 
   // A new default object appended to the scene's list; then the current scene is sorted.
@@ -85,23 +88,21 @@ class GameObjectManager : public ISystem {
   // scene empty); the old objects go as UnloadScene's do. The current scene, its audio and its
   // collectible total stay. False, with the scene unchanged, when the text is not a scene.
   bool RestoreScene(const std::string& sceneName, const std::string& snapshot);
-  // The path SaveScene writes the scene to.
-  static std::string SavePath(const std::string& sceneName);
+  // The path SaveScene writes the scene to: the overlay's own file for the HUD and the pause
+  // menu, else "./Data/<sceneName>.json". The one check of where a scene may be saved: a name
+  // that is not a plain file name inside Data/ (empty, holding "/", "\\", "..", a drive as in
+  // "C:" or a control character, or starting with a dot) gives an empty path and the reason in
+  // `whyNot`.
+  static std::string SavePath(const std::string& sceneName, std::string* whyNot = nullptr);
 
-  // Records the current scene's audio and makes the sound event sent at the fade's end.
-  void SetStartAudio(const std::string& path, const std::string& label) { Flow.SetStartAudio(path, label); }
-  void SetEndAudio(const std::string& path, const std::string& label) { Flow.SetEndAudio(path, label); }
+  // Records the current scene's audio: the event played when the fade into it ends, and the one
+  // played when it is left.
+  void SetStartAudio(const std::string& path, const std::string& label);
+  void SetEndAudio(const std::string& path, const std::string& label);
   // The collectible total a scene's file gave; saved back with the scene.
   void SetCollectibleTotal(const std::string& sceneName, std::int32_t total);
   // The total recorded for the scene, or null when its file gave none.
   const std::int32_t* GetCollectibleTotal(const std::string& sceneName) const;
-
-  // Asks for a fade to the scene `name` (the game flow's).
-  void ChangeScene(const std::string& name) { Flow.ChangeScene(name); }
-  // Open or close the pause menu; refused on the splash screens and during a fade.
-  void SetPaused(bool paused) { Flow.SetPaused(paused); }
-  // Open or close the quit confirmation; refused on the start and splash scenes and during a fade.
-  void SetQuitting(bool quitting) { Flow.SetQuitting(quitting); }
 
   // Keeps the object allocated after it leaves its list, until as many LetGoObject calls.
   void HoldObject(GameObject* object);
@@ -109,75 +110,29 @@ class GameObjectManager : public ISystem {
   // Objects taken out of their lists and not yet deleted (held ones, or removed this step).
   std::size_t RemovedObjectCount() const { return removed.size(); }
 
-  // Updates the current scene (or only the player's controller while paused), the HUD and the
-  // open menus. dt in seconds.
-  void UpdateObjects(float dt) { Flow.UpdateObjects(dt); }
-  // Updates the open menu pages (pause, quit, options, how-to-play).
-  void UpdateMenuOverlays(float dt) { Flow.UpdateMenuOverlays(dt); }
-  // Sets Translation to the camera position plus UI_Offsets. Objects without a Transform stay.
-  void PinToCamera(GameObject& object);
-  // The objects one Draw pass draws, in drawing order.
-  ObjectList DrawOrder() const { return Flow.DrawOrder(); }
-
-  // The fade between scenes (the game flow's).
-  bool TransitionReached(float threshold) const { return Flow.TransitionReached(threshold); }
-  void UpdateTransition(float dt) { Flow.UpdateTransition(dt); }
-  void SetLoadingScreen() { Flow.SetLoadingScreen(); }
-  static std::string LoadingPicture(const std::string& nextScene) {
-    return GameFlow::LoadingPicture(nextScene);
-  }
-
   // Primitives the game flow walks the lists with.
   // The scene's list, or null for a scene that holds no list; never creates one.
   ObjectList* FindList(const std::string& sceneName);
   const ObjectList* FindList(const std::string& sceneName) const;
-  // Walks the overlay list by index, if it exists: a marked object is swapped out (the last one
-  // takes its place and is visited next); every other object is updated and then pinned to the
-  // camera.
-  void WalkOverlay(const std::string& listName, float dt);
   // Takes the object at `index` out of the list (the last one moves into its place); it is
   // deleted at the end of the step unless someone holds it.
   void RemoveAt(ObjectList& list, std::size_t index);
-  // Marks a collectible sparkle whose timer has finished for deletion.
-  void MarkFinishedSparkle(GameObject& object);
-  // The player collision pass over the current scene.
-  void CheckCollisions();
 
   std::unordered_map<std::string, ObjectList> Scenes;
   ObjectList Archetypes;  // owning; prototypes live until the program ends
   std::string CurrentScene;
 
-  // The game flow and its state, under the names the rest of the game uses.
-  GameFlow Flow;
-  std::string& NextScene = Flow.NextScene;
-  std::string& PreviousScene = Flow.PreviousScene;
-  std::string (&StartAudio)[2] = Flow.StartAudio;
-  std::string (&EndAudio)[2] = Flow.EndAudio;
-  bool& Paused = Flow.Paused;
-  bool& TransitionActive = Flow.TransitionActive;
-  bool& SceneLoaded = Flow.SceneLoaded;
-  bool& OptionsOpen = Flow.OptionsOpen;
-  bool& Quitting = Flow.Quitting;
-  bool& Fullscreen = Flow.Fullscreen;
-  bool& HowToPlayOpen = Flow.HowToPlayOpen;
-  std::unique_ptr<SoundEvent>& StartAudioEvent = Flow.StartAudioEvent;
-  std::unique_ptr<SoundEvent>& EndAudioEvent = Flow.EndAudioEvent;
-  float& FadeInEnd = Flow.FadeInEnd;
-  float& SplashTimer = Flow.SplashTimer;
-  float& FadeSpeed = Flow.FadeSpeed;
-  float& CreditsSpeed = Flow.CreditsSpeed;
+  SceneAudio StartAudio;  // the current scene's
+  SceneAudio EndAudio;
 
  private:
   // Deletes removed objects that nobody holds.
   void ReleaseRemovedObjects();
   void DestroyOrKeep(GameObject* object);
   void SortScene(const std::string& sceneName);
-  void DrawList(const ObjectList& list);
   Deserializer* Reader();
 
   Engine& engine;
-  Graphics* graphics = nullptr;                // looked up at construction
-  Camera* camera = nullptr;                    // looked up in Init (or on first use)
   Deserializer* sceneReader = nullptr;         // looked up on first use
   int sortHolds = 0;                           // HoldSorting calls not yet released
   std::vector<std::string> sortsWanted;        // scenes to sort when the last hold ends

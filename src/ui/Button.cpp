@@ -3,7 +3,7 @@
 #include "audio/SoundSystem.h"
 #include "engine/Engine.h"
 #include "engine/Mouse.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "gameplay/RectCollider.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
@@ -11,7 +11,7 @@
 #include "objects/Transform.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameNames.h"
-#include "ui/FunctionMap.h"
+#include "ui/ButtonActions.h"
 
 namespace Nimb {
 
@@ -51,7 +51,7 @@ void Button::OnInit() {
   Sound = engine.Get<SoundSystem>();
   if (!MouseInput) MouseInput = engine.Get<Mouse>();
   camera = engine.Get<Camera>();
-  actions = engine.Get<FunctionMap>();
+  actions = engine.Get<ButtonActions>();
   HoverSoundPlayed = false;
 }
 

@@ -9,7 +9,7 @@
 namespace Nimb {
 
 class Camera;
-class FunctionMap;
+class ButtonActions;
 class Mouse;
 class SoundSystem;
 
@@ -49,8 +49,8 @@ class Button : public Behavior {
   SoundSystem* Sound = nullptr;  // not owned; resolved in OnInit
 
  private:
-  Camera* camera = nullptr;        // not owned; resolved in OnInit
-  FunctionMap* actions = nullptr;  // not owned; resolved in OnInit
+  Camera* camera = nullptr;          // not owned; resolved in OnInit
+  ButtonActions* actions = nullptr;  // not owned; resolved in OnInit
 };
 
 }  // namespace Nimb

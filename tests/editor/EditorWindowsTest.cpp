@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "flow/GameFlow.h"
 #include "editor/ArchetypeAdder.h"
 #include "editor/ComponentMenu.h"
 #include "editor/GameObjectList.h"
@@ -24,7 +25,7 @@
 #include "objects/Behavior.h"
 #include "platform/Gpu.h"
 #include "rendering/SpriteSource.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"
@@ -60,8 +61,9 @@ class EditorWindows : public ::testing::Test {
     objects = harness->Get<GameObjectManager>();
     editor = harness->Get<LevelEditor>();
     driver = std::make_unique<ImGuiDriver>(*harness);
-    objects->ChangeScene(Scene);
-    for (int i = 0; i < 2000 && (objects->CurrentScene != Scene || objects->TransitionActive); ++i)
+    GameFlow* flow = harness->Get<GameFlow>();
+    flow->ChangeScene(Scene);
+    for (int i = 0; i < 2000 && (objects->CurrentScene != Scene || flow->TransitionActive); ++i)
       harness->Step();
     ASSERT_EQ(objects->CurrentScene, Scene);
   }
@@ -294,11 +296,25 @@ TEST_F(EditorWindows, ASpriteSourceNeedsRowsColumnsAndAPictureThatLoads) {
   adder->Texture = "Digits";
   adder->Name = "Digits4";
   driver->Click(window, {"Add Sprite Source"});
-  EXPECT_EQ(adder->AddReport, "Added sprite source 'Digits4'");
+  EXPECT_EQ(adder->AddReport, "Added sprite source 'Digits4' to ./Data/Resources/SharedResources.json");
   const auto source = harness->Get<ResourceManager>()->GetSpriteSource("Digits4");
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->Cols, 4);
   EXPECT_TRUE(source->HasTexture());
+  const std::string file = Testing::ReadFileText("Data/Resources/SharedResources.json");
+  EXPECT_NE(file.find("\"Digits4\""), std::string::npos);
+
+  // A name that has a source, added here or listed in the file, is refused and keeps its source.
+  for (const char* taken : {"Digits4", "Numbers"}) {
+    adder->Name = taken;
+    adder->Columns = 2;
+    driver->Click(window, {"Add Sprite Source"});
+    EXPECT_TRUE(adder->AddFailed);
+    EXPECT_EQ(adder->AddReport,
+              std::string("Not added: a sprite source named '") + taken + "' exists already");
+  }
+  EXPECT_EQ(harness->Get<ResourceManager>()->GetSpriteSource("Digits4"), source);
+  EXPECT_EQ(Testing::ReadFileText("Data/Resources/SharedResources.json"), file);
 }
 
 TEST_F(EditorWindows, TypingInAFieldDoesNotMoveThePlayerAndKeysLetGoAfterwards) {

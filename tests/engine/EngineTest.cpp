@@ -5,18 +5,18 @@
 #include <cstring>
 
 #include "engine/Time.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "support/EngineHarness.h"
-#include "ui/FunctionMap.h"
+#include "flow/MenuActions.h"
 
 namespace Nimb {
 namespace {
 
-TEST(Engine, ListsTheTwentySystemsInAscendingTypeOrder) {
+TEST(Engine, ListsTheTwentyOneSystemsInAscendingTypeOrder) {
   Testing::EngineHarness harness;
   const auto& systems = harness.GetEngine().Systems();
-  ASSERT_EQ(systems.size(), 20u);
-  const std::int32_t expected[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+  ASSERT_EQ(systems.size(), 21u);
+  const std::int32_t expected[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
   for (size_t i = 0; i < systems.size(); ++i)
     EXPECT_EQ(systems[i]->GetType(), expected[i]) << "position " << i;
 }
@@ -24,8 +24,8 @@ TEST(Engine, ListsTheTwentySystemsInAscendingTypeOrder) {
 TEST(Engine, GetSystemFindsEveryTypeAndNullForTheGaps) {
   Testing::EngineHarness harness;
   Engine& engine = harness.GetEngine();
-  EXPECT_NE(dynamic_cast<FunctionMap*>(engine.GetSystem(20)), nullptr);
-  for (std::int32_t gap : {9, 12, -1, 22, 1000}) EXPECT_EQ(engine.GetSystem(gap), nullptr) << gap;
+  EXPECT_NE(dynamic_cast<MenuActions*>(engine.GetSystem(20)), nullptr);
+  for (std::int32_t gap : {9, 12, -1, 23, 1000}) EXPECT_EQ(engine.GetSystem(gap), nullptr) << gap;
   for (ISystem* system : engine.Systems()) EXPECT_EQ(engine.GetSystem(system->GetType()), system);
 }
 

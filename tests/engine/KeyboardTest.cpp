@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 
@@ -85,29 +86,31 @@ TEST(Keyboard, EscapePressTogglesThePauseAndRepeatsDoNot) {
   Testing::EngineHarness harness;
   harness.Init();
   auto* manager = harness.Get<GameObjectManager>();
+  auto* flow = harness.Get<GameFlow>();
   manager->CurrentScene = "MainMenu";
   constexpr int Press = 1, Repeat = 2, Release = 0;
   Keyboard::OnKey(KeyEscape, Press);
-  EXPECT_TRUE(manager->Paused);
+  EXPECT_TRUE(flow->Paused);
   Keyboard::OnKey(KeyEscape, Repeat);
   Keyboard::OnKey(KeyEscape, Release);
   Keyboard::OnKey(KeyA, Press);
-  EXPECT_TRUE(manager->Paused);
+  EXPECT_TRUE(flow->Paused);
   Keyboard::OnKey(KeyEscape, Press);
-  EXPECT_FALSE(manager->Paused);
+  EXPECT_FALSE(flow->Paused);
 }
 
 TEST(Keyboard, EscapeOnASplashScreenOrDuringAFadeDoesNothing) {
   Testing::EngineHarness harness;
   harness.Init();
   auto* manager = harness.Get<GameObjectManager>();
+  auto* flow = harness.Get<GameFlow>();
   manager->CurrentScene = "FmodLogo";
   Keyboard::OnKey(KeyEscape, 1);
-  EXPECT_FALSE(manager->Paused);
+  EXPECT_FALSE(flow->Paused);
   manager->CurrentScene = "Level_1";
-  manager->TransitionActive = true;
+  flow->TransitionActive = true;
   Keyboard::OnKey(KeyEscape, 1);
-  EXPECT_FALSE(manager->Paused);
+  EXPECT_FALSE(flow->Paused);
 }
 
 TEST(Keyboard, ACapturedKeyboardHoldsNoKeyAndAKeyHeldBeforeReadsReleased) {

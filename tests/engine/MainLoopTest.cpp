@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Window.h"
+#include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 
@@ -86,10 +87,11 @@ TEST(MainLoop, CloseButtonWhilePausedOpensTheQuitConfirmationInstead) {
   Testing::EngineHarness harness;
   harness.Init();
   auto* manager = harness.Get<GameObjectManager>();
+  auto* flow = harness.Get<GameFlow>();
   manager->CurrentScene = "Level_1";
-  manager->Paused = true;
+  flow->Paused = true;
   Window::OnCloseButton();
-  EXPECT_TRUE(manager->Quitting);
+  EXPECT_TRUE(flow->Quitting);
   EXPECT_FALSE(IsCloseRequested());
   EXPECT_FALSE(MainLoop(harness.GetEngine()).ShouldExit());
 }

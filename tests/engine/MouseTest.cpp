@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "support/EngineHarness.h"
 
 namespace Nimb {

@@ -58,7 +58,26 @@ TEST(Program, StopSignalsEndItCleanlyTheFileSizeSignalDoesNotAndItsLinesAreNever
     ASSERT_TRUE(program.Wait(20000)) << "the game did not stop";
     EXPECT_EQ(program.ExitCode(), 0) << program.Err();
     EXPECT_EQ(program.Out(), std::string(MessageFileLines) + ShutdownLines);
+    const std::string said = std::string("Tovelune: SIG") + sigabbrev_np(signal) +
+                             " received; quitting as through the close button\n";
+    EXPECT_NE(program.Err().find(said), std::string::npos) << program.Err();
   }
+}
+
+// `tovelune | head -1`: the reader of its status lines goes away. Writing to the closed pipe
+// used to kill the game with SIGPIPE (status 141); the writes fail, the game plays on and ends
+// as asked.
+TEST(Program, PlaysOnAndEndsCleanlyWhenTheReaderOfItsOutputIsGone) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  X11Display display;
+  ASSERT_TRUE(display.IsOpen());
+  ProgramRun program(Testing::RepoRoot());
+  program.CloseOut();
+  ASSERT_NE(display.WaitForWindow(program.Pid(), "Tovelune", 20000), 0u) << program.Err();
+  EXPECT_FALSE(program.Wait(1000)) << "ended after writing to the closed pipe: " << program.Err();
+  program.Signal(SIGTERM);
+  ASSERT_TRUE(program.Wait(20000)) << "the game did not stop";
+  EXPECT_EQ(program.ExitCode(), 0) << "killed writing its last lines? " << program.Err();
 }
 
 // Data files that are FIFOs nobody writes to used to block the start in open(): they are

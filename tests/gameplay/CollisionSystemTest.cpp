@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "flow/GameFlow.h"
 #include "gameplay/BreakPlatform.h"
 #include "gameplay/Collectible.h"
 #include "gameplay/LoseBlock.h"
@@ -347,14 +348,18 @@ TEST(CollisionSystem, ThePassPairsThePlayerWithBehavioursThatHaveABoxOnly) {
   GameObject& player = world.AddPlayer({0.0f, 45.0f}, CatHalf);
   world.AddPlayer({0.0f, 45.0f}, CatHalf);  // a second "Player" is never its partner
   GameObject& noBehaviour = world.AddObject("Scenery", "Platform", {0.0f, 0.0f}, PlatformHalf);
-  world.manager->CheckCollisions();
+  const auto pass = [&] {
+    world.collision->CheckPlayerCollisions(world.manager->Scenes[GameplayWorld::Scene]);
+  };
+  pass();
   EXPECT_EQ(GameplayWorld::At(player).y, 45.0f);
   noBehaviour.AddComponent(new Platform());
-  world.manager->Paused = true;
-  world.manager->CheckCollisions();
+  // While paused the flow runs no pass.
+  world.flow->Paused = true;
+  world.flow->UpdateObjects(StepDt);
   EXPECT_EQ(GameplayWorld::At(player).y, 45.0f);
-  world.manager->Paused = false;
-  world.manager->CheckCollisions();
+  world.flow->Paused = false;
+  pass();
   EXPECT_EQ(GameplayWorld::At(player).y, 50.0f);
 }
 

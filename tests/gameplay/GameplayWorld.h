@@ -8,6 +8,7 @@
 #include "audio/SoundEffectRegistry.h"
 #include "audio/SoundEvent.h"
 #include "engine/Engine.h"
+#include "flow/GameFlow.h"
 #include "gameplay/CollisionSystem.h"
 #include "gameplay/HealthComponent.h"
 #include "gameplay/Physics.h"
@@ -21,7 +22,7 @@
 #include "rendering/VfxEvent.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb::Testing {
 
@@ -32,8 +33,9 @@ class GameplayWorld {
   GameplayWorld() {
     harness.Init();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
     collision = harness.Get<CollisionSystem>();
-    hud = harness.Get<UISystem>();
+    hud = harness.Get<HudState>();
     manager->CurrentScene = Scene;
   }
 
@@ -104,8 +106,9 @@ class GameplayWorld {
 
   EngineHarness harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
   CollisionSystem* collision = nullptr;
-  UISystem* hud = nullptr;
+  HudState* hud = nullptr;
   std::vector<std::string> sounds;
   std::vector<VfxEvent> effects;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/JsonWriter.h"
 #include "engine/Keyboard.h"
+#include "flow/GameFlow.h"
 #include "gameplay/CollectibleIconOverlay.h"
 #include "gameplay/CollectibleOverlay.h"
 #include "gameplay/GameplayWorld.h"
@@ -16,7 +17,7 @@
 #include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -55,7 +56,7 @@ TEST(WinBlock, TheWinSequenceEndsInTheNextSceneSevenUnitsAfterTheTouch) {
     world.Touch(player, block);
     testing::internal::CaptureStderr();
     int updates = 0;
-    while (!world.manager->TransitionActive && updates < 1000) {
+    while (!world.flow->TransitionActive && updates < 1000) {
       block.Update(StepDt);
       ++updates;
     }
@@ -63,7 +64,7 @@ TEST(WinBlock, TheWinSequenceEndsInTheNextSceneSevenUnitsAfterTheTouch) {
     // The timer updates after the behaviour: it runs out in update 420, the behaviour sees it in
     // 421 and asks for state 1, and 422 enters state 1 and changes the scene.
     EXPECT_EQ(updates, 422) << c.nextScene;
-    EXPECT_EQ(world.manager->NextScene, c.expected);
+    EXPECT_EQ(world.flow->NextScene, c.expected);
     EXPECT_EQ(errors.empty(), *c.nextScene != '\0') << errors;
   }
 }
@@ -131,14 +132,14 @@ TEST(CollectibleOverlays, CollectingRaisesTheHudCountTextAndIcon) {
   step();
   EXPECT_EQ(countObject.GetComponentAs<Sprite>()->Text, "0");
   EXPECT_EQ(iconObject.GetComponentAs<Sprite>()->FrameIndex, 0u);
-  world.hud->Collect();
-  world.hud->Collect();
+  world.collision->Collect();
+  world.collision->Collect();
   step();
   step();
   EXPECT_EQ(countObject.GetComponentAs<Sprite>()->Text, "2");
   EXPECT_EQ(iconObject.GetComponentAs<Sprite>()->FrameIndex, 1u);
-  world.hud->Collect();
-  world.hud->Collect();
+  world.collision->Collect();
+  world.collision->Collect();
   step();
   step();
   EXPECT_EQ(countObject.GetComponentAs<Sprite>()->Text, "4");
@@ -159,15 +160,15 @@ TEST(CollectibleOverlays, TheShippedHudCountsTowardsTheTotalOfTheCurrentLevel) {
   Testing::EngineHarness harness;
   harness.Init();
   auto* manager = harness.Get<GameObjectManager>();
-  auto* ui = harness.Get<UISystem>();
+  auto* flow = harness.Get<GameFlow>();
   const auto stepUntilIn = [&](const std::string& scene) {
-    for (int i = 0; i < 6000 && (manager->CurrentScene != scene || manager->TransitionActive); ++i)
+    for (int i = 0; i < 6000 && (manager->CurrentScene != scene || flow->TransitionActive); ++i)
       harness.Step();
     ASSERT_EQ(manager->CurrentScene, scene);
-    ASSERT_FALSE(manager->TransitionActive);
+    ASSERT_FALSE(flow->TransitionActive);
   };
   const auto arrive = [&](const std::string& level) {
-    manager->ChangeScene(level);
+    flow->ChangeScene(level);
     stepUntilIn(level);
     harness.Step(2);  // the HUD's texts, then the basket's state machine
   };
@@ -192,7 +193,7 @@ TEST(CollectibleOverlays, TheShippedHudCountsTowardsTheTotalOfTheCurrentLevel) {
   arrive("Level_1");
   EXPECT_EQ(shown(), "0 of 3");
   EXPECT_EQ(basket(), 0u);
-  for (int i = 0; i < 3; ++i) ui->Collect();
+  for (int i = 0; i < 3; ++i) harness.Get<CollisionSystem>()->Collect();
   harness.Step(2);
   EXPECT_EQ(shown(), "3 of 3");
   EXPECT_EQ(basket(), 3u) << "full with all three";
@@ -200,7 +201,7 @@ TEST(CollectibleOverlays, TheShippedHudCountsTowardsTheTotalOfTheCurrentLevel) {
   arrive("Level_2");
   EXPECT_EQ(shown(), "0 of 8");
   EXPECT_EQ(basket(), 0u);
-  for (int i = 0; i < 3; ++i) ui->Collect();
+  for (int i = 0; i < 3; ++i) harness.Get<CollisionSystem>()->Collect();
   harness.Step(2);
   EXPECT_EQ(shown(), "3 of 8");
   EXPECT_EQ(basket(), 1u) << "up to half of eight";

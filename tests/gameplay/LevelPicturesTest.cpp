@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "flow/GameFlow.h"
 #include "gameplay/GameplayWorld.h"
 #include "support/EngineHarness.h"
 #include "support/InputScript.h"
 #include "support/Screenshot.h"
-#include "ui/FunctionMap.h"
+#include "flow/MenuActions.h"
 
 namespace Nimb {
 namespace {
@@ -24,13 +25,14 @@ class LevelPictures : public ::testing::Test {
     harness = std::make_unique<Testing::EngineHarness>(/*headless=*/false);
     harness->Init();
     manager = harness->Get<GameObjectManager>();
+    flow = harness->Get<GameFlow>();
   }
   void TearDown() override { harness.reset(); }
 
   bool StepUntilIn(const std::string& scene, int limit = 6000) {
-    for (int i = 0; i < limit && (manager->CurrentScene != scene || manager->TransitionActive); ++i)
+    for (int i = 0; i < limit && (manager->CurrentScene != scene || flow->TransitionActive); ++i)
       harness->Step();
-    return manager->CurrentScene == scene && !manager->TransitionActive;
+    return manager->CurrentScene == scene && !flow->TransitionActive;
   }
   // A draw pass and the picture it presented, saved under `name`.
   Testing::Image Shoot(const std::string& name) {
@@ -43,11 +45,12 @@ class LevelPictures : public ::testing::Test {
   }
   std::unique_ptr<Testing::EngineHarness> harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
 };
 
 TEST_F(LevelPictures, BothLevelsLookLikeAFinishedGameAndTheCatStandsOnTheGround) {
   ASSERT_TRUE(StepUntilIn("MainMenu"));
-  harness->Get<FunctionMap>()->CallAction("SetToLevel1");
+  harness->Get<MenuActions>()->CallAction("SetToLevel1");
   for (const auto& [level, next] : {std::pair{"Level_1", "Level_2"}, std::pair{"Level_2", "Win_Scene"}}) {
     ASSERT_TRUE(StepUntilIn(level)) << manager->CurrentScene;
     Testing::InputScript::Load(std::string("gameplay/runs/") + level + ".run")
@@ -68,7 +71,7 @@ TEST_F(LevelPictures, BothLevelsLookLikeAFinishedGameAndTheCatStandsOnTheGround)
 
 TEST_F(LevelPictures, AHitShowsTheHurtCatAndTheVines) {
   ASSERT_TRUE(StepUntilIn("MainMenu"));
-  manager->ChangeScene("Level_2");
+  flow->ChangeScene("Level_2");
   ASSERT_TRUE(StepUntilIn("Level_2"));
   // Straight into the first bramble pit.
   Testing::InputScript::Parse("30\n128 D\n6\nshot Level2_Hurt\n40\nshot Level2_Respawn\n", "hurt")

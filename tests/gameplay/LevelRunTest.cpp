@@ -10,10 +10,11 @@
 
 #include "audio/SoundSystem.h"
 #include "engine/JsonWriter.h"
+#include "flow/GameFlow.h"
 #include "gameplay/GameplayWorld.h"
 #include "support/EngineHarness.h"
 #include "support/InputScript.h"
-#include "ui/FunctionMap.h"
+#include "flow/MenuActions.h"
 
 namespace Nimb {
 namespace {
@@ -28,13 +29,14 @@ class LevelRun {
     std::srand(1);
     harness.Init();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
   }
   bool StepUntilIn(const std::string& scene, int limit) {
     for (int i = 0; i < limit; ++i) {
-      if (manager->CurrentScene == scene && !manager->TransitionActive) return true;
+      if (manager->CurrentScene == scene && !flow->TransitionActive) return true;
       harness.Step();
     }
-    return manager->CurrentScene == scene && !manager->TransitionActive;
+    return manager->CurrentScene == scene && !flow->TransitionActive;
   }
   // Plays a level's recording once the level is in, and waits for the scene the win leads to.
   void PlayLevel(const std::string& level, const std::string& next) {
@@ -42,7 +44,7 @@ class LevelRun {
     Testing::InputScript::Load("gameplay/runs/" + level + ".run").Play(harness);
     GameObject* player = manager->FindObject("Player");
     ASSERT_NE(player, nullptr);
-    Collected[level] = harness.Get<UISystem>()->CollectedCount;
+    Collected[level] = harness.Get<HudState>()->CollectedCount;
     Health[level] = player->GetComponentAs<HealthComponent>()->CurrentHealth;
     EXPECT_EQ(player->GetComponentAs<Sprite>()->Alpha, 0.0f) << level << ": the win sequence did not start";
     ASSERT_TRUE(StepUntilIn(next, SceneSteps)) << level << " ended in " << manager->CurrentScene;
@@ -50,6 +52,7 @@ class LevelRun {
 
   Testing::EngineHarness harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
   std::map<std::string, int> Collected;
   std::map<std::string, int> Health;
 };
@@ -57,7 +60,7 @@ class LevelRun {
 // The whole journey: main menu, "SetToLevel1", Level_1, Level_2, the win screen.
 std::uint64_t PlayJourney(LevelRun& run) {
   EXPECT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
-  EXPECT_TRUE(run.harness.Get<FunctionMap>()->CallAction("SetToLevel1"));
+  EXPECT_TRUE(run.harness.Get<MenuActions>()->CallAction("SetToLevel1"));
   run.PlayLevel("Level_1", "Level_2");
   run.PlayLevel("Level_2", "Win_Scene");
   return Testing::FinalStateHash(run.harness);
@@ -81,13 +84,13 @@ TEST(LevelRuns, BothLevelsAreFinishedFromTheMainMenuWithTheDefaultKeysTheSameWay
 TEST(LevelRuns, HurtUntilDeadTheCatReachesTheLoseSceneAndRestartBringsTheLevelBack) {
   LevelRun run;
   ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
-  run.manager->ChangeScene("Level_2");
+  run.flow->ChangeScene("Level_2");
   ASSERT_TRUE(run.StepUntilIn("Level_2", SceneSteps));
   auto* player = run.manager->FindObject("Player");
   Testing::InputScript::Load("gameplay/runs/Level_2_lose.run").Play(run.harness);
   EXPECT_LE(player->GetComponentAs<HealthComponent>()->CurrentHealth, 0);
   ASSERT_TRUE(run.StepUntilIn("Lose_Scene", SceneSteps));
-  EXPECT_TRUE(run.harness.Get<FunctionMap>()->CallAction("Restart"));
+  EXPECT_TRUE(run.harness.Get<MenuActions>()->CallAction("Restart"));
   ASSERT_TRUE(run.StepUntilIn("Level_2", SceneSteps));
   player = run.manager->FindObject("Player");
   ASSERT_NE(player, nullptr);
@@ -101,7 +104,7 @@ TEST(LevelRuns, EverySoundTheLevelsAndTheGameplayPlayIsInTheBanks) {
   for (const char* path : {"event:/Fireworks1", "event:/LaserPlatform"})
     EXPECT_TRUE(sound->Events.count(path)) << path;
   for (const char* level : {"Level_1", "Level_2"}) {
-    run.manager->ChangeScene(level);
+    run.flow->ChangeScene(level);
     ASSERT_TRUE(run.StepUntilIn(level, SceneSteps));
     const auto* lists = run.manager->FindObject("Player")->GetComponentAs<SoundEffectRegistry>();
     ASSERT_NE(lists, nullptr) << level;
@@ -141,7 +144,7 @@ TEST(LevelRuns, EachLevelSavedAndReadBackHasTheSameObjectsAndPlaysToTheSameEnd) 
     {
       LevelRun run;
       ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
-      run.manager->ChangeScene(c.level);
+      run.flow->ChangeScene(c.level);
       ASSERT_TRUE(run.StepUntilIn(c.level, SceneSteps));
       loaded = SceneText(*run.manager, c.level);
       ASSERT_TRUE(run.manager->SaveScene(c.level)) << c.level;
@@ -149,7 +152,7 @@ TEST(LevelRuns, EachLevelSavedAndReadBackHasTheSameObjectsAndPlaysToTheSameEnd) 
     {
       LevelRun run;
       ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
-      run.manager->ChangeScene(c.level);
+      run.flow->ChangeScene(c.level);
       ASSERT_TRUE(run.StepUntilIn(c.level, SceneSteps));
       saved = SceneText(*run.manager, c.level);
       run.PlayLevel(c.level, c.next);
@@ -161,7 +164,7 @@ TEST(LevelRuns, EachLevelSavedAndReadBackHasTheSameObjectsAndPlaysToTheSameEnd) 
     shipped.CopyFromRepo("Data");
     LevelRun run;
     ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
-    run.manager->ChangeScene(c.level);
+    run.flow->ChangeScene(c.level);
     run.PlayLevel(c.level, c.next);
     EXPECT_EQ(Testing::FinalStateHash(run.harness), original) << c.level;
   }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "flow/GameFlow.h"
 #include "gameplay/Collectible.h"
 #include "gameplay/GameplayWorld.h"
 #include "gameplay/HealthComponent.h"
@@ -69,11 +70,12 @@ class OwnLevelTest : public ::testing::Test {
     WriteOwnLevel(dir);
     harness.Init();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
   }
   // Asks for the scene and steps until it is current and its fade is over.
   void Enter(const std::string& scene) {
-    manager->ChangeScene(scene);
-    StepUntil([&] { return manager->CurrentScene == scene && !manager->TransitionActive; });
+    flow->ChangeScene(scene);
+    StepUntil([&] { return manager->CurrentScene == scene && !flow->TransitionActive; });
   }
   template <class Done>
   void StepUntil(Done done, int limit = 2000) {
@@ -88,6 +90,7 @@ class OwnLevelTest : public ::testing::Test {
   Testing::ScopedWorkDir dir;
   Testing::EngineHarness harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
 };
 
 TEST_F(OwnLevelTest, TheCatStandsWalksCollectsJumpsOntoTheLedgeAndWins) {
@@ -103,7 +106,7 @@ TEST_F(OwnLevelTest, TheCatStandsWalksCollectsJumpsOntoTheLedgeAndWins) {
   EXPECT_EQ(Cat().CurrState, PlayerController::Running);
   EXPECT_FLOAT_EQ(At().y - CatHalfHeight, GroundTop);
   Play("15 D");
-  EXPECT_EQ(harness.Get<UISystem>()->CollectedCount, 1);
+  EXPECT_EQ(harness.Get<HudState>()->CollectedCount, 1);
   EXPECT_EQ(manager->FindObject("Collectible")->GetComponentAs<Sprite>()->Alpha, 0.0f);
 
   Play("2 D Space\n25 D\n60");  // jumps, lets go of D above the ledge and lands on it
@@ -124,9 +127,9 @@ TEST_F(OwnLevelTest, TheLastHealthPointLostLeadsToTheLoseSceneAndRestartComesBac
   Enter("Own_Hazard");
   Play("90\n12 A");  // settles, then walks left into the poison
   EXPECT_EQ(Player().GetComponentAs<HealthComponent>()->CurrentHealth <= 0, true);
-  StepUntil([&] { return manager->CurrentScene == "Lose_Scene" && !manager->TransitionActive; }, 600);
-  manager->Flow.Restart();  // the lose screen's "Restart" button
-  StepUntil([&] { return manager->CurrentScene == "Own_Hazard" && !manager->TransitionActive; });
+  StepUntil([&] { return manager->CurrentScene == "Lose_Scene" && !flow->TransitionActive; }, 600);
+  flow->Restart();  // the lose screen's "Restart" button
+  StepUntil([&] { return manager->CurrentScene == "Own_Hazard" && !flow->TransitionActive; });
   EXPECT_EQ(Player().GetComponentAs<HealthComponent>()->CurrentHealth, 1);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/JsonWriter.h"
 #include "engine/Keyboard.h"
+#include "flow/GameFlow.h"
 #include "gameplay/GameplayWorld.h"
 #include "gameplay/Platform.h"
 
@@ -154,12 +155,12 @@ TEST_F(PlayerControllerTest, DyingPlaysOutThenAsksForTheLoseScene) {
   Step();
   EXPECT_EQ(controller->CurrState, PlayerController::Dying);
   int steps = 0;
-  while (!world.manager->TransitionActive && steps++ < 200) {
+  while (!world.flow->TransitionActive && steps++ < 200) {
     Step();
     EXPECT_EQ(physics->Velocity.x, 0.0f) << "held still while dying";
   }
-  EXPECT_TRUE(world.manager->TransitionActive);
-  EXPECT_EQ(world.manager->NextScene, "Lose_Scene");
+  EXPECT_TRUE(world.flow->TransitionActive);
+  EXPECT_EQ(world.flow->NextScene, "Lose_Scene");
   EXPECT_GT(steps, 40) << "after the four frames of the dying animation";
 }
 
@@ -237,6 +238,42 @@ TEST_F(PlayerControllerTest, ReadsIsGroundedAndWritesOnPlatform) {
   std::unique_ptr<IComponent> clone(read.Clone());
   EXPECT_EQ(static_cast<PlayerController*>(clone.get())->CurrState, -1);
   EXPECT_TRUE(static_cast<PlayerController*>(clone.get())->OnPlatform);
+}
+
+// The forgiving settings are read, written after the plain keys only when set, and cloned.
+TEST_F(PlayerControllerTest, TheForgivingSettingsAreReadWrittenWhenSetAndCloned) {
+  rapidjson::Document json;
+  json.Parse(R"({"CoyoteSteps": 6, "JumpBufferSteps": 7, "JumpCutScale": 0.45, "JumpOnPress": true})");
+  PlayerController read;
+  read.Read(json);
+  std::unique_ptr<IComponent> copy(read.Clone());
+  auto* clone = static_cast<PlayerController*>(copy.get());
+  for (PlayerController* cat : {&read, clone}) {
+    EXPECT_EQ(cat->CoyoteSteps, 6);
+    EXPECT_EQ(cat->JumpBufferSteps, 7);
+    EXPECT_FLOAT_EQ(cat->JumpCutScale, 0.45f);
+    EXPECT_TRUE(cat->JumpOnPress);
+  }
+  const auto keysOf = [](PlayerController& cat) {
+    JsonWriter writer;
+    writer.StartObject();
+    cat.Write(writer);
+    writer.EndObject();
+    rapidjson::Document written;
+    written.Parse(writer.Text().c_str());
+    std::vector<std::string> keys;
+    for (auto it = written["PlayerController"].MemberBegin(); it != written["PlayerController"].MemberEnd();
+         ++it)
+      keys.push_back(it->name.GetString());
+    return keys;
+  };
+  const std::vector<std::string> plain = {"MoveSpeed",  "JumpForce",   "GravityForce", "GravityActive",
+                                          "OnPlatform", "MaxVelocity", "CurrState",    "NextState"};
+  std::vector<std::string> all = plain;
+  all.insert(all.end(), {"CoyoteSteps", "JumpBufferSteps", "JumpCutScale", "JumpOnPress"});
+  EXPECT_EQ(keysOf(read), all);
+  PlayerController unset;
+  EXPECT_EQ(keysOf(unset), plain);
 }
 
 TEST(PlayerControllerAlone, ACatMissingItsSiblingsSkipsWhatItCannotDoAndSaysSoOnce) {

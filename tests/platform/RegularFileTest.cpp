@@ -31,6 +31,11 @@ TEST(RegularFile, ReadsAWholeFileAndNamesWhyAnotherCannotBeRead) {
   ASSERT_EQ(truncate("huge.bin", 1LL << 40), 0);
   EXPECT_FALSE(ReadRegularFile("huge.bin", bytes, whyNot));
   EXPECT_EQ(whyNot, "larger than 256 MiB; not read");
+  // A file that yields more than its size at open, as one growing while it is read does (a
+  // /proc file says 0 bytes and holds more): refused, so the limit holds during the read too.
+  EXPECT_FALSE(ReadRegularFile("/proc/self/status", bytes, whyNot));
+  EXPECT_EQ(whyNot, "grew while being read; not read");
+  EXPECT_EQ(bytes, "");
   dir.WriteFile("private.bin", "x");
   fs::permissions("private.bin", fs::perms::none);
   if (geteuid() != 0) {  // root reads anything
@@ -101,6 +106,46 @@ TEST(RegularFile, EveryReaderRefusesWhatIsNotARegularFileAtOnce) {
       EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
     }
   }
+}
+
+// What a save must respect: a file made read-only stays (the check is on the mode, so that it
+// holds for root too), a symbolic link stays a link and its target gets the text, and temporary
+// files a killed save of the same file left beside it go, while others' are kept.
+TEST(RegularFile, ASaveRespectsReadOnlyFilesLinksAndLeftoversOfAKilledSave) {
+  Testing::ScopedWorkDir dir;
+  std::string reason;
+
+  dir.WriteFile("Data/locked.json", "kept");
+  fs::permissions("Data/locked.json", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(WriteFileReplacing("./Data/locked.json", "new", &reason));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Not saved: ./Data/locked.json is read-only\n");
+  EXPECT_EQ(reason, "./Data/locked.json is read-only");
+  EXPECT_EQ(Testing::ReadFileText("Data/locked.json"), "kept");
+
+  // A relative link into another folder, and a link to that link.
+  dir.WriteFile("Shared/real.json", "old");
+  fs::create_symlink("../Shared/real.json", "Data/linked.json");
+  fs::create_symlink("linked.json", "Data/twice.json");
+  for (const char* path : {"Data/linked.json", "Data/twice.json"}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(WriteFileReplacing(path, path, &reason)) << reason;
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(Testing::ReadFileText("Shared/real.json"), path);
+  }
+  EXPECT_EQ(SaveTarget("Data/twice.json"), "Data/../Shared/real.json");
+
+  dir.WriteFile("Data/level.json", "old");
+  dir.WriteFile("Data/level.json.saving-Ab12Yz", "killed save");  // what mkstemp would have made
+  dir.WriteFile("Data/level.json.saving-longer1", "not ours");
+  dir.WriteFile("Data/other.json.saving-Ab12Yz", "another file's");
+  fs::create_directories("Data/level.json.saving-folder");
+  ASSERT_TRUE(WriteFileReplacing("Data/level.json", "new", &reason)) << reason;
+  EXPECT_EQ(Testing::ReadFileText("Data/level.json"), "new");
+  EXPECT_FALSE(fs::exists("Data/level.json.saving-Ab12Yz"));
+  for (const char* kept :
+       {"Data/level.json.saving-longer1", "Data/other.json.saving-Ab12Yz", "Data/level.json.saving-folder"})
+    EXPECT_TRUE(fs::exists(kept)) << kept;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"
 #include "rendering/Sprite.h"

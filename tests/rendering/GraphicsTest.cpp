@@ -10,7 +10,7 @@
 #include "DrawingFixture.h"
 #include "editor/LevelEditor.h"
 #include "engine/Window.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/Transform.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/ResourceManager.h"
@@ -19,7 +19,7 @@
 #include "rendering/SpriteDrawData.h"
 #include "rendering/SpriteSource.h"
 #include "support/ProgramRun.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -139,7 +139,7 @@ TEST_F(Drawing, DrawsTextOneFrameACharacterHalfAWidthApart) {
 
 TEST_F(Drawing, DrawsTheCurrentCollectibleTotalAsATextOnTheTotalObject) {
   AddObject("CollectibleTotal", {0.0f, 0.0f}, {400.0f, 400.0f}, "Digits");
-  auto* ui = harness->Get<UISystem>();
+  auto* ui = harness->Get<HudState>();
   ui->MaxCollectibles = 3;
   Image frame = Frame();
   Testing::SaveScreenshot(frame, "Drawing.CollectibleTotal3");
@@ -154,7 +154,7 @@ TEST_F(Drawing, DrawsTheCurrentCollectibleTotalAsATextOnTheTotalObject) {
 
 TEST_F(Drawing, DrawsOneIconPerHealthPoint) {
   AddObject("HealthDisplay", {-600.0f, 0.0f}, {200.0f, 200.0f}, "Icons");
-  auto* ui = harness->Get<UISystem>();
+  auto* ui = harness->Get<HudState>();
   struct Case {
     std::int32_t health;
     int icons;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/GpuTextureLoader.h"
+#include "platform/JsonFile.h"
 #include "rendering/SpriteDrawData.h"
 #include "rendering/SpriteSource.h"
 #include "support/EngineHarness.h"
@@ -76,6 +80,68 @@ TEST_F(Resources, TheFirstSourceOfANameStays) {
   resources->AddSpriteSource(nullptr);
   EXPECT_EQ(resources->GetSpriteSource("Cat"), mine);
   EXPECT_EQ(resources->FileReads, 0);
+}
+
+// A source the editor adds is in the file at the next start, even under a name the game had
+// asked for and not found; the file keeps every other member as it was (values compared as
+// read), and a name that has a source, in the file or in the cache, is refused.
+TEST_F(Resources, AnAddedSourceIsSavedIntoTheFileBesideEverythingElse) {
+  const std::string original = R"({"SharedResources": {
+      "Cat": {"SourceName": "Cat", "Cols": 4, "Rows": 2, "Texture": "./Assets/Art/none.png", "Note": [1, 0.5, null]},
+      "Alias": {"SourceName": "RealName", "Cols": 3}},
+    "Comment": "kept"})";
+  dir.WriteFile(SharedFile, original);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(resources->GetSpriteSource("MyCat"), nullptr);
+  testing::internal::GetCapturedStderr();
+  auto mine = std::make_shared<SpriteSource>();
+  mine->SourceName = "MyCat";
+  mine->Cols = 2;
+  mine->Rows = 3;
+  mine->Texture = "./Assets/Art/MyCat.png";
+  std::string whyNot;
+  ASSERT_TRUE(resources->SaveSpriteSource(mine, whyNot)) << whyNot;
+  EXPECT_EQ(resources->GetSpriteSource("MyCat"), mine);
+
+  rapidjson::Document before, after;
+  ASSERT_TRUE(ParseJsonText(original, before, whyNot));
+  ASSERT_TRUE(LoadJsonFile(SharedFile, after, whyNot)) << whyNot;
+  rapidjson::Value& table = after["SharedResources"];
+  ASSERT_TRUE(table.HasMember("MyCat"));
+  table.RemoveMember("MyCat");
+  EXPECT_TRUE(after == before);
+
+  ResourceManager nextStart;
+  const auto read = nextStart.GetSpriteSource("MyCat");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Cols, 2);
+  EXPECT_EQ(read->Rows, 3);
+  EXPECT_EQ(read->Texture, "./Assets/Art/MyCat.png");
+
+  const std::string saved = Testing::ReadFileText(SharedFile);
+  for (const char* taken : {"MyCat", "Cat"}) {
+    auto other = std::make_shared<SpriteSource>();
+    other->SourceName = taken;
+    EXPECT_FALSE(resources->SaveSpriteSource(other, whyNot));
+    EXPECT_EQ(whyNot, std::string("a sprite source named '") + taken + "' exists already");
+  }
+  EXPECT_EQ(Testing::ReadFileText(SharedFile), saved);
+
+  // A file that cannot be read as a table is left as it is; a missing one is made.
+  for (const char* broken : {"{\"SharedResources\": {", "[1, 2]"}) {
+    dir.WriteFile(SharedFile, broken);
+    auto other = std::make_shared<SpriteSource>();
+    other->SourceName = "Other";
+    EXPECT_FALSE(resources->SaveSpriteSource(other, whyNot));
+    EXPECT_NE(whyNot.find("it was not changed"), std::string::npos) << whyNot;
+    EXPECT_EQ(Testing::ReadFileText(SharedFile), broken);
+  }
+  std::filesystem::remove(SharedFile);
+  auto first = std::make_shared<SpriteSource>();
+  first->SourceName = "First";
+  ASSERT_TRUE(resources->SaveSpriteSource(first, whyNot)) << whyNot;
+  ASSERT_TRUE(LoadJsonFile(SharedFile, after, whyNot)) << whyNot;
+  EXPECT_TRUE(after["SharedResources"].HasMember("First"));
 }
 
 TEST_F(Resources, BadGridValuesAreReportedAndKeepTheDefaults) {
@@ -179,6 +245,62 @@ TEST(PictureLoader, RefusesHugePicturesUnreadAndNamesTheFileOfADamagedOne) {
     EXPECT_FALSE(DecodePictureFile(c.File, SpriteSource::MaxPictureSize, picture, reason));
     EXPECT_EQ(reason.rfind(c.Reason, 0), 0u) << reason;
   }
+}
+
+// A PNG of that header with `rows` (each a filter byte and the pixels) as its image data, stored
+// uncompressed; the decoder checks no checksum, so those are left 0. Without rows, only the header.
+std::string Png(std::uint32_t width, std::uint32_t height, int depth, int colour,
+                const std::string& rows = "") {
+  const auto be32 = [](std::size_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  const auto chunk = [&](const char* kind, const std::string& data) {
+    return be32(data.size()) + kind + data + be32(0);
+  };
+  const std::string header = be32(width) + be32(height) + static_cast<char>(depth) +
+                             static_cast<char>(colour) + std::string(3, '\0');
+  std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header);
+  if (!rows.empty()) {
+    const std::size_t n = rows.size(), inverse = ~n & 0xFFFF;  // one stored block: below 64 KiB
+    png += chunk("IDAT", std::string("\x78\x01\x01", 3) + static_cast<char>(n) + static_cast<char>(n >> 8) +
+                             static_cast<char>(inverse) + static_cast<char>(inverse >> 8) + rows + be32(0));
+  }
+  return png + chunk("IEND", "");
+}
+
+// What a picture takes decoded is checked from its header, before decoding: a 16-bit one counts
+// twice (a 522 KB file of 8192 x 8192 such pixels took 1.15 GB), and every picture four channels.
+// A 16-bit picture under the limit is decoded to 8 bits a channel.
+TEST(PictureLoader, BoundsWhatAPictureTakesDecodedAndNarrowsSixteenBitOnes) {
+  Testing::ScopedWorkDir dir;
+  const struct {
+    const char* File;
+    std::string Bytes;
+    const char* Reason;
+  } refused[] = {
+      {"rgba16.png", Png(8192, 8192, 16, 6), "8192 x 8192 pixels of 16 bits a channel take 512 MiB"},
+      {"rgba8.png", Png(8192, 8192, 8, 6), "8192 x 8192 pixels of 8 bits a channel take 256 MiB"},
+      {"grey8.png", Png(4097, 4096, 8, 0), "4097 x 4096 pixels of 8 bits a channel take 65 MiB"},
+      {"grey16.png", Png(4096, 2049, 16, 0), "4096 x 2049 pixels of 16 bits a channel take 65 MiB"},
+  };
+  DecodedPicture picture;
+  std::string reason;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.File);
+    dir.WriteFile(c.File, c.Bytes);
+    EXPECT_FALSE(DecodePictureFile(c.File, SpriteSource::MaxPictureSize, picture, reason));
+    EXPECT_EQ(reason, std::string(c.File) + ": " + c.Reason +
+                          " decoded, more than the 64 MiB a picture may take; not loaded");
+    EXPECT_EQ(picture.Rgba, nullptr);
+  }
+  // Two grey pixels of 16 bits, 0xFFFF and 0x8000.
+  dir.WriteFile("deep.png", Png(2, 1, 16, 0, std::string("\0\xFF\xFF\x80\0", 5)));
+  ASSERT_TRUE(DecodePictureFile("deep.png", SpriteSource::MaxPictureSize, picture, reason)) << reason;
+  ASSERT_EQ(picture.Width, 2);
+  ASSERT_EQ(picture.Height, 1);
+  const std::vector<int> rgba(picture.Rgba.get(), picture.Rgba.get() + 8);
+  EXPECT_EQ(rgba, (std::vector<int>{255, 255, 255, 255, 128, 128, 128, 255}));
 }
 
 // Start-up's preload decodes while the engine goes on; the source is whole the next time the cache

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"

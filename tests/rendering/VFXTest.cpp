@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/GameFlow.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -24,6 +25,7 @@ class VFXTest : public ::testing::Test {
     dir.WriteFile("Data/Archetypes/Bare.json", R"({"GameObject": {"Archetype": "Bare", "Name": "Bare"}})");
     harness.Init();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
     vfx = harness.Get<VFX>();
     manager->CurrentScene = "Level_T";
   }
@@ -35,6 +37,7 @@ class VFXTest : public ::testing::Test {
   Testing::ScopedWorkDir dir;
   Testing::EngineHarness harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
   VFX* vfx = nullptr;
 };
 
@@ -80,7 +83,7 @@ TEST_F(VFXTest, APoolOfAThousandSlotsFillsAndASceneChangeEmptiesIt) {
   EXPECT_TRUE(Scene().empty());
   vfx->Spawn({0.0f, 0.0f}, "Bare", SparkleEffect);
   EXPECT_TRUE(Scene().empty());
-  manager->ChangeScene("MainMenu");
+  flow->ChangeScene("MainMenu");
   vfx->Spawn({0.0f, 0.0f}, "Bare", SparkleEffect);
   EXPECT_EQ(Scene().size(), 1u);
   EXPECT_EQ(vfx->Pool()[0], Scene()[0]);

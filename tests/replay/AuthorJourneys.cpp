@@ -16,6 +16,7 @@
 #include "engine/MainLoop.h"
 #include "engine/Mouse.h"
 #include "engine/Window.h"
+#include "flow/GameFlow.h"
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -26,7 +27,7 @@
 #include "support/EngineHarness.h"
 #include "support/InputScript.h"
 #include "ui/Button.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -46,6 +47,7 @@ class Author {
     SetInputSource(&recorder);
     harness.Init();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
     mouse = harness.Get<Mouse>();
     live.SetCursor(DesignWidth / 2.0, DesignHeight / 2.0);
   }
@@ -66,7 +68,7 @@ class Author {
   }
 
   bool In(const std::string& scene) const {
-    return manager->CurrentScene == scene && !manager->TransitionActive;
+    return manager->CurrentScene == scene && !flow->TransitionActive;
   }
   // Steps until the scene is current and its fade has ended; notes the stage.
   void WaitFor(const std::string& scene, int limit = SceneLimit) {
@@ -92,7 +94,7 @@ class Author {
   // Points at the button of `action` among the objects drawn now and clicks it.
   void Click(const std::string& action) {
     const GameObject* target = nullptr;
-    for (GameObject* object : manager->DrawOrder()) {
+    for (GameObject* object : flow->DrawOrder()) {
       Behavior* behavior = GetBehavior(*object);
       if (behavior && behavior->GetBehaviorType() == Button::BehaviorKind &&
           static_cast<Button*>(behavior)->Action == action)
@@ -153,7 +155,8 @@ class Author {
     if (!WriteFileReplacing(path, text)) std::exit(1);
     std::printf("%s: %lld steps, final scene %s, state hash %s\n", path.c_str(),
                 static_cast<long long>(StepsDone()), manager->CurrentScene.c_str(),
-                GameStateHashText(GameStateHash(*manager, harness.Get<UISystem>())).c_str());
+                GameStateHashText(GameStateHash(*manager, *harness.Get<GameFlow>(), harness.Get<HudState>()))
+                    .c_str());
   }
 
   std::string name;
@@ -161,6 +164,7 @@ class Author {
   ScriptedInputSource live;
   InputRecorder recorder;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
   Mouse* mouse = nullptr;
   std::map<std::int64_t, std::string> notes;
 };
@@ -177,15 +181,15 @@ void WriteJourney(const std::string& folder) {
   journey.TapKey(Keys::Space);
   journey.WaitFor("MainMenu");
   journey.Click("OpenOptions");
-  journey.WaitUntil("the options page is open", [&] { return journey.manager->OptionsOpen; });
+  journey.WaitUntil("the options page is open", [&] { return journey.flow->OptionsOpen; });
   journey.Step(PageSteps);
   journey.Click("CloseOptions");
-  journey.WaitUntil("the options page is closed", [&] { return !journey.manager->OptionsOpen; });
+  journey.WaitUntil("the options page is closed", [&] { return !journey.flow->OptionsOpen; });
   journey.Event(InputEvent::EscapePressed, "escape: the pause menu");
-  journey.WaitUntil("the pause menu is open", [&] { return journey.manager->Paused; });
+  journey.WaitUntil("the pause menu is open", [&] { return journey.flow->Paused; });
   journey.Step(PageSteps);
   journey.Click("ResumeGame");
-  journey.WaitUntil("the pause menu is closed", [&] { return !journey.manager->Paused; });
+  journey.WaitUntil("the pause menu is closed", [&] { return !journey.flow->Paused; });
   journey.Click("SetToLevel1");
   journey.WaitFor("Level_1");
   journey.PlayRun("Level_1.run");
@@ -200,7 +204,7 @@ void WriteJourney(const std::string& folder) {
   journey.live.ReleaseKey(Keys::Space);
   journey.WaitFor("MainMenu", CreditsLimit);
   journey.Click("TryToQuit");
-  journey.WaitUntil("the quit confirmation is open", [&] { return journey.manager->Quitting; });
+  journey.WaitUntil("the quit confirmation is open", [&] { return journey.flow->Quitting; });
   journey.Click("CloseGame");
   if (!IsCloseRequested()) journey.Fail("the game did not quit");
   journey.Write(

@@ -7,12 +7,13 @@
 #include <cmath>
 #include <functional>
 
+#include "flow/GameFlow.h"
 #include "gameplay/HealthComponent.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -20,9 +21,10 @@ namespace {
 struct HashWorld {
   HashWorld() {
     manager = harness.Get<GameObjectManager>();
-    hud = harness.Get<UISystem>();
+    flow = harness.Get<GameFlow>();
+    hud = harness.Get<HudState>();
     manager->CurrentScene = "Level_1";
-    manager->NextScene = "Level_2";
+    flow->NextScene = "Level_2";
     player = manager->CreateObject("Level_1");
     player->SetName("Player");
     transform = new Transform();
@@ -36,11 +38,12 @@ struct HashWorld {
     manager->CreateObject("MainMenu")->SetName("Elsewhere");  // not in the current scene
     hud->CollectedCount = 2;
   }
-  std::uint64_t Hash() const { return GameStateHash(*manager, hud); }
+  std::uint64_t Hash() const { return GameStateHash(*manager, *flow, hud); }
 
   Testing::EngineHarness harness;
   GameObjectManager* manager = nullptr;
-  UISystem* hud = nullptr;
+  GameFlow* flow = nullptr;
+  HudState* hud = nullptr;
   GameObject* player = nullptr;
   Transform* transform = nullptr;
   HealthComponent* health = nullptr;
@@ -64,10 +67,10 @@ TEST(GameStateHash, TheSameStateGivesTheSameNumberInAFreshEngine) {
 TEST(GameStateHash, EachThingItCoversChangesIt) {
   const std::vector<std::pair<const char*, std::function<void(HashWorld&)>>> changes = {
       {"scene", [](HashWorld& w) { w.manager->CurrentScene = "Level_2"; }},
-      {"next scene", [](HashWorld& w) { w.manager->NextScene = "Win_Scene"; }},
-      {"paused", [](HashWorld& w) { w.manager->Paused = true; }},
-      {"quitting", [](HashWorld& w) { w.manager->Quitting = true; }},
-      {"fade", [](HashWorld& w) { w.manager->TransitionActive = true; }},
+      {"next scene", [](HashWorld& w) { w.flow->NextScene = "Win_Scene"; }},
+      {"paused", [](HashWorld& w) { w.flow->Paused = true; }},
+      {"quitting", [](HashWorld& w) { w.flow->Quitting = true; }},
+      {"fade", [](HashWorld& w) { w.flow->TransitionActive = true; }},
       {"name", [](HashWorld& w) { w.player->SetName("Cat"); }},
       {"order",
        [](HashWorld& w) {

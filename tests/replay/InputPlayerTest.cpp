@@ -9,11 +9,12 @@
 
 #include "engine/Keyboard.h"
 #include "engine/Window.h"
+#include "flow/GameFlow.h"
 #include "replay/GameStateHash.h"
 #include "replay/InputRecorder.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 constexpr int BootLimit = 3000;  // steps: the start picture and three skipped splash screens fit
 
 std::uint64_t HashOf(Testing::EngineHarness& harness) {
-  return GameStateHash(*harness.Get<GameObjectManager>(), harness.Get<UISystem>());
+  return GameStateHash(*harness.Get<GameObjectManager>(), *harness.Get<GameFlow>(), harness.Get<HudState>());
 }
 
 // A person at the keyboard, as the recorder meets them: a live source the test holds keys in,
@@ -33,6 +34,7 @@ class RecordedRun {
     SetInputSource(&recorder);
     harness.Init();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
   }
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) {
@@ -43,8 +45,7 @@ class RecordedRun {
   }
   // Space taps until the main menu is in and its fade has ended.
   void SkipToMainMenu() {
-    for (int i = 0; i < BootLimit && (manager->CurrentScene != "MainMenu" || manager->TransitionActive);
-         ++i) {
+    for (int i = 0; i < BootLimit && (manager->CurrentScene != "MainMenu" || flow->TransitionActive); ++i) {
       if (i % 40 == 0) live.HoldKey(Keys::Space);
       Step();
       live.ReleaseKey(Keys::Space);
@@ -56,6 +57,7 @@ class RecordedRun {
   ScriptedInputSource live;
   InputRecorder recorder;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
 };
 
 TEST(InputPlayer, ARecordedRunWithKeysMouseAndWindowEventsReplaysToTheSameState) {
@@ -76,8 +78,8 @@ TEST(InputPlayer, ARecordedRunWithKeysMouseAndWindowEventsReplaysToTheSameState)
     run.Step(20);
     Window::OnLiveEvent(InputEvent::CloseButton);  // while paused: the quit confirmation
     run.Step(10);
-    ASSERT_TRUE(run.manager->Paused);
-    ASSERT_TRUE(run.manager->Quitting);
+    ASSERT_TRUE(run.flow->Paused);
+    ASSERT_TRUE(run.flow->Quitting);
     ASSERT_FALSE(IsCloseRequested());
     recordedHash = HashOf(run.harness);
     text = run.recorder.Recording().Text();
@@ -96,9 +98,9 @@ TEST(InputPlayer, ARecordedRunWithKeysMouseAndWindowEventsReplaysToTheSameState)
     harness.Init();
     InputPlayer player(recording, harness.Input);
     EXPECT_EQ(player.Play(harness.GetEngine()), recording.EndStep);
-    auto* manager = harness.Get<GameObjectManager>();
-    EXPECT_TRUE(manager->Paused);
-    EXPECT_TRUE(manager->Quitting);
+    auto* flow = harness.Get<GameFlow>();
+    EXPECT_TRUE(flow->Paused);
+    EXPECT_TRUE(flow->Quitting);
     EXPECT_EQ(HashOf(harness), recordedHash);
   }
 }
@@ -131,15 +133,16 @@ TEST(InputPlayer, LiveWindowEventsAreHeldBackFromAReplayedGame) {
   Testing::EngineHarness harness;
   harness.Init();
   auto* manager = harness.Get<GameObjectManager>();
+  auto* flow = harness.Get<GameFlow>();
   manager->CurrentScene = "MainMenu";
   EXPECT_FALSE(Window::OnLiveEvent(InputEvent::EscapePressed));
-  EXPECT_FALSE(manager->Paused);
+  EXPECT_FALSE(flow->Paused);
   EXPECT_FALSE(harness.Input.LiveCloseSeen());
   EXPECT_FALSE(Window::OnLiveEvent(InputEvent::CloseButton));
   EXPECT_FALSE(IsCloseRequested());
   EXPECT_TRUE(harness.Input.LiveCloseSeen()) << "a replay stops when its window is closed";
   Window::DeliverEvent(InputEvent::EscapePressed);  // what the player delivers does arrive
-  EXPECT_TRUE(manager->Paused);
+  EXPECT_TRUE(flow->Paused);
 }
 
 }  // namespace

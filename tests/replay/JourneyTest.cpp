@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "engine/Window.h"
+#include "flow/GameFlow.h"
 #include "replay/GameStateHash.h"
 #include "replay/InputPlayer.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -47,19 +48,20 @@ Replayed Replay(const InputRecording& recording) {
   Testing::EngineHarness harness;
   harness.Init();
   auto* manager = harness.Get<GameObjectManager>();
+  auto* flow = harness.Get<GameFlow>();
   Replayed seen;
   InputPlayer player(recording, harness.Input);
   player.Play(harness.GetEngine(), [&](std::int64_t) {
     if (!manager->CurrentScene.empty() &&
         (seen.scenes.empty() || seen.scenes.back() != manager->CurrentScene))
       seen.scenes.push_back(manager->CurrentScene);
-    seen.optionsSeen |= manager->OptionsOpen;
-    seen.pauseSeen |= manager->Paused;
-    seen.quitConfirmationSeen |= manager->Quitting;
+    seen.optionsSeen |= flow->OptionsOpen;
+    seen.pauseSeen |= flow->Paused;
+    seen.quitConfirmationSeen |= flow->Quitting;
     return true;
   });
   seen.quit = IsCloseRequested();
-  seen.hash = GameStateHashText(GameStateHash(*manager, harness.Get<UISystem>()));
+  seen.hash = GameStateHashText(GameStateHash(*manager, *harness.Get<GameFlow>(), harness.Get<HudState>()));
   return seen;
 }
 

@@ -105,6 +105,12 @@ TEST(ReplayProgram, AtRealSpeedAReplayEndsAsAtFullSpeedAndAnUnwritableRecordingI
   }
   EXPECT_NE(ends[0], "");
   EXPECT_EQ(ends[1], ends[0]);
+  // `tovelune-replay play ... | head -1`: with nobody reading its lines the replay still runs to
+  // its end and says how it went by its status (it used to die of SIGPIPE, status 141).
+  ProgramRun unread(TOVELUNE_REPLAY_PROGRAM, {"play", file, "--headless"}, root, {"ALSOFT_DRIVERS=null"});
+  unread.CloseOut();
+  ASSERT_TRUE(unread.Wait(WaitMs));
+  EXPECT_EQ(unread.ExitCode(), 0) << unread.Err();
 
   ProgramRun record(TOVELUNE_REPLAY_PROGRAM, {"record", "/nonexistent/folder/new.rec"}, root);
   ASSERT_TRUE(record.Wait(WaitMs));

@@ -15,7 +15,7 @@
 #include "ui/Button.h"
 #include "objects/Transform.h"
 #include "scenes/SceneTestSupport.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -30,7 +30,7 @@ std::string NamedScene(const std::string& scene, const std::string& entity, cons
 
 TEST_F(SceneTest, StartUpReadsTheOverlaysAndMakesStartToBlackCurrent) {
   EXPECT_EQ(manager->CurrentScene, "StartToBlack");
-  EXPECT_TRUE(manager->SceneLoaded);
+  EXPECT_TRUE(reader->SceneLoaded);
   EXPECT_TRUE(reader->PendingFiles.empty());
   ASSERT_EQ(manager->Scenes["Transition_Overlay"].size(), 1u);
   EXPECT_TRUE(manager->Scenes["Transition_Overlay"][0]->HasComponent(SpriteKind));
@@ -151,12 +151,11 @@ TEST_F(SceneTest, ASceneWithoutNameAppliesAudioAndTotalButCreatesNothing) {
   const std::size_t scenesBefore = manager->Scenes.size();
   Read({"Data/S.json"});
   EXPECT_EQ(manager->CurrentScene, "StartToBlack");
-  EXPECT_EQ(harness.Get<UISystem>()->MaxCollectibles, 12);
-  EXPECT_EQ(manager->StartAudio[0], "event:/Start");
-  EXPECT_EQ(manager->EndAudio[1], "end");
-  ASSERT_TRUE(manager->StartAudioEvent);
-  EXPECT_EQ(manager->StartAudioEvent->EventPath, "event:/Start");
-  EXPECT_EQ(manager->StartAudioEvent->Type, 0);
+  EXPECT_EQ(harness.Get<HudState>()->MaxCollectibles, 12);
+  EXPECT_EQ(manager->StartAudio.Path, "event:/Start");
+  EXPECT_EQ(manager->EndAudio.Label, "end");
+  EXPECT_TRUE(manager->StartAudio.Set);
+  EXPECT_EQ(manager->StartAudio.Label, "start");
   EXPECT_EQ(manager->Scenes.size(), scenesBefore);
 }
 
@@ -178,22 +177,22 @@ TEST_F(SceneTest, SceneStepsRunInTheirOwnOrderWhateverTheKeyOrder) {
   EXPECT_EQ(manager->CurrentScene, "Level_7");
   // Created while another scene was current, so still in file order.
   EXPECT_EQ(Names(manager->Scenes["Level_7"]), (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(harness.Get<UISystem>()->MaxCollectibles, 3);
+  EXPECT_EQ(harness.Get<HudState>()->MaxCollectibles, 3);
   ASSERT_NE(manager->GetCollectibleTotal("Level_7"), nullptr);
   EXPECT_EQ(*manager->GetCollectibleTotal("Level_7"), 3);
-  EXPECT_EQ(manager->StartAudio[0], "s");
-  EXPECT_EQ(manager->EndAudio[0], "e");
+  EXPECT_EQ(manager->StartAudio.Path, "s");
+  EXPECT_EQ(manager->EndAudio.Path, "e");
 }
 
 TEST_F(SceneTest, EveryTopLevelKeySetsSceneLoadedButAnUnreadableFileDoesNot) {
   dir.WriteFile("Data/Other.json", R"({"Whatever":1})");
   dir.WriteFile("Data/Bad.json", "{ not json");
   testing::internal::CaptureStderr();
-  manager->SceneLoaded = false;
+  reader->SceneLoaded = false;
   Read({"Data/Bad.json", "Data/Missing.json"});
-  EXPECT_FALSE(manager->SceneLoaded);
+  EXPECT_FALSE(reader->SceneLoaded);
   Read({"Data/Other.json"});
-  EXPECT_TRUE(manager->SceneLoaded);
+  EXPECT_TRUE(reader->SceneLoaded);
   testing::internal::GetCapturedStderr();
 }
 
@@ -204,7 +203,7 @@ TEST_F(SceneTest, AnArchetypeFileReachingTheReaderCreatesNothing) {
   Read({"Data/Arch.json"});
   EXPECT_EQ(manager->Scenes.count("X"), 0u);
   EXPECT_EQ(manager->CurrentScene, current);
-  EXPECT_TRUE(manager->SceneLoaded);
+  EXPECT_TRUE(reader->SceneLoaded);
 }
 
 // Files whose "OldScene" lists name each other or themselves are each read once in the step, the
@@ -368,10 +367,10 @@ TEST_F(SceneTest, BadAudioKeepsThePreviousScenesAudioAndSaysWhy) {
     Read({"Data/S.json"});
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find(std::string("scene Data/S.json: ") + c.error), std::string::npos) << errors;
-    EXPECT_EQ(manager->StartAudio[0], "event:/Old");
-    EXPECT_EQ(manager->EndAudio[0], "event:/OldEnd");
-    EXPECT_EQ(manager->EndAudioEvent->EventPath, "event:/OldEnd");
-    EXPECT_EQ(harness.Get<UISystem>()->MaxCollectibles, 47);
+    EXPECT_EQ(manager->StartAudio.Path, "event:/Old");
+    EXPECT_EQ(manager->EndAudio.Path, "event:/OldEnd");
+    EXPECT_EQ(manager->EndAudio.Label, "oe");
+    EXPECT_EQ(harness.Get<HudState>()->MaxCollectibles, 47);
   }
 }
 

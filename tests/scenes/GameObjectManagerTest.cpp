@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "audio/SoundEvent.h"
-#include "gameplay/Camera.h"
+#include "flow/GameFlow.h"
+#include "rendering/Camera.h"
 #include "objects/EventManager.h"
 #include "objects/Transform.h"
 #include "rendering/Sprite.h"
@@ -39,11 +40,11 @@ class ManagerTest : public Testing::SceneTest {
     bool paused = false, options = false, quitting = false, howToPlay = false, transition = false;
   };
   void SetFlags(const Flags& f) {
-    manager->Paused = f.paused;
-    manager->OptionsOpen = f.options;
-    manager->Quitting = f.quitting;
-    manager->HowToPlayOpen = f.howToPlay;
-    manager->TransitionActive = f.transition;
+    flow->Paused = f.paused;
+    flow->OptionsOpen = f.options;
+    flow->Quitting = f.quitting;
+    flow->HowToPlayOpen = f.howToPlay;
+    flow->TransitionActive = f.transition;
   }
 
   // Updates seen in one step, without deletions.
@@ -54,13 +55,13 @@ class ManagerTest : public Testing::SceneTest {
   }
 };
 
-TEST(GameObjectManagerInit, QueuesTheOverlaysThenTheSceneManagerQueuesStartToBlack) {
+TEST(GameFlowInit, QueuesTheOverlaysThenStartToBlack) {
   Testing::ScopedWorkDir dir;
   Testing::EngineHarness harness;
   harness.Init();
-  auto* manager = harness.Get<GameObjectManager>();
-  EXPECT_TRUE(manager->Fullscreen);
-  EXPECT_FALSE(manager->Paused);
+  auto* flow = harness.Get<GameFlow>();
+  EXPECT_TRUE(flow->Fullscreen);
+  EXPECT_FALSE(flow->Paused);
   EXPECT_EQ(
       harness.Get<Deserializer>()->PendingFiles,
       (Strings{"./Data/UI.json", "./Data/PauseMenu.json", "./Data/Transition.json", "./Data/Quitting.json",
@@ -79,11 +80,11 @@ TEST_F(ManagerTest, TheCurrentSceneIsSortedByWeightAfterItsFirstUpdateButOverlay
   manager->LoadScene("Level_2");
   reader->Update(0.0f);
   EXPECT_EQ(manager->CurrentScene, "Level_2");
-  EXPECT_EQ(Names(manager->DrawOrder()), (Strings{"Three", "One", "Two", "Three", "One", "Two"}));
+  EXPECT_EQ(Names(flow->DrawOrder()), (Strings{"Three", "One", "Two", "Three", "One", "Two"}));
   harness.Step();
-  EXPECT_EQ(Names(manager->DrawOrder()), (Strings{"One", "Two", "Three", "Three", "One", "Two"}));
+  EXPECT_EQ(Names(flow->DrawOrder()), (Strings{"One", "Two", "Three", "Three", "One", "Two"}));
   harness.Step(3);
-  EXPECT_EQ(Names(manager->DrawOrder()), (Strings{"One", "Two", "Three", "Three", "One", "Two"}));
+  EXPECT_EQ(Names(flow->DrawOrder()), (Strings{"One", "Two", "Three", "Three", "One", "Two"}));
 }
 
 TEST_F(ManagerTest, NewObjectsStayInFileOrderUntilTheSceneIsCurrentAndUpdated) {
@@ -163,8 +164,8 @@ TEST_F(ManagerTest, WhatIsDrawnFollowsTheSceneAndTheFlags) {
     manager->CurrentScene = c.scene;
     if (manager->Scenes[c.scene].empty()) AddProbed(c.scene, "Scene");
     SetFlags(c.flags);
-    EXPECT_EQ(Names(manager->DrawOrder()), c.drawn) << c.scene << " case " << (&c - cases);
-    manager->Draw();  // headless: sprites draw nothing, but every listed object is visited safely
+    EXPECT_EQ(Names(flow->DrawOrder()), c.drawn) << c.scene << " case " << (&c - cases);
+    flow->Draw();  // headless: sprites draw nothing, but every listed object is visited safely
   }
 }
 
@@ -175,11 +176,11 @@ TEST_F(ManagerTest, WhilePausedOnlyThePlayersControllerRunsAndNothingIsSorted) {
   AddProbed("Level_1", "Rock", 1.0f);
   AddProbed("UI_Overlay", "Hud");
   player->LayerWeight = 0.0f;
-  manager->Paused = true;
+  flow->Paused = true;
   EXPECT_EQ(UpdatesOfOneStep(), (Strings{"Controller:OnUpdate", "Hud"}));
   EXPECT_EQ(controller->CurrState, -1);  // the state machine did not run
   EXPECT_EQ(Names(manager->Scenes["Level_1"]), (Strings{"Rock", "Player"}));
-  manager->Paused = false;
+  flow->Paused = false;
   EXPECT_EQ(UpdatesOfOneStep(), (Strings{"Rock", "Controller:OnUpdate", "Player", "Hud"}));
   EXPECT_EQ(Names(manager->Scenes["Level_1"]), (Strings{"Player", "Rock"}));
 }
@@ -187,7 +188,7 @@ TEST_F(ManagerTest, WhilePausedOnlyThePlayersControllerRunsAndNothingIsSorted) {
 TEST_F(ManagerTest, APausedPlayerWithoutAControllerIsLeftAlone) {
   GameObject* player = AddProbed("Level_1", "Player");
   player->AddComponent(new Testing::ProbeBehavior(PlatformBehavior, "Platform", &log));
-  manager->Paused = true;
+  flow->Paused = true;
   EXPECT_EQ(UpdatesOfOneStep(), Strings{});
 }
 
@@ -286,7 +287,7 @@ TEST_F(ManagerTest, LookupsAndWalksNeverCreateAScene) {
   manager->SortCurrentScene();
   harness.Step();
   harness.Draw();
-  EXPECT_TRUE(manager->DrawOrder().size() == manager->Scenes["UI_Overlay"].size());
+  EXPECT_TRUE(flow->DrawOrder().size() == manager->Scenes["UI_Overlay"].size());
   for (const char* name : {"NeverLoaded", "AlsoNeverLoaded", "StillNeverLoaded"})
     EXPECT_EQ(manager->Scenes.count(name), 0u) << name;
 }
@@ -322,7 +323,7 @@ TEST_F(ManagerTest, OverlayObjectsArePinnedToTheCameraEveryStep) {
   GameObject* rock = AddProbed("Level_1", "Rock");
   rock->AddComponent(new Transform());
   transform->GetMatrix();
-  manager->UpdateObjects(StepDt);
+  flow->UpdateObjects(StepDt);
   EXPECT_EQ(transform->Translation, Vec2(110.0f, 30.0f));
   EXPECT_TRUE(transform->IsDirty);
   EXPECT_EQ(rock->GetComponentAs<Transform>()->Translation, Vec2(0.0f, 0.0f));
@@ -332,7 +333,7 @@ TEST_F(ManagerTest, OverlayObjectsArePinnedToTheCameraEveryStep) {
   auto* lineTransform = new Transform();
   lineTransform->UI_Offsets = Vec2(0.0f, 7.0f);
   line->AddComponent(lineTransform);
-  manager->Draw();
+  flow->Draw();
   EXPECT_EQ(lineTransform->Translation, Vec2(100.0f, 57.0f));
 }
 
@@ -355,9 +356,9 @@ TEST_F(ManagerTest, TransitionReachedComparesEveryFadePicturesOpacity) {
       GameObject* object = manager->CreateObject("Transition_Overlay");
       if (picture == "sprite") object->AddComponent(new Sprite());
     }
-    EXPECT_EQ(manager->TransitionReached(1.0f), c.at1) << (&c - cases);
-    EXPECT_EQ(manager->TransitionReached(0.5f), c.at05) << (&c - cases);
-    EXPECT_EQ(manager->TransitionReached(0.7f), c.at07) << (&c - cases);
+    EXPECT_EQ(flow->TransitionReached(1.0f), c.at1) << (&c - cases);
+    EXPECT_EQ(flow->TransitionReached(0.5f), c.at05) << (&c - cases);
+    EXPECT_EQ(flow->TransitionReached(0.7f), c.at07) << (&c - cases);
   }
 }
 
@@ -371,33 +372,33 @@ TEST_F(ManagerTest, AnOpaqueFadeSwapsTheScenesAndSendsTheEndAudio) {
   AddProbed("UI_Overlay", "Hud");
   AddProbed("Options_Overlay", "Options");
   manager->SetEndAudio("event:/LevelEnd", "end");
-  manager->NextScene = "Level_2";
-  manager->OptionsOpen = true;
-  manager->TransitionActive = true;
-  manager->SceneLoaded = false;  // fading in
-  manager->Paused = true;
+  flow->NextScene = "Level_2";
+  flow->OptionsOpen = true;
+  flow->TransitionActive = true;
+  reader->SceneLoaded = false;  // fading in
+  flow->Paused = true;
   EXPECT_EQ(UpdatesOfOneStep(), Strings{"Options"});  // paused: the fade holds
   EXPECT_TRUE(reader->PendingFiles.empty());
-  manager->Paused = false;
+  flow->Paused = false;
   EXPECT_EQ(UpdatesOfOneStep(), (Strings{"~Rock", "Options"}));
   EXPECT_EQ(sent, Strings{"event:/LevelEnd"});
   EXPECT_EQ(reader->PendingFiles, Strings{"./Data/Level_2.json"});
   EXPECT_EQ(manager->CurrentScene, "Level_1");
-  EXPECT_EQ(Names(manager->DrawOrder()), (Strings{"", "Options"}));  // the fade and the page only
+  EXPECT_EQ(Names(flow->DrawOrder()), (Strings{"", "Options"}));  // the fade and the page only
   // With no current scene nothing is unloaded and no end audio is sent.
   reader->PendingFiles.clear();
   manager->CurrentScene.clear();
   sent.clear();
-  manager->ChangeScene("Level_2");
-  manager->Update(StepDt);
+  flow->ChangeScene("Level_2");
+  flow->Update(StepDt);
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(reader->PendingFiles, Strings{"./Data/Level_2.json"});
 }
 
 TEST_F(ManagerTest, AFadeThatIsNotOpaqueYetDoesNotSwap) {
   AddProbed("Level_1", "Rock");
-  manager->TransitionActive = true;
-  manager->NextScene = "Level_2";
+  flow->TransitionActive = true;
+  flow->NextScene = "Level_2";
   harness.Step();
   EXPECT_EQ(manager->Scenes["Level_1"].size(), 1u);
   EXPECT_TRUE(reader->PendingFiles.empty());
@@ -419,18 +420,16 @@ TEST(GameObjectManagerStatic, LoadingPictureFollowsTheDestination) {
                         {"Level_2", "Level2Loading"},
                         {"Level_3", ""},
                         {"StartToBlack", ""}};
-  for (const Case& c : cases) EXPECT_EQ(GameObjectManager::LoadingPicture(c.next), c.picture) << c.next;
+  for (const Case& c : cases) EXPECT_EQ(GameFlow::LoadingPicture(c.next), c.picture) << c.next;
 }
 
-TEST_F(ManagerTest, AudioSettersReplaceTheirEvents) {
+TEST_F(ManagerTest, AudioSettersReplaceTheirAudio) {
   manager->SetStartAudio("event:/A", "a");
   manager->SetStartAudio("event:/B", "b");
-  ASSERT_TRUE(manager->StartAudioEvent);
-  EXPECT_EQ(manager->StartAudioEvent->EventPath, "event:/B");
-  EXPECT_EQ(manager->StartAudioEvent->Label, "b");
-  EXPECT_EQ(manager->StartAudioEvent->GetType(), SoundEventType);
-  EXPECT_EQ(manager->StartAudio[1], "b");
-  EXPECT_FALSE(manager->EndAudioEvent);
+  EXPECT_TRUE(manager->StartAudio.Set);
+  EXPECT_EQ(manager->StartAudio.Path, "event:/B");
+  EXPECT_EQ(manager->StartAudio.Label, "b");
+  EXPECT_FALSE(manager->EndAudio.Set);
 }
 
 TEST(GameObjectManagerShutdown, DestroysTheObjectsOfEveryListAndTheRemovedOnes) {
@@ -466,26 +465,26 @@ using Testing::LastStartedEvent;
 TEST_F(ManagerTest, PausingFlipsTheMusicBusAndPlaysTheMenuSounds) {
   auto* sound = harness.Get<SoundSystem>();
   manager->CurrentScene = "MainMenu";
-  manager->SetPaused(true);
-  EXPECT_TRUE(manager->Paused);
+  flow->SetPaused(true);
+  EXPECT_TRUE(flow->Paused);
   EXPECT_TRUE(sound->IsBusPaused("bus:/Music"));
   EXPECT_EQ(LastStartedEvent(*sound), "event:/MenuOpen");
 
-  manager->OptionsOpen = true;
-  manager->SetPaused(false);
-  EXPECT_FALSE(manager->OptionsOpen);
+  flow->OptionsOpen = true;
+  flow->SetPaused(false);
+  EXPECT_FALSE(flow->OptionsOpen);
   EXPECT_FALSE(sound->IsBusPaused("bus:/Music"));
   EXPECT_EQ(LastStartedEvent(*sound), "event:/MenuClose");
 
   // Each successful call flips the bus, whatever it was.
-  manager->SetPaused(false);
+  flow->SetPaused(false);
   EXPECT_TRUE(sound->IsBusPaused("bus:/Music"));
 
   // Refused on a splash screen: nothing changes, nothing plays.
   const std::int32_t started = SoundSystem::InstanceCounter();
   manager->CurrentScene = "NimbLogo";
-  manager->SetPaused(true);
-  EXPECT_FALSE(manager->Paused);
+  flow->SetPaused(true);
+  EXPECT_FALSE(flow->Paused);
   EXPECT_TRUE(sound->IsBusPaused("bus:/Music"));
   EXPECT_EQ(SoundSystem::InstanceCounter(), started);
 }

@@ -12,7 +12,7 @@
 #include "support/SaveRoundTrip.h"
 #include "engine/JsonWriter.h"
 #include "scenes/SceneTestSupport.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -109,11 +109,11 @@ TEST_F(SaveTest, ASavedLevelReadsBackAsTheSameObjectsInTheSameOrder) {
 
   manager->UnloadScene("Level_1");
   manager->CurrentScene = "Elsewhere";
-  harness.Get<UISystem>()->MaxCollectibles = 47;
+  harness.Get<HudState>()->MaxCollectibles = 47;
   manager->LoadScene("Level_1");
   harness.Step();
   EXPECT_EQ(Summarise("Level_1"), before);
-  EXPECT_EQ(harness.Get<UISystem>()->MaxCollectibles, 10);
+  EXPECT_EQ(harness.Get<HudState>()->MaxCollectibles, 10);
   EXPECT_EQ(manager->Archetypes.size(), 1u);
 }
 
@@ -280,12 +280,12 @@ TEST_F(SaveTest, ASnapshotRestoresTheSceneAsItWasAndLeavesTheSceneStateAlone) {
   EXPECT_FALSE(std::filesystem::exists("Data/Level_1.saving"));
   manager->FindObject("Ledge")->GetComponentAs<Transform>()->Translation = Vec2(999.0f, 0.0f);
   manager->CreateObject("Level_1")->SetName("Extra");
-  manager->StartAudio[0] = "event:/Changed";
+  manager->StartAudio.Path = "event:/Changed";
 
   ASSERT_TRUE(manager->RestoreScene("Level_1", snapshot));
   EXPECT_EQ(Summarise("Level_1"), before);
   EXPECT_EQ(manager->CurrentScene, "Level_1");
-  EXPECT_EQ(manager->StartAudio[0], "event:/Changed");  // the scene's audio is not the snapshot's business
+  EXPECT_EQ(manager->StartAudio.Path, "event:/Changed");  // the scene's audio is not the snapshot's business
   EXPECT_EQ(manager->Archetypes.size(), 1u);
 
   // A text that is not a scene changes nothing; an empty snapshot is an empty scene.
@@ -315,6 +315,47 @@ TEST_F(SaveTest, AFailedSaveGivesItsReasonToTheCaller) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(reason.rfind("Could not save './Data/Level_9.json': ", 0), 0u) << reason;
   EXPECT_NE(reason.find("the old file is unchanged"), std::string::npos) << reason;
+}
+
+// The save path comes from the scene file's "SceneName": a name that would leave Data/, reach
+// into one of its folders or make a hidden file is refused, and nothing is written anywhere.
+TEST_F(SaveTest, ASceneNameThatIsNotAPlainFileNameInsideDataIsNotSaved) {
+  dir.WriteFile("Data/Resources/SharedResources.json", "sprites");
+  const std::string names[] = {"../../escaped_by_scene",
+                               "Resources/SharedResources",
+                               "..",
+                               "a..b",
+                               ".hidden",
+                               "C:level",
+                               "Sub\\Level",
+                               "Tab\there",
+                               ""};
+  const auto listFiles = [] {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+      out.push_back(entry.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto filesBefore = listFiles();
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string whyNot;
+    EXPECT_EQ(GameObjectManager::SavePath(name, &whyNot), "");
+    EXPECT_NE(whyNot.find("is not a plain file name inside ./Data/"), std::string::npos) << whyNot;
+    manager->CreateObject(name)->SetName("Thing");
+    std::string reason;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager->SaveScene(name, &reason));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Not saved: " + whyNot + "\n");
+    EXPECT_EQ(reason, whyNot);
+  }
+  EXPECT_EQ(listFiles(), filesBefore);
+  EXPECT_FALSE(std::filesystem::exists("../escaped_by_scene.json"));
+  EXPECT_EQ(Testing::ReadFileText("Data/Resources/SharedResources.json"), "sprites");
+  // Names that only look odd are plain file names.
+  for (const char* plain : {"Level_3", "My level (v2)", "Überlevel", "a.b"})
+    EXPECT_EQ(GameObjectManager::SavePath(plain), std::string("./Data/") + plain + ".json");
 }
 
 TEST_F(SaveTest, TheShippedLevelsComeBackFromTheirSnapshotsUnchanged) {

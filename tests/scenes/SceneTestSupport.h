@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/GameFlow.h"
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "scenes/Deserializer.h"
@@ -77,6 +78,7 @@ class SceneTest : public ::testing::Test {
     harness.Init();
     harness.Get<Deserializer>()->Update(0.0f);
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
     reader = harness.Get<Deserializer>();
     factory = harness.Get<GameObjectFactory>();
   }
@@ -110,6 +112,7 @@ class SceneTest : public ::testing::Test {
   ProbeLog log;       // before the harness: probes log their deletion at engine shutdown
   EngineHarness harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
   Deserializer* reader = nullptr;
   GameObjectFactory* factory = nullptr;
 };

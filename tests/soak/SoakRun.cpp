@@ -16,6 +16,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
+#include "flow/GameFlow.h"
 #include "platform/JsonFile.h"
 #include "platform/PlatformSettings.h"
 #include "platform/ScriptedInputSource.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   Engine& engine = Engine::Instance();
   engine.Init();
   auto* manager = engine.Get<GameObjectManager>();
+  auto* flow = engine.Get<GameFlow>();
   if (!manager) return 2;
 
   Window first, last;
@@ -128,12 +130,12 @@ int main(int argc, char** argv) {
   std::set<std::string> paused;   // the scenes the pause menu opened over
   for (int step = 0; step < steps; ++step) {
     if (step % perScene == 0)
-      manager->ChangeScene(scenes[static_cast<std::size_t>(step / perScene) % scenes.size()]);
+      flow->ChangeScene(scenes[static_cast<std::size_t>(step / perScene) % scenes.size()]);
     PressKeys(input, step, step % perScene, perScene);
     input.AdvanceMs(10);
     engine.Update();
     entered.insert(manager->CurrentScene);
-    if (manager->Paused) paused.insert(manager->CurrentScene);
+    if (flow->Paused) paused.insert(manager->CurrentScene);
     Window* counted = step < window ? &first : step >= steps - window ? &last : nullptr;
     if (!counted) continue;
     counted->MostObjects = std::max(counted->MostObjects, LiveObjects(*manager));

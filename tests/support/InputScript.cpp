@@ -7,17 +7,19 @@
 
 #include "engine/Keyboard.h"
 #include "replay/GameStateHash.h"
+#include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
-#include "ui/UISystem.h"
+#include "scenes/HudState.h"
 
 namespace Nimb::Testing {
 
 namespace {
 const std::map<std::string, int>& KeyNames() {
   static const std::map<std::string, int> names = {
-      {"A", Keys::A},         {"D", Keys::D},   {"S", Keys::S},   {"W", Keys::W},
-      {"Space", Keys::Space}, {"F8", Keys::F8}, {"F9", Keys::F9}, {"Escape", Keys::Escape},
+      {"A", Keys::A},         {"D", Keys::D},         {"S", Keys::S},   {"W", Keys::W},
+      {"Space", Keys::Space}, {"F8", Keys::F8},       {"F9", Keys::F9}, {"Escape", Keys::Escape},
+      {"Left", Keys::Left},   {"Right", Keys::Right}, {"Up", Keys::Up},
   };
   return names;
 }
@@ -93,7 +95,7 @@ int InputScript::TotalSteps() const {
 }
 
 std::uint64_t FinalStateHash(EngineHarness& harness) {
-  return GameStateHash(*harness.Get<GameObjectManager>(), harness.Get<UISystem>());
+  return GameStateHash(*harness.Get<GameObjectManager>(), *harness.Get<GameFlow>(), harness.Get<HudState>());
 }
 
 }  // namespace Nimb::Testing

@@ -95,4 +95,9 @@ void ProgramRun::Signal(int signal) {
   if (pid > 0 && !ended) kill(pid, signal);
 }
 
+void ProgramRun::CloseOut() {
+  if (outFd >= 0) close(outFd);
+  outFd = -1;
+}
+
 }  // namespace Nimb::Testing

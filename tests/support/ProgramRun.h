@@ -40,6 +40,9 @@ class ProgramRun {
   bool Wait(int timeoutMs);
   // Sends a signal (SIGTERM by default).
   void Signal(int signal);
+  // Closes the reading end of the program's standard output, as `head -1` does once it has its
+  // line: the program's later writes there find no reader.
+  void CloseOut();
   bool Running() const { return !ended; }
   int Pid() const { return static_cast<int>(pid); }
   // Exit status when it exited normally, -1 otherwise (killed by a signal, or still running).

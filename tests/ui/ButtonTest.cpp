@@ -10,7 +10,8 @@
 #include "audio/SoundSystem.h"
 #include "engine/JsonWriter.h"
 #include "engine/Mouse.h"
-#include "gameplay/Camera.h"
+#include "flow/GameFlow.h"
+#include "rendering/Camera.h"
 #include "gameplay/RectCollider.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -33,8 +34,9 @@ class ButtonTest : public ::testing::Test {
     harness.Init();
     harness.Step();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
     manager->CurrentScene = "MainMenu";
-    manager->TransitionActive = false;
+    flow->TransitionActive = false;
     sound = harness.Get<SoundSystem>();
   }
 
@@ -74,6 +76,7 @@ class ButtonTest : public ::testing::Test {
   Testing::ScopedWorkDir dir;
   Testing::EngineHarness harness;
   GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
   SoundSystem* sound = nullptr;
   Mouse pointer;
 };
@@ -115,15 +118,15 @@ TEST_F(ButtonTest, PressAndReleaseOverItRunsTheActionOnceWithOneHoverAndOnePress
   harness.Input.HoldButton(0);
   harness.Step();
   EXPECT_EQ(LastStartedEvent(*sound), "event:/ButtonPress");
-  EXPECT_FALSE(manager->OptionsOpen);
+  EXPECT_FALSE(flow->OptionsOpen);
   harness.Input.ReleaseButton(0);
   harness.Step();
-  EXPECT_TRUE(manager->OptionsOpen);
+  EXPECT_TRUE(flow->OptionsOpen);
   EXPECT_EQ(SoundSystem::InstanceCounter() - before, 2);
   EXPECT_EQ(Picture(button), "Hover");
-  manager->OptionsOpen = false;
+  flow->OptionsOpen = false;
   harness.Step(3);
-  EXPECT_FALSE(manager->OptionsOpen);  // once
+  EXPECT_FALSE(flow->OptionsOpen);  // once
 }
 
 TEST_F(ButtonTest, PressingAndSlidingOffBeforeTheReleaseCancels) {
@@ -138,7 +141,7 @@ TEST_F(ButtonTest, PressingAndSlidingOffBeforeTheReleaseCancels) {
   harness.Step();
   PointAt({0, 0});
   harness.Step(2);
-  EXPECT_FALSE(manager->OptionsOpen);
+  EXPECT_FALSE(flow->OptionsOpen);
 }
 
 TEST_F(ButtonTest, HoldingDownShowsThePressedPictureAndPlaysThePressSoundOnce) {
@@ -170,7 +173,7 @@ TEST_F(ButtonTest, OfTwoButtonsUnderThePointerOnlyEverySecondSeesTheRelease) {
   harness.Step();
   harness.Input.ReleaseButton(0);
   harness.Step();
-  EXPECT_NE(manager->OptionsOpen, manager->HowToPlayOpen);
+  EXPECT_NE(flow->OptionsOpen, flow->HowToPlayOpen);
 }
 
 TEST_F(ButtonTest, ReadsWritesAndClonesItsActionAndPictures) {

@@ -7,13 +7,13 @@ namespace Nimb {
 class Camera;
 class GameObjectManager;
 
-// Queues the first scene at start-up and tells the camera what to follow in every step.
-class SceneManager : public ISystem {
+// The camera follow rule: in every step the camera eases towards the current scene's "Player",
+// else its "WinEffect"; with neither it sits at (0, 0).
+class CameraFollow : public ISystem {
  public:
-  static constexpr SystemType Type = SceneManagerType;
+  static constexpr SystemType Type = CameraFollowType;
 
-  // Resolves the object manager and the camera; queues the scene "StartToBlack" (after the object
-  // manager's Init has queued the overlays).
+  // Resolves the object manager and the camera.
   void Init() override;
   // The camera follows the current scene's "Player", else its "WinEffect"; with neither it sits at
   // (0, 0), locked or not.

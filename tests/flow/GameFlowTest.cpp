@@ -1,4 +1,5 @@
-#include "scenes/GameFlow.h"
+#include "flow/GameFlow.h"
+#include "gameplay/CollisionSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include "audio/SoundSystem.h"
 #include "engine/Keyboard.h"
 #include "engine/Window.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -19,8 +20,8 @@
 #include "scenes/Deserializer.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
-#include "ui/FunctionMap.h"
-#include "ui/UISystem.h"
+#include "flow/MenuActions.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 namespace {
@@ -41,7 +42,7 @@ class FlowTest : public ::testing::Test {
     WriteData();
     harness.Init();
     manager = harness.Get<GameObjectManager>();
-    flow = &manager->Flow;
+    flow = harness.Get<GameFlow>();
     EventManager::Instance().Subscribe(
         SoundEventType, [this](IEvent& event) { sent.push_back(static_cast<SoundEvent&>(event).EventPath); });
   }
@@ -170,16 +171,16 @@ TEST_F(FlowTest, ClosingTheWindowWhilePausedAsksFirstAndTheAnswerDecides) {
   EXPECT_TRUE(flow->Quitting);
   EXPECT_FALSE(IsCloseRequested());
   harness.Step();
-  EXPECT_EQ(manager->DrawOrder().size(), 1u + manager->Scenes["Quitting_Overlay"].size());
-  harness.Get<FunctionMap>()->CallAction("DoNotQuit");
+  EXPECT_EQ(flow->DrawOrder().size(), 1u + manager->Scenes["Quitting_Overlay"].size());
+  harness.Get<MenuActions>()->CallAction("DoNotQuit");
   EXPECT_FALSE(flow->Quitting);
-  harness.Get<FunctionMap>()->CallAction("CloseGame");
+  harness.Get<MenuActions>()->CallAction("CloseGame");
   EXPECT_TRUE(IsCloseRequested());
 }
 
 TEST_F(FlowTest, PageFlagsFollowTheActionsThePauseAndTheQuitConfirmation) {
   GoTo("MainMenu");
-  FunctionMap& actions = *harness.Get<FunctionMap>();
+  MenuActions& actions = *harness.Get<MenuActions>();
   flow->SetPaused(true);
   actions.CallAction("OpenOptions");
   actions.CallAction("OpenHowToPlay");
@@ -247,9 +248,9 @@ TEST_F(FlowTest, RestartReturnsToTheLostLevelEvenWhenPressedTwice) {
   GoTo("Level_1");
   flow->ChangeScene("Lose_Scene");
   ASSERT_GT(ArriveAt("Lose_Scene"), 0);
-  harness.Get<FunctionMap>()->CallAction("Restart");
+  harness.Get<MenuActions>()->CallAction("Restart");
   harness.Step();
-  harness.Get<FunctionMap>()->CallAction("Restart");  // a second click during the fade
+  harness.Get<MenuActions>()->CallAction("Restart");  // a second click during the fade
   EXPECT_EQ(flow->NextScene, "Level_1");
   EXPECT_GT(ArriveAt("Level_1"), 0);
 }
@@ -323,7 +324,7 @@ TEST_F(FlowTest, AnUnreadableSplashScreenLeadsOnToTheMainMenu) {
 TEST_F(FlowTest, ASceneChangeAskedForWhilePausedClosesThePauseAndGoesThrough) {
   GoTo("Level_1");
   flow->SetPaused(true);
-  harness.Get<FunctionMap>()->CallAction("GoToMainMenu");
+  harness.Get<MenuActions>()->CallAction("GoToMainMenu");
   EXPECT_FALSE(flow->Paused);
   EXPECT_FALSE(harness.Get<SoundSystem>()->IsBusPaused("bus:/Music"));
   EXPECT_GT(ArriveAt("MainMenu"), 0);
@@ -331,9 +332,10 @@ TEST_F(FlowTest, ASceneChangeAskedForWhilePausedClosesThePauseAndGoesThrough) {
 
 TEST_F(FlowTest, ASceneChangeResetsTheCollectedCount) {
   GoTo("Level_1");
-  auto* ui = harness.Get<UISystem>();
-  ui->Collect();
-  ui->Collect();
+  auto* ui = harness.Get<HudState>();
+  auto* collisions = harness.Get<CollisionSystem>();
+  collisions->Collect();
+  collisions->Collect();
   EXPECT_EQ(ui->CollectedCount, 2);
   flow->ChangeScene("MainMenu");
   EXPECT_EQ(ui->CollectedCount, 0);

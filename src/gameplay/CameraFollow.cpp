@@ -1,7 +1,7 @@
-#include "scenes/SceneManager.h"
+#include "gameplay/CameraFollow.h"
 
 #include "engine/Engine.h"
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "scenes/GameNames.h"
@@ -19,13 +19,12 @@ const Transform* Target(GameObjectManager& objects, const char* name) {
 
 }  // namespace
 
-void SceneManager::Init() {
+void CameraFollow::Init() {
   objects = Engine::Instance().Get<GameObjectManager>();
   camera = Engine::Instance().Get<Camera>();
-  if (objects) objects->LoadScene(Names::StartToBlack);
 }
 
-void SceneManager::Update(float) {
+void CameraFollow::Update(float) {
   if (!objects || !camera) return;
   if (const Transform* player = Target(*objects, "Player"))
     camera->Follow(player->Translation);

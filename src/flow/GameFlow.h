@@ -8,58 +8,62 @@
 #include <string>
 #include <vector>
 
+#include "scenes/GameObjectManager.h"
+#include "scenes/SceneRequests.h"
+
 namespace Nimb {
 
+class Camera;
+class CollisionSystem;
+class Deserializer;
 class Engine;
 class GameObject;
-class GameObjectManager;
-class SoundEvent;
+class Graphics;
+class HudState;
+class ResourceManager;
 class SoundSystem;
 class Transform;
-
-using ObjectList = std::vector<GameObject*>;
+class VFX;
 
 // The game's frame around the objects: which scene is played and which pages are open, the pause
 // menu, the fade between two scenes with its audio, the splash sequence, the credits and the
-// cursor mode. It decides what the object manager updates and draws in each step; the objects
-// themselves stay in the manager's lists.
-//
-// The flags and scene names here are also reachable under the same names on the object manager,
-// which is where the rest of the game looks for them.
-class GameFlow {
+// cursor mode. It decides what is updated and drawn in each step; the objects themselves stay in
+// the object manager's lists.
+class GameFlow final : public SceneRequests {
  public:
-  // `objects` is the manager that owns this flow; neither is used before Init.
+  static constexpr SystemType Type = GameFlowType;
+
+  // `objects` holds the lists this flow walks; nothing is used before Init.
   GameFlow(Engine& engine, GameObjectManager& objects);
   GameFlow(const GameFlow&) = delete;
   GameFlow& operator=(const GameFlow&) = delete;
-  ~GameFlow();
+  ~GameFlow() override;
 
-  // Full-screen flag on, pause off; resolves the sound system;
-  // installs the window's close hook (the quit confirmation while paused) and the keyboard's
-  // escape hook (the pause toggle).
-  void Init();
-  // One step of the object manager: splash skip and cursor, then either the current scene, the
-  // HUD and the open menus, or the fade. dt in seconds.
-  void Update(float dt);
+  // Full-screen flag on, pause off; resolves the systems it drives; installs the window's close
+  // hook (the quit confirmation while paused) and the keyboard's escape hook (the pause toggle).
+  // Then the game starts: the six overlay files and the scene "StartToBlack" are queued, and the
+  // win celebration's picture starts to load.
+  void Init() override;
+  // One step: splash skip and cursor, then either the current scene, the HUD and the open menus,
+  // or the fade. dt in seconds.
+  void Update(float dt) override;
+  // Before drawing the credits are pinned to the camera; then the draw order is drawn.
+  void Draw() override;
+  std::int32_t GetType() override { return Type; }
   // The current scene (only the player's controller while paused), the HUD, the open menus.
   void UpdateObjects(float dt);
   // The open menu pages (pause, quit, options, how-to-play).
   void UpdateMenuOverlays(float dt);
-  // Before drawing: the credits are pinned to the camera.
-  void PrepareDraw();
   // The objects one draw pass draws, in drawing order: scene, HUD, fade picture, menu pages.
   ObjectList DrawOrder() const;
 
   // Asks for a fade to the scene `name`: the fade picture for the destination fades in over the
   // current scene, the scenes are swapped behind it, and it fades out over the new one. Asked for
   // while paused, the pause menu closes first (a fade does not run while paused).
-  void ChangeScene(const std::string& name);
+  void ChangeScene(const std::string& name) override;
   // Back to the level the player lost (the scene current when "Lose_Scene" was asked for); the
   // previous scene when no level was lost yet.
   void Restart();
-  // Runs every time a scene change is asked for, in the order added (the HUD's collected count,
-  // the effects pool). Systems add theirs in their Init.
-  void AddSceneChangeHook(std::function<void()> hook);
   // The next splash screen after the current one (the main menu after the last); nothing in other
   // scenes.
   void AdvanceSplash();
@@ -79,23 +83,14 @@ class GameFlow {
   // The fade picture's sprite source for a destination, or "" when it stays as it is.
   static std::string LoadingPicture(const std::string& nextScene);
 
-  // Records the current scene's audio and makes the sound event sent at the fade's end.
-  void SetStartAudio(const std::string& path, const std::string& label);
-  void SetEndAudio(const std::string& path, const std::string& label);
-
   std::string NextScene;      // where the running transition leads
   std::string PreviousScene;  // current when the last transition began
-  std::string StartAudio[2];  // path, label
-  std::string EndAudio[2];    // path, label
   bool Paused = false;
   bool TransitionActive = false;
-  bool SceneLoaded = false;  // a file was read since the last scene change was asked for
   bool OptionsOpen = false;
   bool Quitting = false;
   bool Fullscreen = false;
   bool HowToPlayOpen = false;
-  std::unique_ptr<SoundEvent> StartAudioEvent;  // null until a scene sets its audio
-  std::unique_ptr<SoundEvent> EndAudioEvent;
   float FadeInEnd = 0.5f;     // opacity at which the fade-out ends
   float SplashTimer = 1.0f;   // splash countdown, lowered by dt x 0.2 per step
   float FadeSpeed = 0.5f;     // opacity change per second of dt
@@ -132,9 +127,16 @@ class GameFlow {
   // The transform whose offset ends the credits: the sixth object's, else the last one's that has
   // one; null when no credits object has a transform.
   Transform* CreditsMarker() const;
-  // Posts and dispatches a scene's audio event at once.
-  static void Send(SoundEvent& event);
+  // Posts and dispatches a scene's audio event at once; nothing for audio no file has set.
+  static void Send(const SceneAudio& audio);
   SoundSystem* Sound();
+  // Walks the overlay list by index, if it exists: a marked object is taken out, every other one
+  // is updated and then pinned to the camera.
+  void WalkOverlay(const std::string& listName, float dt);
+  // Whether a file was read since the last scene change was asked for.
+  bool SceneRead() const;
+  // Sets the object's Translation to the camera position plus its UI_Offsets.
+  void PinToCamera(GameObject& object);
 
   // At the start of a step: space advances the splash sequence, also during a fade.
   void SkipSplashOnSpace();
@@ -150,13 +152,18 @@ class GameFlow {
 
   Engine& engine;
   GameObjectManager& objects;
-  SoundSystem* soundSystem = nullptr;  // resolved in Init
-  std::vector<std::function<void()>> sceneChangeHooks;
-  std::string lostLevel;               // current when "Lose_Scene" was last asked for
-  std::set<std::string> unreadScenes;  // destinations reported unreadable and not read since
-  bool swapped = false;                // the running transition has swapped the scenes
-  int recoveries = 0;                  // unread destinations replaced in the running transition
-  float creditsRolled = 0.0f;          // scrolled since the last scene change, for credits without a marker
+  SoundSystem* soundSystem = nullptr;     // resolved in Init
+  Deserializer* reader = nullptr;         // resolved in Init
+  Camera* camera = nullptr;               // resolved in Init
+  CollisionSystem* collisions = nullptr;  // resolved in Init
+  Graphics* graphics = nullptr;           // resolved in Init
+  HudState* hud = nullptr;                // resolved in Init
+  VFX* effects = nullptr;                 // resolved in Init
+  std::string lostLevel;                  // current when "Lose_Scene" was last asked for
+  std::set<std::string> unreadScenes;     // destinations reported unreadable and not read since
+  bool swapped = false;                   // the running transition has swapped the scenes
+  int recoveries = 0;                     // unread destinations replaced in the running transition
+  float creditsRolled = 0.0f;  // scrolled since the last scene change, for credits without a marker
 };
 
 }  // namespace Nimb

@@ -1,4 +1,4 @@
-#include "ui/FunctionMap.h"
+#include "flow/MenuActions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "audio/SoundSystem.h"
 #include "engine/Window.h"
+#include "flow/GameFlow.h"
 #include "platform/AudioStudio.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
@@ -20,9 +21,10 @@ class FunctionMapTest : public ::testing::Test {
     harness.Init();
     harness.Step();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
     manager->CurrentScene = "MainMenu";
-    manager->TransitionActive = false;
-    actions = harness.Get<FunctionMap>();
+    flow->TransitionActive = false;
+    actions = harness.Get<MenuActions>();
   }
   std::map<std::string, bool> MuteStates() {
     std::map<std::string, bool> states;
@@ -33,27 +35,28 @@ class FunctionMapTest : public ::testing::Test {
   Testing::ScopedWorkDir dir;
   Testing::EngineHarness harness;
   GameObjectManager* manager = nullptr;
-  FunctionMap* actions = nullptr;
+  GameFlow* flow = nullptr;
+  MenuActions* actions = nullptr;
 };
 
 TEST_F(FunctionMapTest, NamesAreExactAndCaseSensitive) {
-  manager->SetPaused(true);
+  flow->SetPaused(true);
   for (const char* name : {"resumegame", "ResumeGame ", "", "Resume", "RESUMEGAME"}) {
     EXPECT_FALSE(actions->CallAction(name)) << name;
-    EXPECT_TRUE(manager->Paused) << name;
+    EXPECT_TRUE(flow->Paused) << name;
   }
   EXPECT_TRUE(actions->CallAction("ResumeGame"));
-  EXPECT_FALSE(manager->Paused);
+  EXPECT_FALSE(flow->Paused);
 }
 
 TEST_F(FunctionMapTest, SceneActionsAskForTheirScenes) {
   const std::pair<const char*, const char*> cases[] = {
       {"SetToLevel1", "Level_1"}, {"OpenCredits", "Credits"}, {"GoToMainMenu", "MainMenu"}};
   for (const auto& [action, scene] : cases) {
-    manager->TransitionActive = false;
+    flow->TransitionActive = false;
     EXPECT_TRUE(actions->CallAction(action));
-    EXPECT_TRUE(manager->TransitionActive) << action;
-    EXPECT_EQ(manager->NextScene, scene) << action;
+    EXPECT_TRUE(flow->TransitionActive) << action;
+    EXPECT_EQ(flow->NextScene, scene) << action;
   }
 }
 
@@ -69,11 +72,11 @@ TEST_F(FunctionMapTest, ToggleMuteFlipsEveryBusOnItsOwnAndTwiceRestoresThem) {
 }
 
 TEST_F(FunctionMapTest, ToggleWindowFlipsTheFullScreenFlag) {
-  EXPECT_TRUE(manager->Fullscreen);
+  EXPECT_TRUE(flow->Fullscreen);
   actions->CallAction("ToggleWindow");
-  EXPECT_FALSE(manager->Fullscreen);
+  EXPECT_FALSE(flow->Fullscreen);
   actions->CallAction("ToggleWindow");
-  EXPECT_TRUE(manager->Fullscreen);
+  EXPECT_TRUE(flow->Fullscreen);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/UISystem.h"
+#include "gameplay/CollisionSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "audio/SoundEffectRegistry.h"
+#include "scenes/HudState.h"
 #include "audio/SoundEvent.h"
+#include "flow/GameFlow.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "scenes/GameObjectManager.h"
@@ -22,8 +24,10 @@ class CollectTest : public ::testing::Test {
   void SetUp() override {
     harness.Init();
     manager = harness.Get<GameObjectManager>();
+    flow = harness.Get<GameFlow>();
     manager->CurrentScene = "Level_1";
-    ui = harness.Get<UISystem>();
+    ui = harness.Get<HudState>();
+    collisions = harness.Get<CollisionSystem>();
     EventManager::Instance().Subscribe(SoundEventType, [this](IEvent& event) {
       auto& sound = static_cast<SoundEvent&>(event);
       played.push_back(sound.EventPath + "|" + sound.Label);
@@ -42,13 +46,15 @@ class CollectTest : public ::testing::Test {
   Testing::ScopedWorkDir dir;
   Testing::EngineHarness harness;
   GameObjectManager* manager = nullptr;
-  UISystem* ui = nullptr;
+  GameFlow* flow = nullptr;
+  HudState* ui = nullptr;
+  CollisionSystem* collisions = nullptr;
   Strings played;
 };
 
 TEST_F(CollectTest, EveryCollectCountsAndReplaysThePairDrawnTheFirstTime) {
   SoundEffectRegistry* registry = AddPlayer({"event:/Toy1", "event:/Toy2"}, {"event:/Purr"});
-  for (int i = 0; i < 3; ++i) ui->Collect();
+  for (int i = 0; i < 3; ++i) collisions->Collect();
   EXPECT_EQ(ui->CollectedCount, 3);
   ASSERT_EQ(played.size(), 6u);
   for (std::size_t i = 0; i < played.size(); i += 2) {
@@ -58,19 +64,19 @@ TEST_F(CollectTest, EveryCollectCountsAndReplaysThePairDrawnTheFirstTime) {
   EXPECT_TRUE(played[0] == "event:/Toy1|toy_jingle" || played[0] == "event:/Toy2|toy_jingle") << played[0];
   // The lists changing afterwards changes nothing: the drawn pair stays.
   registry->CollectSounds = {"event:/Other"};
-  manager->ChangeScene("MainMenu");
+  flow->ChangeScene("MainMenu");
   EXPECT_EQ(ui->CollectedCount, 0);
-  ui->Collect();
+  collisions->Collect();
   EXPECT_EQ(played.back(), "event:/Purr|happy_cat_noises");
   EXPECT_EQ(played[played.size() - 2], played[0]);
 }
 
 TEST_F(CollectTest, WithoutAPlayerOrWithEmptyListsTheItemCountsAndNothingPlays) {
-  ui->Collect();
+  collisions->Collect();
   EXPECT_EQ(ui->CollectedCount, 1);
   EXPECT_TRUE(played.empty());
   AddPlayer({}, {"event:/Purr"});
-  ui->Collect();
+  collisions->Collect();
   EXPECT_EQ(ui->CollectedCount, 2);
   EXPECT_EQ(played, Strings{"event:/Purr|happy_cat_noises"});
 }

@@ -1,4 +1,4 @@
-#include "ui/FunctionMap.h"
+#include "flow/MenuActions.h"
 
 #include <functional>
 #include <utility>
@@ -7,27 +7,26 @@
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "platform/AudioStudio.h"
+#include "flow/GameFlow.h"
 #include "scenes/GameNames.h"
-#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
-void FunctionMap::Init() {
+void MenuActions::Init() {
   Engine& engine = Engine::Instance();
-  objects = engine.Get<GameObjectManager>();
+  flow = engine.Get<GameFlow>();
   window = engine.Get<Window>();
   sound = engine.Get<SoundSystem>();
 }
 
-bool FunctionMap::CallAction(const std::string& name) {
-  if (!objects) return false;
-  GameFlow& flow = objects->Flow;
+bool MenuActions::CallAction(const std::string& name) {
+  if (!flow) return false;
   using Action = std::pair<const char*, std::function<void()>>;
   // In the order the names are tested.
   const Action actions[] = {
-      {"ResumeGame", [&] { flow.SetPaused(false); }},
+      {"ResumeGame", [&] { flow->SetPaused(false); }},
       {"CloseGame", [] { RequestClose(); }},
-      {"SetToLevel1", [&] { flow.ChangeScene(Names::Level1); }},
+      {"SetToLevel1", [&] { flow->ChangeScene(Names::Level1); }},
       {"ToggleMute",
        [this] {
          // Each bus flips on its own.
@@ -38,25 +37,25 @@ bool FunctionMap::CallAction(const std::string& name) {
            bus->setMute(!muted);
          }
        }},
-      {"OpenOptions", [&] { flow.OptionsOpen = true; }},
-      {"CloseOptions", [&] { flow.OptionsOpen = false; }},
-      {"TryToQuit", [&] { flow.SetQuitting(true); }},
-      {"DoNotQuit", [&] { flow.SetQuitting(false); }},
-      {"OpenCredits", [&] { flow.ChangeScene(Names::Credits); }},
+      {"OpenOptions", [&] { flow->OptionsOpen = true; }},
+      {"CloseOptions", [&] { flow->OptionsOpen = false; }},
+      {"TryToQuit", [&] { flow->SetQuitting(true); }},
+      {"DoNotQuit", [&] { flow->SetQuitting(false); }},
+      {"OpenCredits", [&] { flow->ChangeScene(Names::Credits); }},
       {"ToggleWindow",
        [&] {
-         if (flow.Fullscreen) {
+         if (flow->Fullscreen) {
            if (window) window->EnterWindowed();
-           flow.Fullscreen = false;
+           flow->Fullscreen = false;
          } else {
            if (window) window->EnterFullscreen();
-           flow.Fullscreen = true;
+           flow->Fullscreen = true;
          }
        }},
-      {"OpenHowToPlay", [&] { flow.HowToPlayOpen = true; }},
-      {"Restart", [&] { flow.Restart(); }},
-      {"GoToMainMenu", [&] { flow.ChangeScene(Names::MainMenu); }},
-      {"CloseHowToPlay", [&] { flow.HowToPlayOpen = false; }},
+      {"OpenHowToPlay", [&] { flow->HowToPlayOpen = true; }},
+      {"Restart", [&] { flow->Restart(); }},
+      {"GoToMainMenu", [&] { flow->ChangeScene(Names::MainMenu); }},
+      {"CloseHowToPlay", [&] { flow->HowToPlayOpen = false; }},
   };
   for (const Action& action : actions)
     if (name == action.first) {

@@ -1,4 +1,4 @@
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 
 #include <gtest/gtest.h>
 

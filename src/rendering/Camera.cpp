@@ -1,10 +1,12 @@
-#include "gameplay/Camera.h"
+#include "rendering/Camera.h"
 
 #include <algorithm>
 
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
 #include "engine/Mouse.h"
+#include "objects/GameObject.h"
+#include "objects/Transform.h"
 #include "platform/InputSource.h"
 #include "rendering/ShaderConstants.h"
 #include "scenes/GameObjectManager.h"
@@ -60,6 +62,13 @@ void Camera::Update(float dt) {
 }
 
 void Camera::Draw() { GetShaderConstants().CameraMatrix = ViewMatrix; }
+
+void Camera::Pin(GameObject& object) const {
+  auto* transform = object.GetComponentAs<Transform>();
+  if (!transform) return;
+  transform->Translation = Vec2(Position.x + transform->UI_Offsets.x, Position.y + transform->UI_Offsets.y);
+  transform->IsDirty = true;
+}
 
 void Camera::Follow(Vec2 target) {
   if (!FollowPlayer) return;

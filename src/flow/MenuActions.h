@@ -2,21 +2,21 @@
 
 #include <string>
 
-#include "engine/ISystem.h"
+#include "ui/ButtonActions.h"
 
 namespace Nimb {
 
-class GameObjectManager;
+class GameFlow;
 class SoundSystem;
 class Window;
 
-// The table of button actions: each name opens or closes a page, changes the scene, mutes the
+// The menu actions the buttons run: each name opens or closes a page, changes the scene, mutes the
 // audio, switches the window mode or quits.
-class FunctionMap : public ISystem {
+class MenuActions final : public ButtonActions {
  public:
-  static constexpr SystemType Type = FunctionMapType;
+  static constexpr SystemType Type = MenuActionsType;
 
-  // Resolves the object manager, the window and the sound system.
+  // Resolves the game flow, the window and the sound system.
   void Init() override;
   void Update(float) override {}
   void Draw() override {}
@@ -26,12 +26,12 @@ class FunctionMap : public ISystem {
   // "SetToLevel1", "ToggleMute", "OpenOptions", "CloseOptions", "TryToQuit", "DoNotQuit",
   // "OpenCredits", "ToggleWindow", "OpenHowToPlay", "Restart", "GoToMainMenu", "CloseHowToPlay".
   // Any other name does nothing and returns false.
-  bool CallAction(const std::string& name);
+  bool CallAction(const std::string& name) override;
 
  private:
-  GameObjectManager* objects = nullptr;  // resolved in Init
-  Window* window = nullptr;              // resolved in Init
-  SoundSystem* sound = nullptr;          // resolved in Init
+  GameFlow* flow = nullptr;      // resolved in Init
+  Window* window = nullptr;      // resolved in Init
+  SoundSystem* sound = nullptr;  // resolved in Init
 };
 
 }  // namespace Nimb

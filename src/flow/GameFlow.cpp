@@ -1,4 +1,4 @@
-#include "scenes/GameFlow.h"
+#include "flow/GameFlow.h"
 
 #include <cstdio>
 #include <utility>
@@ -8,13 +8,20 @@
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
 #include "engine/Window.h"
+#include "gameplay/Collectible.h"
+#include "gameplay/CollisionSystem.h"
 #include "objects/Behavior.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
+#include "rendering/Camera.h"
+#include "rendering/Graphics.h"
+#include "rendering/ResourceManager.h"
 #include "rendering/Sprite.h"
+#include "rendering/VFX.h"
+#include "scenes/Deserializer.h"
 #include "scenes/GameNames.h"
-#include "scenes/GameObjectManager.h"
+#include "scenes/HudState.h"
 
 namespace Nimb {
 
@@ -50,6 +57,12 @@ void GameFlow::Init() {
   Fullscreen = true;
   Paused = false;
   soundSystem = engine.Get<SoundSystem>();
+  reader = engine.Get<Deserializer>();
+  camera = engine.Get<Camera>();
+  collisions = engine.Get<CollisionSystem>();
+  graphics = engine.Get<Graphics>();
+  hud = engine.Get<HudState>();
+  effects = engine.Get<VFX>();
   // Closing the window while paused asks first; escape toggles the pause menu.
   Window::SetCloseHook([this] {
     if (!Paused) return false;
@@ -57,6 +70,43 @@ void GameFlow::Init() {
     return true;
   });
   Keyboard::SetEscapeHook([this] { SetPaused(!Paused); });
+  // Each file names its overlay inside; the order is the order they are read in. The first scene
+  // comes after them.
+  if (reader)
+    for (const Names::OverlayFile& file : Names::OverlayFiles) reader->PendingFiles.push_back(file.Path);
+  objects.LoadScene(Names::StartToBlack);
+  // The win celebration's picture, ready before any level needs it. It is a big picture: it is
+  // decoded while the rest of the engine starts and the first frame is shown.
+  if (auto* resources = engine.Get<ResourceManager>()) resources->PreloadSpriteSource("WinEffect");
+}
+
+void GameFlow::Draw() {
+  if (objects.CurrentScene == Names::Credits)
+    if (ObjectList* list = objects.FindList(objects.CurrentScene))
+      for (GameObject* object : *list) PinToCamera(*object);
+  // Scene, HUD, fade picture, menu pages: DrawOrder is the one place that decides.
+  if (graphics) graphics->DrawObjects(DrawOrder());
+}
+
+void GameFlow::WalkOverlay(const std::string& listName, float dt) {
+  ObjectList* list = objects.FindList(listName);
+  if (!list) return;
+  for (std::size_t i = 0; i < list->size();) {
+    GameObject* object = (*list)[i];
+    if (object->MarkedForDeletion) {
+      objects.RemoveAt(*list, i);
+      continue;
+    }
+    object->Update(dt);
+    PinToCamera(*object);
+    ++i;
+  }
+}
+
+bool GameFlow::SceneRead() const { return reader && reader->SceneLoaded; }
+
+void GameFlow::PinToCamera(GameObject& object) {
+  if (camera) camera->Pin(object);
 }
 
 void GameFlow::Update(float dt) {
@@ -70,7 +120,7 @@ void GameFlow::Update(float dt) {
     if (!Paused) {
       // The reader runs before this update: a destination queued by the last step's swap that
       // left SceneLoaded clear could not be read.
-      if (swapped && !SceneLoaded) RecoverFromUnreadScene();
+      if (swapped && !SceneRead()) RecoverFromUnreadScene();
       UpdateTransition(dt);
       // One swap per change: a destination that cannot be read is not asked for again (nor its
       // end audio sent again) in every step. A fade without any picture swaps at once.
@@ -84,7 +134,7 @@ void GameFlow::Swap() {
   swapped = true;
   if (!objects.CurrentScene.empty()) {
     objects.UnloadScene(objects.CurrentScene);
-    if (EndAudioEvent) Send(*EndAudioEvent);
+    Send(objects.EndAudio);
   }
   objects.LoadScene(NextScene);
 }
@@ -120,7 +170,7 @@ void GameFlow::RecoverFromUnreadScene() {
 void GameFlow::EndTransition() {
   TransitionActive = false;
   unreadScenes.erase(NextScene);
-  if (!SilentArrival(NextScene) && StartAudioEvent) Send(*StartAudioEvent);
+  if (!SilentArrival(NextScene)) Send(objects.StartAudio);
 }
 
 bool GameFlow::FadeOpaque() const {
@@ -139,16 +189,16 @@ void GameFlow::ChangeScene(const std::string& name) {
   PreviousScene = objects.CurrentScene;
   NextScene = name;
   SetLoadingScreen();
-  SceneLoaded = false;
+  if (reader) reader->SceneLoaded = false;
   swapped = false;
   recoveries = 0;
   creditsRolled = 0.0f;
-  for (const auto& hook : sceneChangeHooks) hook();
+  // A new scene starts with nothing collected and an empty effects pool.
+  if (hud) hud->CollectedCount = 0;
+  if (effects) effects->ResetPool();
 }
 
 void GameFlow::Restart() { ChangeScene(lostLevel.empty() ? PreviousScene : lostLevel); }
-
-void GameFlow::AddSceneChangeHook(std::function<void()> hook) { sceneChangeHooks.push_back(std::move(hook)); }
 
 void GameFlow::AdvanceSplash() {
   const std::string& current = objects.CurrentScene;
@@ -165,7 +215,9 @@ void GameFlow::AdvanceSplash() {
   SplashTimer = 1.0f;
 }
 
-void GameFlow::Send(SoundEvent& event) {
+void GameFlow::Send(const SceneAudio& audio) {
+  if (!audio.Set) return;
+  SoundEvent event(audio.Path, audio.Label, 0);
   EventManager::Instance().Post(event);
   EventManager::Instance().Dispatch(event);
 }
@@ -180,7 +232,7 @@ void GameFlow::UpdateObjects(float dt) {
   } else {
     UpdateScene(dt);
   }
-  objects.WalkOverlay(Names::UiOverlay, dt);
+  WalkOverlay(Names::UiOverlay, dt);
   UpdateMenuOverlays(dt);
 }
 
@@ -190,7 +242,7 @@ void GameFlow::UpdateScene(float dt) {
   ObjectList* list = objects.FindList(objects.CurrentScene);
   for (std::size_t i = 0; list && i < list->size();) {
     GameObject* object = (*list)[i];
-    objects.MarkFinishedSparkle(*object);
+    MarkFinishedSparkle(*object);
     if (object->MarkedForDeletion) {
       objects.RemoveAt(*list, i);
       continue;
@@ -205,21 +257,17 @@ void GameFlow::UpdateScene(float dt) {
     creditsRolled += Keyboard::IsKeyDown(Keys::Space) ? CreditsHeldSpeed : dt * CreditsRate;
     if (creditsRolled >= CreditsEndY) ChangeScene(Names::MainMenu);
   }
-  objects.CheckCollisions();
+  if (collisions)
+    if (const ObjectList* scene = objects.FindList(objects.CurrentScene))
+      collisions->CheckPlayerCollisions(*scene);
   objects.SortCurrentScene();
 }
 
 void GameFlow::UpdateMenuOverlays(float dt) {
-  if (Paused && !OptionsOpen && !Quitting && !HowToPlayOpen) objects.WalkOverlay(Names::PauseMenuOverlay, dt);
-  if (Quitting) objects.WalkOverlay(Names::QuittingOverlay, dt);
-  if (OptionsOpen) objects.WalkOverlay(Names::OptionsOverlay, dt);
-  if (HowToPlayOpen) objects.WalkOverlay(Names::HowToPlayOverlay, dt);
-}
-
-void GameFlow::PrepareDraw() {
-  if (objects.CurrentScene != Names::Credits) return;
-  if (ObjectList* list = objects.FindList(objects.CurrentScene))
-    for (GameObject* object : *list) objects.PinToCamera(*object);
+  if (Paused && !OptionsOpen && !Quitting && !HowToPlayOpen) WalkOverlay(Names::PauseMenuOverlay, dt);
+  if (Quitting) WalkOverlay(Names::QuittingOverlay, dt);
+  if (OptionsOpen) WalkOverlay(Names::OptionsOverlay, dt);
+  if (HowToPlayOpen) WalkOverlay(Names::HowToPlayOverlay, dt);
 }
 
 ObjectList GameFlow::DrawOrder() const {
@@ -281,18 +329,6 @@ void GameFlow::SetLoadingScreen() {
   if (auto* sprite = fade->front()->GetComponentAs<Sprite>()) sprite->SetSpriteSource(picture);
 }
 
-void GameFlow::SetStartAudio(const std::string& path, const std::string& label) {
-  StartAudio[0] = path;
-  StartAudio[1] = label;
-  StartAudioEvent = std::make_unique<SoundEvent>(path, label, 0);
-}
-
-void GameFlow::SetEndAudio(const std::string& path, const std::string& label) {
-  EndAudio[0] = path;
-  EndAudio[1] = label;
-  EndAudioEvent = std::make_unique<SoundEvent>(path, label, 0);
-}
-
 SoundSystem* GameFlow::Sound() {
   if (!soundSystem) soundSystem = engine.Get<SoundSystem>();
   return soundSystem;
@@ -337,7 +373,7 @@ void GameFlow::UpdateTransition(float dt) {
     }
     auto* sprite = object->GetComponentAs<Sprite>();
     float alpha = sprite ? sprite->Alpha : 0.0f;
-    if (SceneLoaded) {
+    if (SceneRead()) {
       // Fading out over the new scene; the opacity is kept as computed, even below 0.
       alpha -= dt * FadeSpeed;
       if (sprite) sprite->Alpha = alpha;
@@ -348,11 +384,11 @@ void GameFlow::UpdateTransition(float dt) {
       if (sprite) sprite->Alpha = alpha;
       object->Update(dt);
     }
-    objects.PinToCamera(*object);
+    PinToCamera(*object);
     ++i;
   }
   // Without fade pictures the new scene shows as soon as it is read.
-  if ((!fade || fade->empty()) && SceneLoaded && TransitionActive) EndTransition();
+  if ((!fade || fade->empty()) && SceneRead() && TransitionActive) EndTransition();
 }
 
 void GameFlow::SkipSplashOnSpace() {

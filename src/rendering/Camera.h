@@ -5,10 +5,11 @@
 
 namespace Nimb {
 
+class GameObject;
 class GameObjectManager;
 
 // Decides which part of the world is on screen and builds the view matrix from it. Locked
-// (FollowPlayer), the scene manager eases it towards the player within horizontal bounds; free,
+// (FollowPlayer), the camera follow rule eases it towards the player within horizontal bounds; free,
 // the arrow keys move it and the equal and minus keys zoom.
 class Camera : public ISystem {
  public:
@@ -34,6 +35,9 @@ class Camera : public ISystem {
 
   // One follow step towards `target` (world units), bounded horizontally; nothing while unlocked.
   void Follow(Vec2 target);
+  // Pins an overlay object to the view: its Translation becomes Position plus its UI_Offsets.
+  // Objects without a Transform stay as they are.
+  void Pin(GameObject& object) const;
 
   GameObjectManager* ObjectManager = nullptr;  // not owned; looked up in Init
   Vec2 Position{0.0f, 0.0f};                   // world point at the centre of the view
