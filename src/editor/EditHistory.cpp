@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "objects/GameObject.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
@@ -12,7 +13,7 @@ void EditHistory::Record(const std::string& scene, std::uint32_t widget) {
   if (widget != 0 && widget == continuingWidget && scene == continuingScene) return;
   continuingWidget = widget;
   continuingScene = scene;
-  Push(undoSteps, {scene, objects->SnapshotScene(scene), StateOf(scene)});
+  Push(undoSteps, Take(scene, StateOf(scene)));
   redoSteps.clear();
   current[scene] = ++lastState;
 }
@@ -26,15 +27,31 @@ bool EditHistory::Swap(std::deque<Step>& from, std::deque<Step>& to) {
   if (!objects || from.empty()) return false;
   Step step = std::move(from.back());
   from.pop_back();
-  Step now{step.Scene, objects->SnapshotScene(step.Scene), StateOf(step.Scene)};
-  if (!objects->RestoreScene(step.Scene, step.Snapshot)) {
+  Step now = Take(step.Scene, StateOf(step.Scene));
+  std::vector<GameObject*> built;
+  if (!objects->RestoreScene(step.Scene, step.Snapshot, &built)) {
     std::fprintf(stderr, "editor: the kept state of scene '%s' could not be rebuilt; that step is dropped\n",
                  step.Scene.c_str());
     return false;
   }
+  // The snapshot holds one entity per object of the list as it was, in its order.
+  for (std::size_t i = 0; i < built.size() && i < step.Serials.size(); ++i)
+    if (built[i]) built[i]->EditorSerial = step.Serials[i];
   current[step.Scene] = step.State;
   Push(to, std::move(now));
   return true;
+}
+
+EditHistory::Step EditHistory::Take(const std::string& scene, std::uint64_t state) {
+  Step step{scene, objects->SnapshotScene(scene), state, {}};
+  for (GameObject* object : objects->GetSceneObjects(scene))
+    step.Serials.push_back(object ? SerialOf(*object) : 0);
+  return step;
+}
+
+std::uint64_t EditHistory::SerialOf(GameObject& object) {
+  if (object.EditorSerial == 0) object.EditorSerial = ++lastSerial;
+  return object.EditorSerial;
 }
 
 void EditHistory::Push(std::deque<Step>& steps, Step step) {

@@ -5,15 +5,18 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Nimb {
 
+class GameObject;
 class GameObjectManager;
 
 // The level editor's undo and redo. Before every edit the editor records the scene it is about to
 // change as the scene writer would save it; undoing puts the scene back as it was recorded (and
 // keeps its edited state for redo). It also knows, per scene, whether the scene differs from what
-// was last saved through the editor.
+// was last saved through the editor. Objects keep their identity through undo and redo: each
+// has a serial number (GameObject::EditorSerial) that the object rebuilt in its place takes over.
 class EditHistory {
  public:
   // The most steps kept in each direction; the oldest go first.
@@ -45,12 +48,18 @@ class EditHistory {
   // The scene went away (a scene change unloaded it): its steps and its marks are dropped.
   void Forget(const std::string& scene);
 
+  // The object's serial number, given now when it has none.
+  std::uint64_t SerialOf(GameObject& object);
+
  private:
   struct Step {
     std::string Scene;
-    std::string Snapshot;  // the scene's text; empty for a scene without objects
-    std::uint64_t State;   // the scene's state number while it looked like Snapshot
+    std::string Snapshot;                // the scene's text; empty for a scene without objects
+    std::uint64_t State;                 // the scene's state number while it looked like Snapshot
+    std::vector<std::uint64_t> Serials;  // the serial of the object each entity of Snapshot was made from
   };
+  // The scene as it is now.
+  Step Take(const std::string& scene, std::uint64_t state);
   // Moves the last step of `from` onto `to`, first recording the scene as it is now there.
   bool Swap(std::deque<Step>& from, std::deque<Step>& to);
   static void Push(std::deque<Step>& steps, Step step);
@@ -63,6 +72,7 @@ class EditHistory {
   std::map<std::string, std::uint64_t> current;
   std::map<std::string, std::uint64_t> saved;
   std::uint64_t lastState = 0;
+  std::uint64_t lastSerial = 0;
   std::uint32_t continuingWidget = 0;
   std::string continuingScene;
 };

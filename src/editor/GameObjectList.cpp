@@ -37,44 +37,28 @@ void GameObjectList::Init() {
 }
 
 GameObject* GameObjectList::SelectedObject() {
-  if (!objects || SelectedScene.empty() || SelectedIndex < 0) return nullptr;
-  return objects->GetSceneObject(SelectedScene, SelectedIndex);
+  SelectedIndex = -1;
+  const ObjectList* list = objects && selectedSerial != 0 ? objects->FindList(SelectedScene) : nullptr;
+  if (!list) return nullptr;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    GameObject* object = (*list)[i];
+    if (object && object->EditorSerial == selectedSerial && !object->MarkedForDeletion) {
+      SelectedIndex = static_cast<std::int32_t>(i);
+      return object;
+    }
+  }
+  return nullptr;
 }
 
 void GameObjectList::Select(GameObject* object) {
-  SelectedIndex = -1;
-  if (object && objects)
-    if (const ObjectList* list = objects->FindList(SelectedScene))
-      for (std::size_t i = 0; i < list->size(); ++i)
-        if ((*list)[i] == object) SelectedIndex = static_cast<std::int32_t>(i);
-  Remember();
+  selectedSerial = object ? Editor->History().SerialOf(*object) : 0;
+  SelectedObject();
   scrollToSelection = true;
-}
-
-void GameObjectList::Remember() {
-  selected = SelectedObject();
-  selectedIndexSeen = SelectedIndex;
-}
-
-void GameObjectList::FollowSelection() {
-  // An index set from outside the window decides.
-  if (SelectedIndex != selectedIndexSeen || !selected) return Remember();
-  if (SelectedObject() == selected) return;
-  const ObjectList* list = objects ? objects->FindList(SelectedScene) : nullptr;
-  if (list)
-    for (std::size_t i = 0; i < list->size(); ++i)
-      if ((*list)[i] == selected) {
-        SelectedIndex = static_cast<std::int32_t>(i);
-        return Remember();
-      }
-  // The object left the list: nothing is selected.
-  SelectedIndex = -1;
-  Remember();
 }
 
 void GameObjectList::Draw() {
   if (objects) SceneNames[0] = objects->CurrentScene;
-  FollowSelection();
+  SelectedObject();
   // Where it first opens: the windows side by side, the middle of the level left free.
   ImGui::SetNextWindowPos(FirstPlace, ImGuiCond_FirstUseEver);
   // Large enough for the list and the buttons under it, which are not there while no scene is
@@ -117,11 +101,11 @@ void GameObjectList::DrawObjectNames() {
                                      2.0f * ImGui::GetStyle().FramePadding.y));
   if (!ImGui::BeginListBox(" ", size)) return;
   for (int i = 0; i < count; ++i) {
-    const GameObject* object = (*list)[static_cast<std::size_t>(i)];
+    GameObject* object = (*list)[static_cast<std::size_t>(i)];
     ImGui::PushID(i);
-    if (ImGui::Selectable(object ? object->Name.c_str() : "", i == SelectedIndex)) {
+    if (ImGui::Selectable(object ? object->Name.c_str() : "", i == SelectedIndex) && object) {
+      selectedSerial = Editor->History().SerialOf(*object);
       SelectedIndex = i;
-      Remember();
     }
     if (i == SelectedIndex && scrollToSelection) ImGui::SetScrollHereY();
     ImGui::PopID();
@@ -135,8 +119,9 @@ void GameObjectList::DrawSceneCombo() {
   for (std::size_t i = 0; i < SceneNames.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));  // the current scene may be one of the overlays' names
     if (ImGui::Selectable(SceneNames[i].c_str(), SceneNames[i] == SelectedScene)) {
+      if (SceneNames[i] != SelectedScene) selectedSerial = 0;
       SelectedScene = SceneNames[i];
-      Remember();
+      SelectedObject();
     }
     ImGui::PopID();
   }

@@ -30,19 +30,17 @@ class GameObjectList : public IImGuiWindow {
   void Draw() override;
   std::int32_t GetWindowType() override { return WindowType; }
 
-  // The object at the selected index of the selected scene, or null.
+  // The selected object of the selected scene, or null. The selection is the object itself (by
+  // its serial number): it stays on it when the list is sorted anew, when other objects come and
+  // go, and when an undo or redo rebuilds the scene; an object deleted or undone away leaves
+  // nothing selected. Keeps SelectedIndex at its place in the list.
   GameObject* SelectedObject();
-  // Selects the object (by its place in the selected scene's list); null selects nothing.
+  // Selects the object of the selected scene; null selects nothing.
   void Select(GameObject* object);
-  // Keeps the selection on the same object when the scene's order changes (sorting, removals).
-  void FollowSelection();
-  // Notes the selected object and index as they are now: after the scene was rebuilt (undo),
-  // the selection stays at its place in the list.
-  void Remember();
 
   std::array<std::string, 3> SceneNames;
   std::string SelectedScene;        // empty: no scene selected
-  std::int32_t SelectedIndex = -1;  // -1: no object selected
+  std::int32_t SelectedIndex = -1;  // the selected object's place in the list; -1: none
   bool FullscreenMode = false;
   bool CameraLock = true;
   std::string SaveReport;  // what the last "Save" did
@@ -58,10 +56,8 @@ class GameObjectList : public IImGuiWindow {
   Camera* camera = nullptr;              // not owned; looked up in Init
   Graphics* graphics = nullptr;          // not owned; looked up in Init
   Window* window = nullptr;              // not owned; looked up in Init
-  // The object last selected: compared with the list's entries, never used to reach the object.
-  const GameObject* selected = nullptr;
-  std::int32_t selectedIndexSeen = -1;  // SelectedIndex when `selected` was noted
-  bool scrollToSelection = false;       // Select() picked an object: the list shows it
+  std::uint64_t selectedSerial = 0;      // the selected object's EditorSerial; 0: none
+  bool scrollToSelection = false;        // Select() picked an object: the list shows it
 };
 
 }  // namespace Nimb

@@ -119,9 +119,8 @@ bool LevelEditor::Redo() { return Walk(&EditHistory::Redo); }
 
 bool LevelEditor::Walk(bool (EditHistory::*step)()) {
   if (!(history.*step)()) return false;
-  // The scene was rebuilt: the objects are new, their places in the list are the same.
+  // The scene was rebuilt: the objects are new (the selection follows by serial number).
   dragged = nullptr;
-  if (GameObjectList* list = ObjectList()) list->Remember();
   return true;
 }
 

@@ -61,7 +61,7 @@ class LevelEditor : public ISystem {
   // Right before an editor window changes the selected scene: the history keeps the scene as it
   // is. ImGui's last item is the widget making the change (typing into one field is one edit).
   void NoteEdit();
-  // Undoes or redoes the last edit; the selection stays at its place in the list.
+  // Undoes or redoes the last edit; the selection stays on its object (rebuilt).
   bool Undo();
   bool Redo();
 

@@ -77,7 +77,8 @@ void GameFlow::Init() {
   objects.LoadScene(Names::StartToBlack);
   // The win celebration's picture, ready before any level needs it. It is a big picture: it is
   // decoded while the rest of the engine starts and the first frame is shown.
-  if (auto* resources = engine.Get<ResourceManager>()) resources->PreloadSpriteSource("WinEffect");
+  resources = engine.Get<ResourceManager>();
+  if (resources) resources->PreloadSpriteSource("WinEffect");
 }
 
 void GameFlow::Draw() {
@@ -137,6 +138,8 @@ void GameFlow::Swap() {
     Send(objects.EndAudio);
   }
   objects.LoadScene(NextScene);
+  // The pictures only the old scene used go now; the next one's are decoded behind the fade.
+  if (resources) resources->FollowSceneSwap(NextScene);
 }
 
 void GameFlow::RecoverFromUnreadScene() {

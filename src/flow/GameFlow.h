@@ -159,6 +159,7 @@ class GameFlow final : public SceneRequests {
   Graphics* graphics = nullptr;           // resolved in Init
   HudState* hud = nullptr;                // resolved in Init
   VFX* effects = nullptr;                 // resolved in Init
+  ResourceManager* resources = nullptr;   // resolved in Init
   std::string lostLevel;                  // current when "Lose_Scene" was last asked for
   std::set<std::string> unreadScenes;     // destinations reported unreadable and not read since
   bool swapped = false;                   // the running transition has swapped the scenes

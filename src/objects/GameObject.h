@@ -50,6 +50,9 @@ class GameObject {
   std::vector<IComponent*> Components;  // owning, sorted by ascending GetType()
   float LayerWeight = 1.0f;             // drawing layer; higher is drawn later, on top
   float ParallaxStrength = 1.0f;        // below 1 the sprite's picture scrolls with the camera
+  // The number the level editor knows the object by, kept by the object rebuilt in its place when
+  // an edit is undone or redone; 0 until the editor gives one. Not copied.
+  std::uint64_t EditorSerial = 0;
 };
 
 // The object's first component of type 1 (its behaviour), or null.

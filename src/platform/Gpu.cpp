@@ -155,6 +155,22 @@ GpuRect PlaceViewport(const GpuRenderTargetView& target, const GpuViewport& view
   return rect;
 }
 
+// The rectangle (in the target's pixels, y down) in the framebuffer drawn into (y up), each edge
+// scaled into the target's placement on its own: two rectangles that share an edge in the target
+// share it in the framebuffer, so that neither a gap nor an overlap opens between them.
+GpuRect PlaceEdges(const GpuRenderTargetView& target, const GpuViewport& box) {
+  const GpuRect placement = target.Placement();
+  const double scaleX = static_cast<double>(placement.Width) / target.Width();
+  const double scaleY = static_cast<double>(placement.Height) / target.Height();
+  const double bottom = target.Height() - box.TopLeftY - box.Height;
+  const double top = target.Height() - box.TopLeftY;
+  const int left = placement.X + static_cast<int>(std::lround(box.TopLeftX * scaleX));
+  const int right = placement.X + static_cast<int>(std::lround((box.TopLeftX + box.Width) * scaleX));
+  const int low = placement.Y + static_cast<int>(std::lround(bottom * scaleY));
+  const int high = placement.Y + static_cast<int>(std::lround(top * scaleY));
+  return {left, low, std::max(0, right - left), std::max(0, high - low)};
+}
+
 // The pixels of a rectangle of a framebuffer as RGBA bytes, top row first.
 std::vector<std::uint8_t> ReadTopDown(GLuint framebuffer, const GpuRect& rect) {
   if (rect.Width <= 0 || rect.Height <= 0) return {};
@@ -506,6 +522,8 @@ void GpuContext::RSSetState(std::shared_ptr<GpuRasterizerState> state) { rasteri
 
 void GpuContext::RSSetViewports(const GpuViewport& value) { viewport = value; }
 
+void GpuContext::RSSetScissorRect(const GpuRect& rect) { scissor = rect; }
+
 void GpuContext::IASetInputLayout(std::shared_ptr<GpuInputLayout> value) { layout = std::move(value); }
 
 void GpuContext::IASetVertexBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer,
@@ -646,8 +664,24 @@ bool GpuContext::ApplyState() {
       glEnable(GL_SCISSOR_TEST);
     else
       glDisable(GL_SCISSOR_TEST);
-    applied.ScissorEnabled = raster.ScissorEnable;
   }
+  if (raster.ScissorEnable) {
+    // Placed as a viewport of the same rectangle would be, so that rectangles sharing an edge in
+    // the target's pixels share it in the framebuffer too.
+    GpuViewport box;
+    box.TopLeftX = static_cast<float>(scissor.X);
+    box.TopLeftY = static_cast<float>(scissor.Y);
+    box.Width = static_cast<float>(scissor.Width);
+    box.Height = static_cast<float>(scissor.Height);
+    const GpuRect placedBox = PlaceEdges(*target, box);
+    if (all || !applied.ScissorEnabled || placedBox.X != applied.Scissor.X ||
+        placedBox.Y != applied.Scissor.Y || placedBox.Width != applied.Scissor.Width ||
+        placedBox.Height != applied.Scissor.Height) {
+      glScissor(placedBox.X, placedBox.Y, placedBox.Width, placedBox.Height);
+      applied.Scissor = placedBox;
+    }
+  }
+  applied.ScissorEnabled = raster.ScissorEnable;
 
   const GpuBlendDesc blendDesc = blend ? blend->desc : GpuBlendDesc{};
   const GpuRenderTargetBlendDesc& rt = blendDesc.RenderTarget[0];

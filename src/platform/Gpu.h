@@ -348,6 +348,9 @@ class GpuContext {
                        std::uint32_t sampleMask);
   void RSSetState(std::shared_ptr<GpuRasterizerState> state);
   void RSSetViewports(const GpuViewport& viewport);
+  // The scissor rectangle in the target's pixels from the top left (scaled into the target's
+  // placement as the viewport is); draws keep to it while the rasterizer state enables the test.
+  void RSSetScissorRect(const GpuRect& rect);
   void IASetInputLayout(std::shared_ptr<GpuInputLayout> layout);
   void IASetVertexBuffers(std::uint32_t slot, std::shared_ptr<GpuBuffer> buffer, std::uint32_t stride,
                           std::uint32_t offset);
@@ -385,6 +388,7 @@ class GpuContext {
   std::shared_ptr<GpuBlendState> blend;
   std::shared_ptr<GpuRasterizerState> rasterizer;
   GpuViewport viewport;
+  GpuRect scissor;
   std::shared_ptr<GpuInputLayout> layout;
   struct VertexStream {
     std::shared_ptr<GpuBuffer> Buffer;
@@ -414,6 +418,7 @@ class GpuContext {
     std::shared_ptr<GpuRasterizerState> Rasterizer;
     std::shared_ptr<GpuBlendState> Blend;
     bool ScissorEnabled = false;
+    GpuRect Scissor;  // as placed in the framebuffer; known while ScissorEnabled
     std::uint8_t ColourMask = GpuWriteAll;
     unsigned int Program = 0;
     std::shared_ptr<GpuBuffer> Constants[GpuConstantSlots];

@@ -94,6 +94,25 @@ bool DecodePictureFile(const std::string& path, int maxSize, DecodedPicture& pic
   return true;
 }
 
+PictureOpaqueRows FindOpaqueRows(const DecodedPicture& picture) {
+  PictureOpaqueRows best;
+  if (!picture.Rgba || picture.Width <= 0 || picture.Height <= 0) return best;
+  constexpr std::uint8_t Opaque = 255;
+  const auto width = static_cast<std::size_t>(picture.Width);
+  std::uint32_t runStart = 0;
+  for (std::uint32_t row = 0; row <= static_cast<std::uint32_t>(picture.Height); ++row) {
+    bool opaque = row < static_cast<std::uint32_t>(picture.Height);
+    if (opaque) {
+      const std::uint8_t* pixel = picture.Rgba.get() + static_cast<std::size_t>(row) * width * 4;
+      for (std::size_t x = 0; x < width && opaque; ++x) opaque = pixel[x * 4 + 3] == Opaque;
+    }
+    if (opaque) continue;
+    if (row - runStart > best.End - best.First) best = {runStart, row};
+    runStart = row + 1;
+  }
+  return best;
+}
+
 std::int32_t CreateTextureFromFile(GpuDevice& device, const std::string& path, int maxSize,
                                    std::shared_ptr<GpuTexture2D>& texture,
                                    std::shared_ptr<GpuShaderResourceView>& view, std::string& reason) {

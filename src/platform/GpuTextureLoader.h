@@ -21,6 +21,16 @@ struct DecodedPicture {
   std::unique_ptr<std::uint8_t[], void (*)(void*)> Rgba{nullptr, &std::free};
 };
 
+// The longest run of whole rows of a picture, [First, End) from the top, in which every pixel has
+// full opacity; empty (First == End) when no row is opaque. A picture opaque throughout has First 0
+// and End its height. The renderer draws what shows only these rows without blending.
+struct PictureOpaqueRows {
+  std::uint32_t First = 0;
+  std::uint32_t End = 0;
+  bool operator==(const PictureOpaqueRows&) const = default;
+};
+PictureOpaqueRows FindOpaqueRows(const DecodedPicture& picture);
+
 // The widest and tallest picture file decoded, in pixels: larger ones are refused before
 // decoding (one of 8192 x 8192 takes 256 MB decoded).
 inline constexpr int MaxPictureSide = 8192;

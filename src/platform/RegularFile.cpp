@@ -30,7 +30,7 @@ std::FILE* OpenRegularFile(const std::string& name, std::string& whyNot) {
   if (fd < 0) {
     // A missing file is the common case and needs no further words.
     whyNot = errno == EISDIR   ? "not a regular file"
-             : errno == ENOENT ? "cannot be opened"
+             : errno == ENOENT ? MissingFileReason
                                : WithErrno("cannot be opened", errno);
     return nullptr;
   }

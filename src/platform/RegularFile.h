@@ -11,6 +11,9 @@
 
 namespace Nimb {
 
+// What OpenRegularFile and ReadRegularFile give as the reason for a file that is not there.
+inline constexpr const char* MissingFileReason = "cannot be opened";
+
 // Opens `path` for reading in binary mode. Null when it cannot be opened, with the reason in
 // `whyNot`: "cannot be opened" (missing),
 // "cannot be opened (Permission denied)", "not a regular file" (FIFO, device, folder)

@@ -1,6 +1,7 @@
 #include "rendering/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "objects/GameObject.h"
+#include "platform/GpuTextureLoader.h"
 #include "platform/PlatformSettings.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/ShaderConstants.h"
@@ -125,6 +127,9 @@ void Graphics::Init() {
   rasterizerDesc.FillMode = GpuFillMode::Solid;
   rasterizerDesc.CullMode = GpuCullMode::None;
   rasterizerState = device->CreateRasterizerState(rasterizerDesc);
+  GpuRasterizerDesc scissorDesc = rasterizerDesc;
+  scissorDesc.ScissorEnable = true;
+  scissorRasterizerState = device->CreateRasterizerState(scissorDesc);
   context->RSSetState(rasterizerState);
 
   textureProgram = std::make_unique<ShaderProgram>("src/Texturevs.glsl", "src/Textureps.glsl", "textures");
@@ -190,7 +195,11 @@ void Graphics::Init() {
   target.RenderTargetWriteMask = GpuWriteAll;
   for (int i = 1; i < 8; ++i) blendDesc.RenderTarget[i] = GpuRenderTargetBlendDesc{};
   blendState = device->CreateBlendState(blendDesc);
+  GpuBlendDesc opaqueDesc;
+  opaqueDesc.RenderTarget[0].RenderTargetWriteMask = GpuWriteAll;
+  opaqueBlendState = device->CreateBlendState(opaqueDesc);
   context->OMSetBlendState(blendState, NoBlendFactor, AllSamples);
+  boundBlend = blendState.get();
 
   // Made once here rather than for every draw; DrawSprite binds it before each quad.
   GpuSamplerDesc samplerDesc;
@@ -272,20 +281,146 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
     Recording->push_back({constants.ObjectMatrix, constants.CameraMatrix, constants.TextureMatrix, data.alpha,
                           data.textureView != nullptr, data.textureDesc ? data.textureDesc->Width : 0,
                           data.textureDesc ? data.textureDesc->Height : 0});
-  Gather(data.textureView, *data.vertexBuffer);
+  if (Culling && OutsideView(constants.ObjectMatrix, constants.CameraMatrix)) {
+    ++spritesCulled;
+    if (DebugDraw) DrawOutline(data);
+    return;
+  }
+  std::uint32_t firstRow = 0, endRow = 0;
+  const Fill fill = OpaqueFill ? ChooseFill(data, firstRow, endRow) : Fill::Blended;
+  if (fill != Fill::Blended) ++spritesUnblended;
+  if (fill == Fill::Split)
+    DrawSplit(data.textureView, *data.vertexBuffer, firstRow, endRow);
+  else
+    Gather(data.textureView, *data.vertexBuffer, fill == Fill::Opaque);
   if (DebugDraw) DrawOutline(data);
   if (!Batching) Flush();
 }
 
+bool Graphics::OutsideView(const Mat4& object, const Mat4& camera) {
+  // Clip coordinates of the corners (±½, ±½, 0, 1): the centre's, plus or minus half of the
+  // object's first two columns as the camera maps them.
+  float centre[4], across[4], up[4];
+  for (int row : {0, 1, 3}) {
+    centre[row] = across[row] = up[row] = 0.0f;
+    for (int k = 0; k < 4; ++k) {
+      centre[row] += camera(row, k) * object(k, 3);
+      across[row] += camera(row, k) * object(k, 0);
+      up[row] += camera(row, k) * object(k, 1);
+    }
+  }
+  const float w = centre[3];
+  if (across[3] != 0.0f || up[3] != 0.0f || !(w > 0.0f)) return false;
+  for (int row : {0, 1}) {
+    const float extent = 0.5f * (std::fabs(across[row]) + std::fabs(up[row]));
+    // Only wholly outside: a quad whose edge lies on the view's edge stays.
+    if (centre[row] - extent > w || centre[row] + extent < -w) return true;
+  }
+  return false;
+}
+
+Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, std::uint32_t& firstRow,
+                                    std::uint32_t& endRow) const {
+  // Only a picture drawn at full opacity hides what lies behind it (a larger alpha is clamped).
+  if (!data.textureView || !data.opaqueRows || !data.textureDesc || !(data.alpha >= 1.0f))
+    return Fill::Blended;
+  const PictureOpaqueRows& rows = *data.opaqueRows;
+  const std::uint32_t height = data.textureDesc->Height;
+  if (height == 0 || rows.End <= rows.First || rows.End > height) return Fill::Blended;
+  // Opaque throughout: whatever texels any sampling reads, wrapped or not, are opaque.
+  if (rows.First == 0 && rows.End == height) return Fill::Opaque;
+
+  // The picture's v (0 at its top) along the quad's texture coordinate t (0 at the quad's top
+  // edge) is v = t T(1, 1) + T(3, 1), as long as v does not change across the quad. A frame whose
+  // rows wrap around the picture is left blended.
+  const ShaderConstants& constants = GetShaderConstants();
+  const Mat4& texture = constants.TextureMatrix;
+  if (texture(0, 1) != 0.0f) return Fill::Blended;
+  const float vTop = texture(3, 1), vBottom = texture(1, 1) + texture(3, 1);
+  if (vTop == vBottom || std::min(vTop, vBottom) < 0.0f || std::max(vTop, vBottom) > 1.0f)
+    return Fill::Blended;
+  // Linear filtering at v reads the two rows nearest v × height − ½, point sampling the one at
+  // v × height: from a texel inside either end of the run on, every read is within it.
+  const float low = (static_cast<float>(rows.First) + 1.0f) / static_cast<float>(height);
+  const float high = (static_cast<float>(rows.End) - 1.0f) / static_cast<float>(height);
+  if (high <= low) return Fill::Blended;
+  float tLow = (low - vTop) / (vBottom - vTop), tHigh = (high - vTop) / (vBottom - vTop);
+  if (tLow > tHigh) std::swap(tLow, tHigh);
+  if (tLow <= 0.0f && tHigh >= 1.0f) return Fill::Opaque;
+  tLow = std::max(tLow, 0.0f);
+  tHigh = std::min(tHigh, 1.0f);
+  if (tHigh <= tLow) return Fill::Blended;
+
+  // The band is a band of back-buffer rows when the view's y follows the quad's y alone, with a
+  // constant w: clip y = M(1, 1) y + M(1, 3) for M = camera × object and the quad's y = ½ − t.
+  const Mat4& object = constants.ObjectMatrix;
+  const Mat4& camera = constants.CameraMatrix;
+  auto combined = [&](int row, int col) {
+    float sum = 0.0f;
+    for (int k = 0; k < 4; ++k) sum += camera(row, k) * object(k, col);
+    return sum;
+  };
+  const float w = combined(3, 3);
+  if (combined(1, 0) != 0.0f || combined(3, 0) != 0.0f || combined(3, 1) != 0.0f || !(w > 0.0f))
+    return Fill::Blended;
+  const float yScale = combined(1, 1), yOffset = combined(1, 3);
+  auto rowAt = [&](float t) {  // back-buffer rows from the top, at the quad's t
+    const float ndcY = (yScale * (0.5f - t) + yOffset) / w;
+    return (1.0f - ndcY) * 0.5f * static_cast<float>(BackBufferHeight);
+  };
+  float rowLow = rowAt(tLow), rowHigh = rowAt(tHigh);
+  if (rowLow > rowHigh) std::swap(rowLow, rowHigh);
+  // Whole rows inside the band, one more row in from each end for the rounding of positions and
+  // coordinates on the way to the pixels.
+  const float first = std::max(std::ceil(rowLow) + 1.0f, 0.0f);
+  const float end = std::min(std::floor(rowHigh) - 1.0f, static_cast<float>(BackBufferHeight));
+  if (!(end > first)) return Fill::Blended;
+  firstRow = static_cast<std::uint32_t>(first);
+  endRow = static_cast<std::uint32_t>(end);
+  return Fill::Split;
+}
+
+void Graphics::SetBlending(bool blended) {
+  const std::shared_ptr<GpuBlendState>& wanted = blended ? blendState : opaqueBlendState;
+  if (boundBlend == wanted.get()) return;
+  context->OMSetBlendState(wanted, NoBlendFactor, AllSamples);
+  boundBlend = wanted.get();
+}
+
+void Graphics::DrawSplit(const std::shared_ptr<GpuShaderResourceView>& texture,
+                         const std::shared_ptr<GpuBuffer>& quad, std::uint32_t firstRow,
+                         std::uint32_t endRow) {
+  Flush();
+  pendingKey = BatchKey{true, false, texture, quad, GetShaderConstants().CameraMatrix};
+  pending.push_back(CurrentRecord());
+  BindBatch();
+  struct Part {
+    std::uint32_t top, bottom;
+    bool blended;
+  };
+  const Part parts[3] = {{0, firstRow, true}, {firstRow, endRow, false}, {endRow, BackBufferHeight, true}};
+  context->RSSetState(scissorRasterizerState);
+  for (const Part& part : parts) {
+    if (part.bottom <= part.top) continue;
+    context->RSSetScissorRect({0, static_cast<int>(part.top), static_cast<int>(BackBufferWidth),
+                               static_cast<int>(part.bottom - part.top)});
+    SetBlending(part.blended);
+    DrawRecords(pending.data(), 1, QuadIndexCount);
+  }
+  context->RSSetState(rasterizerState);
+  pending.clear();
+  pendingKey = BatchKey{};
+}
+
 void Graphics::Gather(const std::shared_ptr<GpuShaderResourceView>& texture,
-                      const std::shared_ptr<GpuBuffer>& quad) {
+                      const std::shared_ptr<GpuBuffer>& quad, bool opaque) {
   const Mat4& camera = GetShaderConstants().CameraMatrix;
   // Compared in place: copying the handles for every sprite would cost two reference counts each.
   const bool textured = texture != nullptr;
-  if (pending.empty() || textured != pendingKey.Textured || texture != pendingKey.Texture ||
-      quad != pendingKey.Quad || !(camera == pendingKey.Camera)) {
+  if (pending.empty() || textured != pendingKey.Textured || opaque != pendingKey.Opaque ||
+      texture != pendingKey.Texture || quad != pendingKey.Quad || !(camera == pendingKey.Camera)) {
     Flush();
-    pendingKey = BatchKey{textured, texture, quad, camera};
+    pendingKey = BatchKey{textured, opaque, texture, quad, camera};
   }
   pending.push_back(CurrentRecord());
   // A sprite of another mesh is drawn alone, from its own buffer.
@@ -304,6 +439,18 @@ Graphics::SpriteRecord Graphics::CurrentRecord() {
 
 void Graphics::Flush() {
   if (!context || pending.empty()) return;
+  BindBatch();
+  SetBlending(!pendingKey.Opaque);
+  const auto total = static_cast<std::uint32_t>(pending.size());
+  for (std::uint32_t first = 0; first < total; first += SpritesPerDraw) {
+    const std::uint32_t count = std::min(SpritesPerDraw, total - first);
+    DrawRecords(pending.data() + first, count, count * QuadIndexCount);
+  }
+  pending.clear();
+  pendingKey = BatchKey{};
+}
+
+void Graphics::BindBatch() {
   if (pendingKey.Textured) {
     context->PSSetShaderResources(0, pendingKey.Texture);
     BindProgram(*textureProgram);
@@ -320,13 +467,6 @@ void Graphics::Flush() {
     context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
     context->IASetVertexBuffers(0, pendingKey.Quad, VertexStride, 0);
   }
-  const auto total = static_cast<std::uint32_t>(pending.size());
-  for (std::uint32_t first = 0; first < total; first += SpritesPerDraw) {
-    const std::uint32_t count = std::min(SpritesPerDraw, total - first);
-    DrawRecords(pending.data() + first, count, count * QuadIndexCount);
-  }
-  pending.clear();
-  pendingKey = BatchKey{};
 }
 
 void Graphics::DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount) {
@@ -345,6 +485,7 @@ void Graphics::DrawOutline(SpriteDrawData& data) {
   Flush();
   const SpriteRecord outline = CurrentRecord();
   context->IASetPrimitiveTopology(GpuTopology::LineList);
+  SetBlending(true);
   context->PSSetSamplers(0, data.sampler);
   BindProgram(*genericProgram);
   context->IASetIndexBuffer(outlineIndexBuffer, GpuFormat::R32Uint, 0);

@@ -47,6 +47,17 @@ class ShaderProgram {
 // 1) that the vertex programs index by vertex number / 4: one draw covers a mesh of
 // SpritesPerDraw copies of the unit quad. The constant block itself carries the camera. The
 // sprites gathered are sent when the batch changes, by Flush, and before the editor host draws.
+//
+// Filling pixels is the cost of a frame under a software renderer, and blending doubles it (the
+// destination is read back), while an unblended quad lets the renderer drop whatever it hides.
+// So a sprite at full opacity whose picture shows only opaque texels where it is drawn is drawn
+// without blending, and one whose picture has an opaque band of rows (a backdrop, a ground piece
+// with a grassy top) is drawn three times through a scissor: the rows showing only the band
+// without blending, the rows above and below it blended. Each pixel is drawn once, by the same
+// quad, with the colour blending would give it (an opaque texel over anything is itself): the
+// picture stays the same to the bit. Only the back buffer's alpha channel, which the window does
+// not show, differs there (1 instead of the smallest alpha drawn). A sprite wholly outside the
+// view is not sent at all.
 class Graphics : public ISystem {
  public:
   static constexpr SystemType Type = GraphicsType;
@@ -86,6 +97,8 @@ class Graphics : public ISystem {
 
   bool DebugDraw = false;  // the editor's "Debug Draw" checkbox
   bool Batching = true;    // false: every DrawSprite is its own draw (for comparing the two)
+  bool OpaqueFill = true;  // false: every sprite is blended (for comparing)
+  bool Culling = true;     // false: sprites wholly outside the view are sent too (for comparing)
   // For measuring tools: while set, every sprite DrawSprite draws is appended here as the
   // constant block holds it then (the frame benchmark draws the same quads with plain OpenGL).
   struct DrawnSprite {
@@ -97,6 +110,10 @@ class Graphics : public ISystem {
   std::vector<DrawnSprite>* Recording = nullptr;
   // Draws sent to the GPU since the renderer started (a batch of sprites is one).
   std::uint64_t DrawsSent() const { return drawsSent; }
+  // Sprites left out since the renderer started because they lay wholly outside the view.
+  std::uint64_t SpritesCulled() const { return spritesCulled; }
+  // Sprites drawn since the renderer started with part or all of them unblended.
+  std::uint64_t SpritesUnblended() const { return spritesUnblended; }
   std::uint32_t DeviceFlags = 0;
 
   static constexpr std::uint32_t BackBufferWidth = DesignWidth;    // pixels
@@ -115,9 +132,13 @@ class Graphics : public ISystem {
     float TextureRows[12];
     float DrawParams[4];
   };
+  // How a sprite's pixels are filled: all blended, all unblended, or split into an unblended
+  // band of back-buffer rows and blended rows above and below it.
+  enum class Fill { Blended, Opaque, Split };
   // What the sprites of one batch share.
   struct BatchKey {
     bool Textured = false;
+    bool Opaque = false;  // drawn without blending
     std::shared_ptr<GpuShaderResourceView> Texture;
     std::shared_ptr<GpuBuffer> Quad;
     Mat4 Camera;
@@ -129,7 +150,20 @@ class Graphics : public ISystem {
   void BindProgram(const ShaderProgram& program);
   // Appends the sprite as the constants hold it now (drawn with `texture`, or the generic program
   // without, over `quad`) to the current batch, sending the batch first when it is another.
-  void Gather(const std::shared_ptr<GpuShaderResourceView>& texture, const std::shared_ptr<GpuBuffer>& quad);
+  void Gather(const std::shared_ptr<GpuShaderResourceView>& texture, const std::shared_ptr<GpuBuffer>& quad,
+              bool opaque);
+  // How the sprite the constants hold now, drawn from `data`, is filled; for Split the band of
+  // back-buffer rows [firstRow, endRow) drawn without blending.
+  Fill ChooseFill(const SpriteDrawData& data, std::uint32_t& firstRow, std::uint32_t& endRow) const;
+  // Whether the quad of the object matrix lies wholly outside the view of the camera matrix (both
+  // column-vector form). A view that is not affine culls nothing.
+  static bool OutsideView(const Mat4& object, const Mat4& camera);
+  // Draws the sprite the constants hold now in its three parts (see Fill::Split), alone.
+  void DrawSplit(const std::shared_ptr<GpuShaderResourceView>& texture,
+                 const std::shared_ptr<GpuBuffer>& quad, std::uint32_t firstRow, std::uint32_t endRow);
+  // Binds the program, texture, camera, sampler and mesh of the pending batch.
+  void BindBatch();
+  void SetBlending(bool blended);
   // Writes `count` records (at most SpritesPerDraw) into the record array and draws `indexCount`
   // indices of the bound mesh with them.
   void DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount);
@@ -142,6 +176,9 @@ class Graphics : public ISystem {
   std::shared_ptr<GpuBuffer> outlineIndexBuffer;  // the outline's eight
   std::shared_ptr<GpuBuffer> constantBuffer;      // 208 bytes, dynamic
   std::shared_ptr<GpuBlendState> blendState;
+  std::shared_ptr<GpuBlendState> opaqueBlendState;             // no blending
+  std::shared_ptr<GpuRasterizerState> scissorRasterizerState;  // the rasterizer state with the scissor test
+  const GpuBlendState* boundBlend = nullptr;                   // the state last handed to the context
   std::shared_ptr<GpuSamplerState> spriteSampler;
   std::shared_ptr<GpuBuffer> recordBuffer;         // SpritesPerDraw records, dynamic, constant slot 1
   std::shared_ptr<GpuBuffer> batchMesh;            // SpritesPerDraw copies of the unit quad
@@ -152,6 +189,8 @@ class Graphics : public ISystem {
   Mat4 uploadedCamera;          // the camera matrix the constant buffer holds
   bool cameraUploaded = false;  // whether uploadedCamera is known
   std::uint64_t drawsSent = 0;
+  std::uint64_t spritesCulled = 0;
+  std::uint64_t spritesUnblended = 0;
 
   std::shared_ptr<GpuDevice> device;
   std::shared_ptr<GpuContext> context;

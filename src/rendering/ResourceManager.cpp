@@ -4,28 +4,123 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <filesystem>
 #include <thread>
 
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
 #include "engine/JsonRead.h"
+#include "objects/GameObject.h"
 #include "platform/JsonFile.h"
 #include "platform/RegularFile.h"
 #include "rendering/Graphics.h"
+#include "rendering/Sprite.h"
 #include "rendering/SpriteSource.h"
+#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
 ResourceManager::ResourceManager() { sources.max_load_factor(1.0f); }
 
 ResourceManager::~ResourceManager() {
-  if (preloadWorker.joinable()) preloadWorker.join();
+  for (Preload& preload : preloads)
+    if (preload.Worker.joinable()) preload.Worker.join();
   // Pictures go with the process when it ends without a shutdown.
   if (Engine::ProcessExiting()) GpuAbandonObjects();
 }
 
+void ResourceManager::Init() { objects = Engine::Instance().Get<GameObjectManager>(); }
+
 void ResourceManager::Update(float) { FinishPreload(); }
+
+void ResourceManager::FollowSceneSwap(const std::string& nextScene) {
+  std::unordered_set<std::string> keep = NamesInUse();
+  const std::unordered_set<std::string> next = NamesInSceneFile("./Data/" + nextScene + ".json");
+  keep.insert(next.begin(), next.end());
+  ReleaseUnused(keep);
+  // Headless runs make no pictures: their entries are read when first asked for.
+  if (!GetGraphicsDevice()) return;
+  for (const std::string& name : next)
+    if (!name.empty() && !sources.count(name)) StartPreload(name);
+}
+
+std::unordered_set<std::string> ResourceManager::NamesInUse() const {
+  std::unordered_set<std::string> names;
+  if (!objects) return names;
+  for (const auto& [sceneName, list] : objects->Scenes)
+    for (GameObject* object : list)
+      if (const auto* sprite = object->GetComponentAs<Sprite>()) names.insert(sprite->SpriteSource);
+  return names;
+}
+
+std::unordered_set<std::string> ResourceManager::NamesInSceneFile(const std::string& path) const {
+  std::unordered_set<std::string> names;
+  rapidjson::Document document;
+  std::string whyNot;
+  // The scene reader says what is wrong with the file when it reads it.
+  if (!LoadJsonFile(path, document, whyNot)) return names;
+  auto visit = [&](const auto& self, const rapidjson::Value& value) -> void {
+    if (value.IsArray()) {
+      for (const rapidjson::Value& item : value.GetArray()) self(self, item);
+      return;
+    }
+    if (!value.IsObject()) return;
+    const auto sprite = value.FindMember("Sprite");
+    const rapidjson::Value* own = nullptr;
+    if (sprite != value.MemberEnd() && sprite->value.IsObject()) {
+      const auto source = sprite->value.FindMember("SpriteSource");
+      if (source != sprite->value.MemberEnd() && source->value.IsString()) own = &source->value;
+    }
+    if (own) {
+      names.insert(own->GetString());
+    } else if (const auto archetype = value.FindMember("Archetype");
+               objects && archetype != value.MemberEnd() && archetype->value.IsString()) {
+      if (GameObject* prototype = objects->FindArchetype(archetype->value.GetString()))
+        if (const auto* prototypeSprite = prototype->GetComponentAs<Sprite>())
+          names.insert(prototypeSprite->SpriteSource);
+    }
+    for (const auto& member : value.GetObject()) self(self, member.value);
+  };
+  visit(visit, document);
+  return names;
+}
+
+std::size_t ResourceManager::ReleaseUnused(const std::unordered_set<std::string>& keep) {
+  FinishPreload();
+  std::size_t released = 0;
+  for (auto it = sources.begin(); it != sources.end();) {
+    const std::shared_ptr<SpriteSource>& source = it->second;
+    // Entries without a picture hold next to nothing, and reading them again would repeat their
+    // messages; a source somebody still holds would be loaded twice.
+    const bool release = source && source->HasTexture() && source.use_count() == 1 &&
+                         !keep.count(it->first) && !pinned.count(it->first);
+    if (!release) {
+      ++it;
+      continue;
+    }
+    it = sources.erase(it);
+    ++released;
+  }
+  return released;
+}
+
+bool ResourceManager::HasPicture(const std::string& name) const {
+  const auto found = sources.find(name);
+  return found != sources.end() && found->second && found->second->HasTexture();
+}
+
+std::size_t ResourceManager::PicturesHeld() const {
+  std::size_t count = 0;
+  for (const auto& [name, source] : sources) count += source && source->HasTexture() ? 1 : 0;
+  return count;
+}
+
+std::size_t ResourceManager::PictureBytesHeld() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, source] : sources)
+    if (source && source->HasTexture())
+      bytes += static_cast<std::size_t>(source->TextureDesc.Width) * source->TextureDesc.Height * 4;
+  return bytes;
+}
 
 std::shared_ptr<SpriteSource> ResourceManager::GetSpriteSource(const std::string& name) {
   FinishPreload();
@@ -49,21 +144,31 @@ void ResourceManager::LoadSpriteSource(const std::string& name) {
 
 void ResourceManager::PreloadSpriteSource(const std::string& name) {
   FinishPreload();
+  pinned.insert(name);
   if (sources.count(name)) return;
+  StartPreload(name);
+}
+
+void ResourceManager::StartPreload(const std::string& name) {
   std::shared_ptr<SpriteSource> source = ReadEntry(name, true);
   if (!source) return;
-  preloading = source;
-  preloadWorker = std::thread([source] { source->DecodeNotedPicture(); });
+  Preload preload;
+  preload.Source = source;
+  preload.Worker = std::thread([source] { source->DecodeNotedPicture(); });
+  preloads.push_back(std::move(preload));
 }
 
 void ResourceManager::FinishPreload() {
-  if (!preloading) return;
-  preloadWorker.join();
-  // The messages of the load, as LoadSpriteSource would give them.
-  DataContext fileScope(std::string("shared resources ") + SharedResourcesPath);
-  DataContext entryScope("sprite source '" + preloading->SourceName + "'");
-  preloading->FinishLoading();
-  preloading.reset();
+  if (preloads.empty()) return;
+  std::vector<Preload> finishing;
+  finishing.swap(preloads);
+  for (Preload& preload : finishing) {
+    preload.Worker.join();
+    // The messages of the load, as LoadSpriteSource would give them.
+    DataContext fileScope(std::string("shared resources ") + SharedResourcesPath);
+    DataContext entryScope("sprite source '" + preload.Source->SourceName + "'");
+    preload.Source->FinishLoading();
+  }
 }
 
 std::shared_ptr<SpriteSource> ResourceManager::ReadEntry(const std::string& name, bool notePicture) {
@@ -104,6 +209,7 @@ bool ResourceManager::AddSpriteSource(std::shared_ptr<SpriteSource> source) {
   if (!source) return false;
   std::shared_ptr<SpriteSource>& entry = sources[source->SourceName];
   if (entry) return false;
+  pinned.insert(source->SourceName);
   entry = std::move(source);
   return true;
 }
@@ -124,7 +230,7 @@ bool ResourceManager::SaveSpriteSource(std::shared_ptr<SpriteSource> source, std
       whyNot = std::string(SharedResourcesPath) + " " + whyNot + "; it was not changed";
       return false;
     }
-  } else if (std::error_code error; !std::filesystem::exists(SharedResourcesPath, error) && !error) {
+  } else if (whyNot == MissingFileReason) {
     document.SetObject();  // the first source of a new game
     document.AddMember("SharedResources", rapidjson::Value(rapidjson::kObjectType), document.GetAllocator());
   } else {

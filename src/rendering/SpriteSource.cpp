@@ -56,9 +56,10 @@ void SpriteSource::DecodeNotedPicture() {
   if (!pictureNoted) return;
   pictureNoted = false;
   decodeFailure.clear();
-  if (DecodePictureFile(Texture, MaxPictureSize, pendingPicture, decodeFailure))
+  if (DecodePictureFile(Texture, MaxPictureSize, pendingPicture, decodeFailure)) {
+    pendingOpaqueRows = FindOpaqueRows(pendingPicture);
     hasPendingPicture = true;
-  else if (decodeFailure.empty())
+  } else if (decodeFailure.empty())
     decodeFailure = Texture + ": cannot be decoded";
 }
 
@@ -82,6 +83,7 @@ void SpriteSource::Load(const std::string& path, std::int32_t cols, std::int32_t
 void SpriteSource::LoadPicture(const std::string& path) {
   TextureView.reset();
   TextureResource.reset();
+  OpaqueRows = PictureOpaqueRows{};
   hasPendingPicture = false;
   LoadError.clear();
   GpuDevice* device = GetGraphicsDevice();
@@ -93,6 +95,7 @@ void SpriteSource::LoadPicture(const std::string& path) {
     DataError(LoadError);
     return;
   }
+  pendingOpaqueRows = FindOpaqueRows(pendingPicture);
   hasPendingPicture = true;
   // Decoding may run on the resource manager's worker; the texture is made where the device is.
   if (device->IsCurrentOnThisThread()) CreateTexture();
@@ -121,11 +124,13 @@ void SpriteSource::CreateTexture() {
     return;
   }
   TextureDesc = TextureResource->Desc();
+  OpaqueRows = pendingOpaqueRows;
 }
 
 void SpriteSource::ApplyFrame(SpriteDrawData& record) const {
   record.textureView = TextureView;
   record.textureDesc = &TextureDesc;
+  record.opaqueRows = &OpaqueRows;
   const std::uint32_t cols = static_cast<std::uint32_t>(Cols);
   const std::uint32_t column = record.frameIndex % cols;
   const std::uint32_t row = record.frameIndex / cols;

@@ -45,6 +45,7 @@ class SpriteSource {
   std::shared_ptr<GpuShaderResourceView> TextureView;
   std::shared_ptr<GpuTexture2D> TextureResource;
   GpuTexture2DDesc TextureDesc;             // width, height and format once a picture is loaded
+  PictureOpaqueRows OpaqueRows;             // the picture's opaque rows once it is loaded
   std::string SourceName = "SpriteSource";  // the name the cache keeps it under
   std::string Texture;                      // picture path as written in the data
   std::int32_t Rows = 1;                    // rows of frames, at least 1
@@ -57,6 +58,7 @@ class SpriteSource {
 
   // A picture decoded away from the device's thread, waiting for FinishLoading.
   DecodedPicture pendingPicture;
+  PictureOpaqueRows pendingOpaqueRows;  // found where the picture was decoded
   bool hasPendingPicture = false;
   bool pictureNoted = false;  // ReadNotingPicture left the picture to DecodeNotedPicture
   std::string decodeFailure;  // why DecodeNotedPicture could not decode it, for FinishLoading

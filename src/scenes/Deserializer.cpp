@@ -190,7 +190,8 @@ void Deserializer::ReadAudio(const rapidjson::Value& scene) {
   objects->SetEndAudio((*end)[0].GetString(), (*end)[1].GetString());
 }
 
-void Deserializer::ReadEntities(const rapidjson::Value& scene, const std::string& sceneName) {
+void Deserializer::ReadEntities(const rapidjson::Value& scene, const std::string& sceneName,
+                                std::vector<GameObject*>* built) {
   const rapidjson::Value* entities = Member(scene, "Entities");
   if (!entities) return;
   if (!entities->IsArray()) {
@@ -204,9 +205,11 @@ void Deserializer::ReadEntities(const rapidjson::Value& scene, const std::string
     DataContext scope(EntityLabel(i, entity));
     if (!entity.IsObject()) {
       DataError("is not an object; skipped");
+      if (built) built->push_back(nullptr);
       continue;
     }
-    builder->BuildEntity(entity, sceneName);
+    GameObject* object = builder->BuildEntity(entity, sceneName);
+    if (built) built->push_back(object);
   }
 }
 
@@ -228,7 +231,8 @@ std::string Deserializer::SceneText(const std::string& sceneName) {
   return ComposeScene(sceneName, writer) ? writer.Text() : std::string();
 }
 
-bool Deserializer::ReadSceneObjects(const std::string& text, const std::string& sceneName) {
+bool Deserializer::ReadSceneObjects(const std::string& text, const std::string& sceneName,
+                                    std::vector<GameObject*>* built) {
   rapidjson::Document document;
   std::string whyNot;
   if (!ParseJsonText(text, document, whyNot) || !document.IsObject()) return false;
@@ -239,7 +243,7 @@ bool Deserializer::ReadSceneObjects(const std::string& text, const std::string& 
   DataContext scope("scene '" + sceneName + "' (as the editor kept it)");
   GameObjectManager* objects = Manager();
   if (objects) objects->HoldSorting();
-  ReadEntities(*scene, sceneName);
+  ReadEntities(*scene, sceneName, built);
   if (objects) objects->ReleaseSorting();
   return true;
 }

@@ -12,6 +12,7 @@
 namespace Nimb {
 
 class Engine;
+class GameObject;
 class GameObjectFactory;
 class GameObjectManager;
 class JsonWriter;
@@ -50,8 +51,10 @@ class Deserializer : public ISystem {
   std::string SceneText(const std::string& sceneName);
   // Builds the objects of `text` (a scene's text as SceneText gives it) into the list of
   // `sceneName`, leaving the current scene, its audio and its collectible total as they are.
-  // False, with nothing made, when the text is not a scene.
-  bool ReadSceneObjects(const std::string& text, const std::string& sceneName);
+  // False, with nothing made, when the text is not a scene. `built`, when given, gets the object
+  // made from each entity of the text in order (null for an entity that made none).
+  bool ReadSceneObjects(const std::string& text, const std::string& sceneName,
+                        std::vector<GameObject*>* built = nullptr);
 
   // File paths waiting to be read. Taking the first entry moves the last one into its place,
   // so A, B, C are read A, C, B.
@@ -65,7 +68,8 @@ class Deserializer : public ISystem {
   void QueueOldScene(std::string path);
   void ReadScene(const rapidjson::Value& scene);
   void ReadAudio(const rapidjson::Value& scene);
-  void ReadEntities(const rapidjson::Value& scene, const std::string& sceneName);
+  void ReadEntities(const rapidjson::Value& scene, const std::string& sceneName,
+                    std::vector<GameObject*>* built = nullptr);
   // Writes the whole document of the scene; false for a scene without objects.
   bool ComposeScene(const std::string& sceneName, JsonWriter& writer);
   // Says that a path cannot be read, unless the last attempt failed the same way and the file

@@ -194,16 +194,18 @@ std::string GameObjectManager::SnapshotScene(const std::string& sceneName) {
   return reader ? reader->SceneText(sceneName) : std::string();
 }
 
-bool GameObjectManager::RestoreScene(const std::string& sceneName, const std::string& snapshot) {
+bool GameObjectManager::RestoreScene(const std::string& sceneName, const std::string& snapshot,
+                                     std::vector<GameObject*>* built) {
   Deserializer* reader = Reader();
   if (!reader) return false;
   // The new objects are built into an empty list first: a snapshot that cannot be read leaves
   // the old objects where they were.
   ObjectList old = std::move(Scenes[sceneName]);
   Scenes[sceneName].clear();
-  if (!snapshot.empty() && !reader->ReadSceneObjects(snapshot, sceneName)) {
+  if (!snapshot.empty() && !reader->ReadSceneObjects(snapshot, sceneName, built)) {
     for (GameObject* object : Scenes[sceneName]) delete object;
     Scenes[sceneName] = std::move(old);
+    if (built) built->clear();
     return false;
   }
   for (auto it = old.rbegin(); it != old.rend(); ++it) DestroyOrKeep(*it);

@@ -87,7 +87,10 @@ class GameObjectManager : public ISystem {
   // Replaces every object of the scene with the objects of a snapshot (an empty one leaves the
   // scene empty); the old objects go as UnloadScene's do. The current scene, its audio and its
   // collectible total stay. False, with the scene unchanged, when the text is not a scene.
-  bool RestoreScene(const std::string& sceneName, const std::string& snapshot);
+  // `built`, when given, gets the object made from each entity of the snapshot in order (null for
+  // an entity that made none).
+  bool RestoreScene(const std::string& sceneName, const std::string& snapshot,
+                    std::vector<GameObject*>* built = nullptr);
   // The path SaveScene writes the scene to: the overlay's own file for the HUD and the pause
   // menu, else "./Data/<sceneName>.json". The one check of where a scene may be saved: a name
   // that is not a plain file name inside Data/ (empty, holding "/", "\\", "..", a drive as in

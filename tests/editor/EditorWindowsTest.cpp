@@ -213,6 +213,48 @@ TEST_F(EditorWindows, APanelEditIsUndoneRedoneAndSaved) {
   EXPECT_EQ(At("Ground"), Vec2(250.0f, -200.0f));
 }
 
+// The selection is the object, not its place in the list: sorting, other objects going, and
+// undo and redo (which rebuild the scene) leave it on the same object, so that the next value
+// typed goes where the designer means; an object undone away leaves nothing selected.
+TEST_F(EditorWindows, TheSelectionStaysOnItsObjectThroughSortingDeletingUndoAndRedo) {
+  OpenEditor();
+  SelectInList(Scene, "Yarn");
+  auto selected = [&] {
+    GameObject* object = ObjectList().SelectedObject();
+    return object ? object->Name : std::string("(none)");
+  };
+  // An edit moves another object behind it in the list.
+  editor->History().Record(Scene);
+  Find("Ground")->LayerWeight = 5.0f;
+  objects->SortCurrentScene();
+  driver->Frames();
+  EXPECT_EQ(selected(), "Yarn");
+  EXPECT_EQ(ObjectList().SelectedIndex, 1);
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_EQ(selected(), "Yarn");
+  EXPECT_EQ(ObjectList().SelectedIndex, 2);
+  EXPECT_TRUE(WindowShown("Yarn###Component Menu"));
+  driver->Key(GLFW_KEY_Y, GLFW_MOD_CONTROL);
+  EXPECT_EQ(selected(), "Yarn");
+
+  editor->History().Record(Scene);
+  Find("Player")->MarkedForDeletion = true;
+  driver->Frames(2);
+  EXPECT_EQ(Find("Player"), nullptr);
+  EXPECT_EQ(selected(), "Yarn");
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_NE(Find("Player"), nullptr);
+  EXPECT_EQ(selected(), "Yarn");
+
+  TypeInto("Archetype Adder", ImGuiDriver::Id("Archetype Adder", {"Name"}), "Ledge");
+  driver->Click("Archetype Adder", {"Add New Platform"});
+  SelectInList(Scene, "Ledge");
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_EQ(Find("Ledge"), nullptr);
+  EXPECT_EQ(selected(), "(none)");
+  EXPECT_EQ(ObjectList().SelectedIndex, -1);
+}
+
 TEST_F(EditorWindows, AddersAddOnlyWithANameAndTheDeleteButtonRemovesTheSelection) {
   OpenEditor();
   SelectScene(Scene);

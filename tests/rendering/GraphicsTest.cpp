@@ -9,6 +9,7 @@
 
 #include "DrawingFixture.h"
 #include "editor/LevelEditor.h"
+#include "engine/Keyboard.h"
 #include "engine/Window.h"
 #include "rendering/Camera.h"
 #include "objects/Transform.h"
@@ -18,6 +19,8 @@
 #include "rendering/Sprite.h"
 #include "rendering/SpriteDrawData.h"
 #include "rendering/SpriteSource.h"
+#include "flow/GameFlow.h"
+#include "scenes/GameObjectManager.h"
 #include "support/ProgramRun.h"
 #include "scenes/HudState.h"
 
@@ -39,12 +42,23 @@ class Drawing : public Testing::DrawingTest {
     Testing::WriteSheet(dir->Path() + "/Data/Digits.png", 10, 1, 16, FrameColours);
     Testing::WritePicture(dir->Path() + "/Data/Bands.png", 100, 10,
                           [](int x, int) { return FrameColours[static_cast<size_t>(x / 10)]; });
+    // A ledge: see-through rows, half-transparent ones, an opaque band of many colours, a fading
+    // bottom.
+    Image ledge{64, 40, {}};
+    for (int y = 0; y < ledge.Height; ++y)
+      for (int x = 0; x < ledge.Width; ++x) {
+        const int alpha = y < 6 ? 0 : y < 9 ? 128 : y < 34 ? 255 : 255 - (y - 33) * 36;
+        for (int channel : {x * 4, y * 6, (x * y * 7) % 256, alpha})
+          ledge.Rgba.push_back(static_cast<std::uint8_t>(channel));
+      }
+    ledge.WritePng(dir->Path() + "/Data/Ledge.png");
     WriteSharedResources({
         {"Red", R"({"SourceName": "Red", "Texture": "./Data/Red.png"})"},
         {"Sheet", R"({"SourceName": "Sheet", "Cols": 4, "Rows": 2, "Texture": "./Data/Sheet4x2.png"})"},
         {"Digits", R"({"SourceName": "Digits", "Cols": 10, "Rows": 1, "Texture": "./Data/Digits.png"})"},
         {"Icons", R"({"SourceName": "Icons", "Cols": 10, "Rows": 1, "Texture": "./Data/Digits.png"})"},
         {"Bands", R"({"SourceName": "Bands", "Texture": "./Data/Bands.png"})"},
+        {"Ledge", R"({"SourceName": "Ledge", "Texture": "./Data/Ledge.png"})"},
         {"Plain", R"({"SourceName": "Plain", "Cols": 2})"},
     });
     harness->Init();
@@ -333,6 +347,133 @@ TEST_F(Drawing, BatchedDrawsGiveExactlyThePictureOfOneDrawPerSprite) {
   EXPECT_EQ(differing, 0u);
   // And the scene is really there: not a uniform picture.
   EXPECT_NE(batched.frame.At(200, 300), batched.frame.At(1700, 900));
+}
+
+// Sprites at full opacity over opaque texels are drawn without blending, a picture with an
+// opaque band of rows in three parts: the picture is the one blending everything gives, to the bit.
+TEST_F(Drawing, UnblendedFillGivesExactlyTheBlendedPicture) {
+  TheCamera().Position = {37.3f, -12.7f};
+  AddObject("Backdrop", {0, 0}, {2400.0f, 1400.0f}, "Bands").ParallaxStrength = 0.5f;
+  for (int i = 0; i < 12; ++i)
+    AddObject("Box", {-1100.0f + 190.0f * i, -300.0f + 110.0f * (i % 4)}, {260.0f, 220.0f}, "Red")
+        .GetComponentAs<Sprite>()
+        ->SetAlpha(0.5f);
+  struct Ledge {
+    Vec2 at, scale;
+    float alpha;
+  };
+  // Magnified, a little minified, half out of the bottom and the top right of the view, scrolling
+  // with the camera, and one half-transparent (blended whole).
+  const Ledge ledges[] = {
+      {{0.0f, 0.0f}, {900.0f, 560.0f}, 1.0f},       {{-700.0f, 300.0f}, {60.0f, 38.0f}, 1.0f},
+      {{300.0f, -780.0f}, {500.0f, 300.0f}, 1.0f},  {{1250.0f, 760.0f}, {400.0f, 250.0f}, 1.0f},
+      {{-500.0f, -400.0f}, {700.0f, 430.0f}, 1.0f}, {{600.0f, 350.0f}, {500.0f, 320.0f}, 0.7f}};
+  for (const Ledge& ledge : ledges)
+    AddObject("Ledge", ledge.at, ledge.scale, "Ledge").GetComponentAs<Sprite>()->SetAlpha(ledge.alpha);
+  objects[objects.size() - 2]->ParallaxStrength = 0.3f;
+  Graphics& graphics = *harness->Get<Graphics>();
+  Frame();  // the sources load in the first step
+  graphics.OpaqueFill = true;
+  const std::uint64_t before = graphics.SpritesUnblended();
+  const Image unblended = DrawPass();
+  // The backdrop and the five ledges at full opacity.
+  EXPECT_EQ(graphics.SpritesUnblended() - before, 6u);
+  graphics.OpaqueFill = false;
+  const Image blended = DrawPass();
+  EXPECT_EQ(graphics.SpritesUnblended() - before, 6u);
+  Testing::SaveScreenshot(unblended, "Drawing.UnblendedFill");
+  ASSERT_EQ(unblended.Rgba.size(), blended.Rgba.size());
+  size_t differing = 0;
+  for (size_t at = 0; at < unblended.Rgba.size(); ++at)
+    if (unblended.Rgba[at] != blended.Rgba[at]) ++differing;
+  EXPECT_EQ(differing, 0u);
+  // The ledge's band is there, over the backdrop: not a uniform picture.
+  EXPECT_NE(unblended.At(960, 545), unblended.At(960, 300));
+}
+
+// Culling leaves out only what shows nothing: sprites touching the view by a pixel at each edge
+// and corner are drawn, sprites just outside it are not, and the picture is the same with
+// culling off.
+TEST_F(Drawing, CullingKeepsEverySpriteThatTouchesTheView) {
+  TheCamera().Position = {0.0f, 0.0f};
+  // The view spans 1406.25 world units either side horizontally and 843.75 vertically; a world
+  // unit is 0.6827 pixels horizontally and 0.64 vertically. A 100-unit square whose centre lies
+  // 50 + d units beyond an edge reaches d units past it.
+  const float halfX = 1406.25f, halfY = 843.75f, half = 50.0f;
+  struct Case {
+    Vec2 at;
+    bool touches;
+  };
+  std::vector<Case> cases;
+  for (float d : {-2.0f, 3.0f}) {  // 2 units inside the view (over a pixel), or 3 units outside
+    const bool touches = d < 0.0f;
+    const float x = halfX + half + d, y = halfY + half + d;
+    for (Vec2 at : {Vec2{x, 0.0f}, Vec2{-x, 0.0f}, Vec2{0.0f, y}, Vec2{0.0f, -y}, Vec2{x, y}, Vec2{-x, -y}})
+      cases.push_back({at, touches});
+  }
+  for (const Case& c : cases) AddObject("Box", c.at, {2.0f * half, 2.0f * half}, "Red");
+  // A long strip across the whole view with its centre far outside it.
+  AddObject("Strip", {0.0f, halfY + 40.0f}, {9000.0f, 100.0f}, "Red");
+  Graphics& graphics = *harness->Get<Graphics>();
+  Frame();
+  graphics.Culling = true;
+  const std::uint64_t culled = graphics.SpritesCulled();
+  const Image withCulling = DrawPass();
+  size_t outside = 0;
+  for (const Case& c : cases) outside += c.touches ? 0 : 1;
+  EXPECT_EQ(graphics.SpritesCulled() - culled, outside);
+  graphics.Culling = false;
+  const Image without = DrawPass();
+  ASSERT_EQ(withCulling.Rgba.size(), without.Rgba.size());
+  EXPECT_TRUE(withCulling.Rgba == without.Rgba);
+  // Each touching sprite shows at the edge pixel it reaches.
+  const Colour red{255, 0, 0};
+  EXPECT_COLOUR_NEAR(withCulling.At(1919, 540), red);
+  EXPECT_COLOUR_NEAR(withCulling.At(0, 540), red);
+  EXPECT_COLOUR_NEAR(withCulling.At(960, 0), red);
+  EXPECT_COLOUR_NEAR(withCulling.At(960, 1079), red);
+  EXPECT_COLOUR_NEAR(withCulling.At(1919, 0), red);
+  EXPECT_COLOUR_NEAR(withCulling.At(0, 1079), red);
+}
+
+// The shipped levels, where the sky, the ground and the lower parts of the hills are opaque: the
+// picture with the unblended fill is the blended one, to the bit.
+TEST(Renderer, DrawsTheLevelsUnblendedWhereOpaqueExactlyAsBlended) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::ScopedWorkDir dir;
+  dir.CopyFromRepo("Data");
+  Testing::EngineHarness harness(/*headless=*/false);
+  harness.Init();
+  auto* manager = harness.Get<GameObjectManager>();
+  auto* flow = harness.Get<GameFlow>();
+  Graphics& graphics = *harness.Get<Graphics>();
+  for (const char* level : {"Level_1", "Level_2"}) {
+    flow->ChangeScene(level);
+    for (int step = 0; step < 3000 && (manager->CurrentScene != level || flow->TransitionActive); ++step) {
+      harness.Step();
+      // The start-up sequence may take over: ask again.
+      if (!flow->TransitionActive && manager->CurrentScene != level) flow->ChangeScene(level);
+    }
+    ASSERT_EQ(manager->CurrentScene, level);
+    // Run right for a while, so that the view and the parallax layers have moved.
+    harness.Input.HoldKey(Keys::Right);
+    harness.Step(120);
+    harness.Input.ReleaseKey(Keys::Right);
+    graphics.OpaqueFill = true;
+    const std::uint64_t before = graphics.SpritesUnblended();
+    harness.Draw();
+    const Image unblended = Testing::CapturePresentedFrame();
+    EXPECT_GT(graphics.SpritesUnblended() - before, 3u) << level;
+    graphics.OpaqueFill = false;
+    harness.Draw();
+    const Image blended = Testing::CapturePresentedFrame();
+    Testing::SaveScreenshot(unblended, std::string("Renderer.UnblendedFill.") + level);
+    ASSERT_EQ(unblended.Rgba.size(), blended.Rgba.size()) << level;
+    size_t differing = 0;
+    for (size_t at = 0; at < unblended.Rgba.size(); ++at)
+      if (unblended.Rgba[at] != blended.Rgba[at]) ++differing;
+    EXPECT_EQ(differing, 0u) << level;
+  }
 }
 
 TEST(Renderer, DrawsTheShippedInterfaceSheets) {

@@ -11,9 +11,13 @@
 
 #include "platform/GpuTextureLoader.h"
 #include "platform/JsonFile.h"
+#include "rendering/Graphics.h"
 #include "rendering/SpriteDrawData.h"
 #include "rendering/SpriteSource.h"
+#include "flow/GameFlow.h"
+#include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
+#include "support/Screenshot.h"
 
 namespace Nimb {
 namespace {
@@ -340,6 +344,86 @@ TEST(ResourcePreload, FinishesBeforeTheCacheIsUsedAgainAndReportsThen) {
   ASSERT_NE(bad, nullptr);
   EXPECT_FALSE(bad->HasTexture());
   EXPECT_LT(bad->LoadResult, 0);
+}
+
+// The game's own scenes, in a window: each change's swap releases the pictures of the scene left,
+// and a scene whose pictures come back draws exactly as before.
+class SceneResources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+    dir.CopyFromRepo("Data");
+    harness = std::make_unique<Testing::EngineHarness>(/*headless=*/false);
+    harness->Init();
+    manager = harness->Get<GameObjectManager>();
+    flow = harness->Get<GameFlow>();
+    resources = harness->Get<ResourceManager>();
+  }
+  void TearDown() override { harness.reset(); }
+
+  void GoTo(const std::string& scene) {
+    flow->ChangeScene(scene);
+    for (int step = 0; step < 3000 && (manager->CurrentScene != scene || flow->TransitionActive); ++step) {
+      harness->Step();
+      // The start-up sequence may take over: ask again.
+      if (!flow->TransitionActive && manager->CurrentScene != scene) flow->ChangeScene(scene);
+    }
+    ASSERT_EQ(manager->CurrentScene, scene);
+  }
+  // Names the level's file gives its objects that neither the menu's file nor any loaded list uses.
+  std::vector<std::string> LevelOnlyNames() const {
+    const auto menu = resources->NamesInSceneFile("./Data/MainMenu.json");
+    const auto inUse = resources->NamesInUse();
+    std::vector<std::string> names;
+    for (const std::string& name : resources->NamesInSceneFile("./Data/Level_1.json"))
+      if (!menu.count(name) && !inUse.count(name) && !name.empty()) names.push_back(name);
+    return names;
+  }
+
+  Testing::ScopedWorkDir dir;
+  std::unique_ptr<Testing::EngineHarness> harness;
+  GameObjectManager* manager = nullptr;
+  GameFlow* flow = nullptr;
+  ResourceManager* resources = nullptr;
+};
+
+TEST_F(SceneResources, ThePicturesOfASceneLeftAreReleasedAndComeBackDrawingTheSame) {
+  GoTo("MainMenu");
+  GoTo("Level_1");
+  harness->Step(40);
+  harness->Draw();
+  const Testing::Image first = Testing::CapturePresentedFrame();
+  const std::size_t levelBytes = resources->PictureBytesHeld();
+  // Every picture the level's objects name is there (through their archetypes too).
+  const auto levelNames = resources->NamesInSceneFile("./Data/Level_1.json");
+  EXPECT_GT(levelNames.size(), 15u);
+  for (const std::string& name : {"Meadow_Sky", "Meadow_Trees", "Meadow_Ground_800", "Cat", "Toy_Bell"}) {
+    EXPECT_TRUE(levelNames.count(name)) << name;
+    EXPECT_TRUE(resources->HasPicture(name)) << name;
+  }
+
+  GoTo("MainMenu");
+  const std::vector<std::string> left = LevelOnlyNames();
+  EXPECT_GT(left.size(), 12u);
+  std::size_t stillHeld = 0;
+  for (const std::string& name : left) stillHeld += resources->HasPicture(name) ? 1 : 0;
+  EXPECT_EQ(stillHeld, 0u);
+  EXPECT_TRUE(resources->HasPicture("MainMenuBackground"));
+  // The start-up preload of the win celebration stays.
+  EXPECT_TRUE(resources->HasPicture("WinEffect"));
+  EXPECT_LT(resources->PictureBytesHeld() + 20'000'000u, levelBytes);
+
+  GoTo("Level_1");
+  harness->Step(40);
+  harness->Draw();
+  const Testing::Image second = Testing::CapturePresentedFrame();
+  Testing::SaveScreenshot(second, "SceneResources.Level1Again");
+  EXPECT_EQ(resources->PictureBytesHeld(), levelBytes);
+  ASSERT_EQ(first.Rgba.size(), second.Rgba.size());
+  size_t differing = 0;
+  for (size_t at = 0; at < first.Rgba.size(); ++at)
+    if (first.Rgba[at] != second.Rgba[at]) ++differing;
+  EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace
