@@ -65,13 +65,14 @@ class MenuProgramTest : public ::testing::Test {
     ASSERT_NE(window, 0u) << program->Err();
     Xdotool("windowfocus --sync " + std::to_string(window));
   }
-  // Starts the game in a folder whose start scene leads straight to the main menu, and waits for
-  // the menu to answer the pointer.
+  // Starts the game in a folder whose start scene leads straight to the main menu, waits for the
+  // menu to answer the pointer and moves the pointer away.
   void StartAtMainMenu() {
     Testing::CopyDataStartingAtMainMenu(dir);
     Start(dir.Path());
     if (HasFatalFailure()) return;
     ASSERT_TRUE(ReachMainMenu()) << program->Err();
+    Look();
   }
 
   // Window pixels of a picture pixel.
@@ -188,7 +189,6 @@ TEST_F(MenuProgramTest, SpaceSkipsTheSplashScreensToTheMainMenu) {
 TEST_F(MenuProgramTest, TheOptionsAndHowToPlayPagesOpenAndClose) {
   StartAtMainMenu();
   if (HasFatalFailure()) return;
-  Look();
   ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenOptions"), ButtonOf("Options", "CloseOptions"),
                            "Options");
   ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenHowToPlay"), ButtonOf("HowToPlay", "CloseHowToPlay"),
@@ -198,7 +198,6 @@ TEST_F(MenuProgramTest, TheOptionsAndHowToPlayPagesOpenAndClose) {
 TEST_F(MenuProgramTest, EscapeOpensAndClosesThePauseMenuAndResumeClosesIt) {
   StartAtMainMenu();
   if (HasFatalFailure()) return;
-  Look();
   const Point resume = ButtonOf("PauseMenu", "ResumeGame");
   const Image menu = At(resume);
   Key("Escape");
@@ -218,7 +217,6 @@ TEST_F(MenuProgramTest, EscapeOpensAndClosesThePauseMenuAndResumeClosesIt) {
 TEST_F(MenuProgramTest, ClosingTheWindowWhilePausedAsksFirstAndNoGoesBackToThePause) {
   StartAtMainMenu();
   if (HasFatalFailure()) return;
-  Look();
   const Point resume = ButtonOf("PauseMenu", "ResumeGame");
   const Point yes = ButtonOf("Quitting", "CloseGame");
   const Image menu = At(resume);
@@ -244,7 +242,6 @@ TEST_F(MenuProgramTest, ClosingTheWindowWhilePausedAsksFirstAndNoGoesBackToThePa
 TEST_F(MenuProgramTest, AClickInTheLetterboxedWindowAfterToggleWindowHitsItsButtonAndYesQuits) {
   StartAtMainMenu();
   if (HasFatalFailure()) return;
-  Look();
   const Point yes = ButtonOf("Quitting", "CloseGame");
   {
     SCOPED_TRACE("a click in the smaller window after ToggleWindow");
