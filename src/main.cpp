@@ -1,4 +1,5 @@
-// Tovelune: starts the engine, runs the main loop and ends with status 0.
+// Tovelune: starts the engine, runs the main loop and ends with status 0. The black box keeps the
+// run's input all along (replay/BlackBox.h).
 #include <malloc.h>
 
 #include <cstdio>
@@ -8,7 +9,10 @@
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
 #include "platform/DataFolders.h"
+#include "platform/GlfwInputSource.h"
+#include "platform/PlayerSettings.h"
 #include "platform/ProcessSignals.h"
+#include "replay/BlackBox.h"
 
 int main() {
   // Each status line reaches its reader when printed, also when standard output is a pipe or a
@@ -20,12 +24,25 @@ int main() {
     std::fprintf(stderr, "Tovelune: %s\n", whyNot.c_str());
     return 1;
   }
+  Nimb::LoadPlayerSettings(Nimb::SettingsFile::DefaultPath());
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  static Nimb::BlackBox blackBox(Nimb::GetGlfwInputSource());
+  blackBox.SetReportsFolder(Nimb::BlackBox::DefaultReportsFolder());
+  blackBox.WriteOnCrash();
+  Nimb::SetInputSource(&blackBox);
   Nimb::Engine& engine = Nimb::Engine::Instance();
   engine.Init();
-  Nimb::MainLoop loop(engine);
+  blackBox.AttachTo(engine);
+  Nimb::MainLoop loop(
+      [&engine] {
+        engine.Update();
+        blackBox.EndStep();
+      },
+      [&engine] { engine.Draw(); });
   loop.Run();
+  blackBox.AtCleanQuit();
   engine.Shutdown();
+  Nimb::SetInputSource(nullptr);
   std::exit(0);
 }

@@ -1,5 +1,6 @@
 #include "audio/SoundSystem.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/DebugSystem.h"
@@ -7,6 +8,7 @@
 #include "engine/Window.h"
 #include "objects/EventManager.h"
 #include "platform/AudioStudio.h"
+#include "platform/PlayerSettings.h"
 #include "scenes/GameNames.h"
 
 namespace Nimb {
@@ -56,10 +58,20 @@ void SoundSystem::Init() {
   }
   studioSystem->getCoreSystem(&coreSystem);
   for (const char* path : BankPaths) LoadBank(path);
+  const PlayerSettings& settings = GetPlayerSettings();
+  ApplyVolumes(settings.MusicVolume, settings.EffectsVolume);
+  if (settings.Mute)
+    for (auto& [path, bus] : Buses) bus->setMute(true);
   PlayEvent("event:/MusicController");
   EventManager::Instance().Subscribe(SoundEventType,
                                      EventManager::createEventCallback(this, &SoundSystem::OnSoundEvent));
   Window::SetMinimizeHook([this](bool minimized) { OnMinimizeChanged(minimized); });
+}
+
+void SoundSystem::ApplyVolumes(float music, float effects) {
+  for (const auto& [path, volume] : {std::pair{Names::MusicBus, music}, std::pair{Names::MenuBus, effects},
+                                     std::pair{Names::SfxBus, effects}})
+    if (auto found = Buses.find(path); found != Buses.end()) found->second->setVolume(volume);
 }
 
 void SoundSystem::Update(float) {

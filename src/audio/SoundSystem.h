@@ -37,8 +37,9 @@ class SoundSystem : public ISystem {
   // Releases the studio system and with it every bank, bus and instance.
   ~SoundSystem() override;
 
-  // Starts the studio system, loads the banks, starts "event:/MusicController" and subscribes to
-  // sound events. A failure to start or to load a bank ends the process with exit code -1.
+  // Starts the studio system, loads the banks, applies the player's volumes and mute (see
+  // PlayerSettings), starts "event:/MusicController" and subscribes to sound events. A failure to start or to
+  // load a bank ends the process with exit code -1.
   void Init() override;
   // Releases the instances that have stopped, then advances the studio system; dt is not used.
   void Update(float dt) override;
@@ -48,6 +49,8 @@ class SoundSystem : public ISystem {
   // Loads a bank once and registers its events and buses (a path known already keeps its first
   // entry). A bank that cannot be loaded is a fatal audio failure.
   void LoadBank(const std::string& path);
+  // Sets the music bus to `music` and the menu and level sounds' buses to `effects` (0 to 1).
+  void ApplyVolumes(float music, float effects);
   // Starts one instance of the event; its id, or 0 when nothing was started.
   std::int32_t PlayEvent(const std::string& path);
   // The bus's pause state; false for a path not in Buses.

@@ -6,6 +6,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,11 @@ constexpr const char* GlslVersion = "#version 330 core";
 constexpr int LeftButton = 0;
 constexpr int PointerButtons = 3;  // left, right, middle
 constexpr double NsPerSecond = 1e9;
+constexpr float NoticeFontPixels = 30.0f;  // on the 1920 x 1080 picture
+constexpr float NoticeMargin = 24.0f;      // from the picture's top left corner
+constexpr float NoticePadding = 10.0f;
+constexpr ImU32 NoticeColour = IM_COL32(255, 255, 255, 255);
+constexpr ImU32 NoticeBackground = IM_COL32(0, 0, 0, 190);
 constexpr float FirstFrameTime = 1.0f / 60.0f;
 constexpr float ShortestFrameTime = 1e-4f;  // ImGui needs time to pass between frames
 
@@ -252,7 +258,9 @@ void LevelEditor::Draw() {
   if (graphics) graphics->Flush();
   if (Visible) {
     DrawSelectionOutline();
-    DrawOverlay();
+    DrawOverlay(true);
+  } else if (NoticeShown()) {
+    DrawOverlay(false);
   } else {
     // Hidden, the overlay would show nothing: no ImGui frame is run (it would set up and restore
     // the drawing state every frame). What the input handlers queued meanwhile is dropped, so that
@@ -265,7 +273,25 @@ void LevelEditor::Draw() {
   if (GpuSwapChain* swapChain = GetSwapChain()) swapChain->Present(0, 0);
 }
 
-void LevelEditor::DrawOverlay() {
+void LevelEditor::ShowNotice(std::string text, double seconds) {
+  notice = std::move(text);
+  noticeUntilNs = GetInputSource().NowNs() + static_cast<std::int64_t>(seconds * NsPerSecond);
+}
+
+bool LevelEditor::NoticeShown() { return !notice.empty() && GetInputSource().NowNs() < noticeUntilNs; }
+
+void LevelEditor::DrawNotice() {
+  if (!NoticeShown()) return;
+  ImDrawList* front = ImGui::GetForegroundDrawList();
+  const ImVec2 size = ImGui::GetFont()->CalcTextSizeA(NoticeFontPixels, FLT_MAX, 0.0f, notice.c_str());
+  const ImVec2 corner(NoticeMargin, NoticeMargin);
+  front->AddRectFilled(ImVec2(corner.x - NoticePadding, corner.y - NoticePadding),
+                       ImVec2(corner.x + size.x + NoticePadding, corner.y + size.y + NoticePadding),
+                       NoticeBackground);
+  front->AddText(ImGui::GetFont(), NoticeFontPixels, corner, NoticeColour, notice.c_str());
+}
+
+void LevelEditor::DrawOverlay(bool withWindows) {
   ImGui_ImplOpenGL3_NewFrame();
   // The platform backend's own frame is not run: it would ask the display server for the
   // window's sizes and the pointer (round trips every frame), and the pointer must be the one the
@@ -276,16 +302,21 @@ void LevelEditor::DrawOverlay() {
       ImVec2(static_cast<float>(Graphics::BackBufferWidth), static_cast<float>(Graphics::BackBufferHeight));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   ImGui::NewFrame();
-  for (auto& editorWindow : windows) editorWindow->Draw();
-  HandleShortcuts();
-  HandleWorldPointer();
+  if (withWindows) {
+    for (auto& editorWindow : windows) editorWindow->Draw();
+    HandleShortcuts();
+    HandleWorldPointer();
+  }
+  DrawNotice();
   ImGui::Render();
-  // A field typed into stays one edit until it lets go.
-  if (history.ContinuingWidget() != 0 && ImGui::GetActiveID() != history.ContinuingWidget())
-    history.EndContinuing();
-  // What the windows take does not reach the game; a key already down reads as released.
-  Keyboard::SetCaptured(ImGui::IsAnyItemActive());
-  Mouse::SetCaptured(io.WantCaptureMouse || ImGui::IsAnyItemActive() || dragged || pointerOverObject);
+  if (withWindows) {
+    // A field typed into stays one edit until it lets go.
+    if (history.ContinuingWidget() != 0 && ImGui::GetActiveID() != history.ContinuingWidget())
+      history.EndContinuing();
+    // What the windows take does not reach the game; a key already down reads as released.
+    Keyboard::SetCaptured(ImGui::IsAnyItemActive());
+    Mouse::SetCaptured(io.WantCaptureMouse || ImGui::IsAnyItemActive() || dragged || pointerOverObject);
+  }
 
   // The overlay is laid out on the 1920 × 1080 picture and drawn where the picture lies in the
   // window (letterboxed when the window has another size).

@@ -70,6 +70,13 @@ class LevelEditor : public ISystem {
   // overlay is placed through the letterbox.
   static Vec2 PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, int framebufferHeight);
 
+  // Shows one line of text over the game for `seconds` (by the input source's clock), whether or
+  // not the windows are shown; a new notice replaces the old one.
+  void ShowNotice(std::string text, double seconds);
+  const std::string& Notice() const { return notice; }
+  // Whether the notice is on screen now.
+  bool NoticeShown();
+
   bool Visible = false;  // F1 toggles it
 
  private:
@@ -79,9 +86,10 @@ class LevelEditor : public ISystem {
   void FollowCurrentScene();
   // The pointer and buttons from the input source, in picture coordinates, and the frame time.
   void FeedInput();
-  // The ImGui frame: the windows, the shortcuts and the world pointer, the overlay drawn through
-  // the letterbox.
-  void DrawOverlay();
+  // The ImGui frame: with the windows, the windows, the shortcuts and the world pointer; the notice;
+  // the overlay drawn through the letterbox.
+  void DrawOverlay(bool withWindows);
+  void DrawNotice();
   void HandleShortcuts();
   // Undo or Redo of the history, then the selection kept at its place.
   bool Walk(bool (EditHistory::*step)());
@@ -109,6 +117,8 @@ class LevelEditor : public ISystem {
   bool dragRecorded = false;
   bool pointerOverObject = false;
   SpriteDrawData outline;  // the selected object's outline
+  std::string notice;
+  std::int64_t noticeUntilNs = 0;
 };
 
 }  // namespace Nimb

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/ProcessReset.h"
+
 namespace Nimb {
 
 namespace {
@@ -10,7 +12,12 @@ std::vector<std::string>& Levels() {
   static std::vector<std::string> levels;
   return levels;
 }
+int errorCount = 0;
+void ResetErrorCount() { errorCount = 0; }
+const bool resetHookAdded = (AddProcessResetHook(&ResetErrorCount), true);
 }  // namespace
+
+int DataErrorCount() { return errorCount; }
 
 DataContext::DataContext(std::string description) { Levels().push_back(std::move(description)); }
 
@@ -26,6 +33,7 @@ std::string DataContextText() {
 }
 
 void DataError(std::string_view message) {
+  ++errorCount;
   const std::string context = DataContextText();
   if (context.empty())
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());

@@ -20,6 +20,8 @@ class DataContext {
 
 // Writes "<context>: <message>" to standard error.
 void DataError(std::string_view message);
+// How many DataError messages the process has written (a process reset starts again at 0).
+int DataErrorCount();
 
 // The current context prefix ("" when none), for tests and messages of other shapes.
 std::string DataContextText();

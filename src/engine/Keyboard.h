@@ -34,6 +34,7 @@ inline constexpr int End = 269;
 inline constexpr int F1 = 290;
 inline constexpr int F8 = 297;
 inline constexpr int F9 = 298;
+inline constexpr int F12 = 301;
 inline constexpr int F25 = 314;
 inline constexpr int KeypadSubtract = 333;  // outside the KeyIndex table
 inline constexpr int KeypadAdd = 334;       // outside the KeyIndex table

@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Keyboard.h"
 #include "engine/ProcessReset.h"
 #include "platform/GlfwInputSource.h"
 #include "platform/GpuTextureLoader.h"
 #include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
+#include "platform/PlayerSettings.h"
 #include "platform/ProcessSignals.h"
 
 namespace Nimb {
@@ -28,6 +30,14 @@ CursorMode cursorMode = CursorMode::Normal;
 bool normalCursorForced = false;
 std::function<bool()> closeHook;
 std::function<void(bool)> minimizeHook;
+bool windowed = false;  // the window is windowed now: its moves and resizes are the player's to keep
+
+// The smallest windowed client size, pixels: the menus' buttons stay large enough to hit.
+constexpr int MinWindowWidth = 480;
+constexpr int MinWindowHeight = 270;
+// Of the work area the fitted window takes at most, on each side.
+constexpr int FitNumerator = 3;
+constexpr int FitDenominator = 4;
 
 void CloseCallback(GLFWwindow* window) {
   // GLFW set its flag before calling: a close that was held back leaves the window open.
@@ -37,6 +47,34 @@ void FramebufferSizeCallback(GLFWwindow*, int width, int height) { Window::OnFra
 void IconifyCallback(GLFWwindow*, int iconified) {
   Window::OnLiveEvent(iconified == GLFW_TRUE ? InputEvent::Minimized : InputEvent::Restored);
 }
+// Windowed, the window's place and size as the player left it is kept for the next session:
+// noted when it goes full-screen and when the game ends. (Its move and resize events are not
+// used: those of a switch to full screen arrive after it, and look like the player's.)
+void NoteWindowedPlace() {
+  if (!windowed || !windowHandle) return;
+  WindowRect place;
+  glfwGetWindowPos(windowHandle, &place.X, &place.Y);
+  glfwGetWindowSize(windowHandle, &place.Width, &place.Height);
+  if (place.Width <= 0 || place.Height <= 0) return;  // minimised
+  PlayerSettings& settings = GetPlayerSettings();
+  settings.WindowX = place.X;
+  settings.WindowY = place.Y;
+  settings.WindowWidth = place.Width;
+  settings.WindowHeight = place.Height;
+}
+
+std::vector<WindowRect> WorkAreas() {
+  std::vector<WindowRect> areas;
+  int count = 0;
+  GLFWmonitor** monitors = glfwGetMonitors(&count);
+  for (int i = 0; i < count; ++i) {
+    WindowRect area;
+    glfwGetMonitorWorkarea(monitors[i], &area.X, &area.Y, &area.Width, &area.Height);
+    if (area.Width > 0 && area.Height > 0) areas.push_back(area);
+  }
+  return areas;
+}
+
 void ErrorCallback(int code, const char* description) {
   std::fprintf(stderr, "GLFW error %d: %s\n", code, description ? description : "(no description)");
 }
@@ -70,6 +108,8 @@ void ResetWindowState() {
   minimizeHook = nullptr;
   cursorMode = CursorMode::Normal;
   normalCursorForced = false;
+  windowed = false;
+  LoadPlayerSettings("");  // the window and the sound start from the defaults again
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
 
@@ -104,7 +144,7 @@ void Window::Init() {
     std::exit(1);
   }
   RequestGpuContext();
-  glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   windowHandle = glfwCreateWindow(Width, Height, "Tovelune", nullptr, nullptr);
   if (!windowHandle) {
     std::fprintf(stderr, "Tovelune: the game window could not be created (OpenGL 3.3 core needed)\n");
@@ -116,11 +156,44 @@ void Window::Init() {
   GetGlfwInputSource().SetWindow(windowHandle);
   glfwSetWindowCloseCallback(windowHandle, &CloseCallback);
   glfwSetFramebufferSizeCallback(windowHandle, &FramebufferSizeCallback);
-  EnterFullscreen();
+  glfwSetWindowSizeLimits(windowHandle, MinWindowWidth, MinWindowHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  if (GetPlayerSettings().Fullscreen)
+    EnterFullscreen();
+  else
+    EnterWindowed();
+}
+
+Window::~Window() {
+  if (Engine::ProcessExiting()) return;
+  NoteWindowedPlace();
+  SavePlayerSettings();
+}
+
+WindowRect Window::FitToWorkArea(const WindowRect& area) {
+  long long width =
+      std::min<long long>(static_cast<long long>(area.Width) * FitNumerator / FitDenominator, DesignWidth);
+  const long long heightCap = static_cast<long long>(area.Height) * FitNumerator / FitDenominator;
+  if (width * DesignHeight > heightCap * DesignWidth) width = heightCap * DesignWidth / DesignHeight;
+  const long long height = width * DesignHeight / DesignWidth;
+  return {area.X + static_cast<int>((area.Width - width) / 2),
+          area.Y + static_cast<int>((area.Height - height) / 2), static_cast<int>(width),
+          static_cast<int>(height)};
+}
+
+bool Window::IsOnScreen(const WindowRect& place, const WindowRect* areas, int count) {
+  for (int i = 0; i < count; ++i) {
+    const WindowRect& area = areas[i];
+    const bool cornerIn = place.X >= area.X && place.Y >= area.Y && place.X < area.X + area.Width &&
+                          place.Y < area.Y + area.Height;
+    const int shownWidth = std::min(place.X + place.Width, area.X + area.Width) - place.X;
+    const int shownHeight = std::min(place.Y + place.Height, area.Y + area.Height) - place.Y;
+    if (cornerIn && shownWidth >= MinVisibleSide && shownHeight >= MinVisibleSide) return true;
+  }
+  return false;
 }
 
 void Window::Update(float) {
-  if (const int signal = TakeStopSignal(); signal != 0) {
+  if (const int signal = TakeStopSignal(); signal != 0 && GetInputSource().PassStopSignal(signal)) {
     // The status stays the close button's 0; standard error keeps why the game ended.
     std::fprintf(stderr, "Tovelune: %s received; quitting as through the close button\n",
                  StopSignalName(signal).c_str());
@@ -132,7 +205,10 @@ void Window::Update(float) {
 }
 
 void Window::EnterFullscreen() {
+  fullscreen = true;
   if (!windowHandle) return;
+  NoteWindowedPlace();
+  windowed = false;
   int refreshRate = GLFW_DONT_CARE;
   if (GLFWmonitor* primary = glfwGetPrimaryMonitor())
     if (const GLFWvidmode* mode = glfwGetVideoMode(primary)) refreshRate = mode->refreshRate;
@@ -161,13 +237,28 @@ void Window::EnterFullscreen() {
     }
   }
   glfwSetWindowMonitor(windowHandle, kept, 0, 0, DesignWidth, DesignHeight, refreshRate);
-  glfwSetWindowAspectRatio(windowHandle, 16, 9);
 }
 
 void Window::EnterWindowed() {
+  fullscreen = false;
   if (!windowHandle) return;
-  glfwSetWindowMonitor(windowHandle, nullptr, 200, 200, Width, Height, 0);
-  glfwSetWindowSize(windowHandle, Width, Height);
+  const std::vector<WindowRect> areas = WorkAreas();
+  PlayerSettings& settings = GetPlayerSettings();
+  WindowRect place{settings.WindowX, settings.WindowY, settings.WindowWidth, settings.WindowHeight};
+  if (place.Width <= 0 || !IsOnScreen(place, areas.data(), static_cast<int>(areas.size()))) {
+    // Fitted to the monitor it is full-screen on, else the primary one.
+    GLFWmonitor* monitor = glfwGetWindowMonitor(windowHandle);
+    if (!monitor) monitor = glfwGetPrimaryMonitor();
+    WindowRect area{0, 0, DesignWidth, DesignHeight};
+    if (monitor) glfwGetMonitorWorkarea(monitor, &area.X, &area.Y, &area.Width, &area.Height);
+    place = FitToWorkArea(area);
+  }
+  glfwSetWindowMonitor(windowHandle, nullptr, place.X, place.Y, place.Width, place.Height, 0);
+  windowed = true;
+  settings.WindowX = place.X;
+  settings.WindowY = place.Y;
+  settings.WindowWidth = place.Width;
+  settings.WindowHeight = place.Height;
 }
 
 void Window::ForceNormalCursor(bool force) {
@@ -228,7 +319,8 @@ void Window::DeliverEvent(InputEvent event) {
 }
 
 void Window::OnFramebufferSize(int, int) {
-  if (windowHandle) glfwSetWindowAspectRatio(windowHandle, DesignWidth, DesignHeight);
+  // Any size will do: the picture is letterboxed into it each frame, and the pointer is mapped
+  // through the same letterbox.
 }
 
 void Window::OnIconify(bool minimized) {

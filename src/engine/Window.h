@@ -14,7 +14,15 @@ namespace Nimb {
 // How the cursor behaves over the window: shown, hidden, or hidden and held by the window.
 enum class CursorMode { Normal, Hidden, Disabled };
 
-// The one game window (GLFW, with an OpenGL 3.3 core context). Starts full-screen.
+// A window's place and client size, screen pixels.
+struct WindowRect {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  bool operator==(const WindowRect&) const = default;
+};
+
+// The one game window (GLFW, with an OpenGL 3.3 core context). Starts full-screen or windowed as
+// the player left it (PlayerSettings); windowed, it can be resized, and the picture stays 16:9,
+// letterboxed into whatever size it has.
 class Window : public ISystem {
  public:
   static constexpr SystemType Type = WindowType;
@@ -22,19 +30,33 @@ class Window : public ISystem {
   Window(std::int32_t width = DesignWidth, std::int32_t height = DesignHeight)
       : Width(width), Height(height) {}
 
-  // Opens the window and makes it full-screen. Exits the process with status 1 and a message
+  // Opens the window, full-screen or windowed as the player's settings say, with the game's
+  // icon. Exits the process with status 1 and a message
   // on standard error when GLFW or the window cannot start. Headless: opens nothing.
   void Init() override;
   // Installs the minimise handler and processes pending window events (all GLFW callbacks run here).
   void Update(float dt) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
-  ~Window() override = default;  // the window goes away with the process
+  // Writes the settings when the window's place changed (the window goes away with the process).
+  ~Window() override;
 
   // Full-screen on the monitor the window overlaps most, at the primary monitor's refresh rate.
   void EnterFullscreen();
-  // Windowed at (200, 200), Width by Height.
+  // Windowed at the place and size it had last (kept in the player's settings) when that is on
+  // a monitor, else fitted to the work area of the monitor it is on (FitToWorkArea).
   void EnterWindowed();
+  // Whether the window is full-screen now (as asked; true without a window).
+  bool IsFullscreen() const { return fullscreen; }
+
+  // The windowed place for a monitor's work area: three quarters of it at most, 16:9, centred;
+  // never larger than the design size.
+  static WindowRect FitToWorkArea(const WindowRect& workArea);
+  // Whether a saved place shows the window's top left corner and at least MinVisibleSide pixels
+  // of it on one of the work areas.
+  static bool IsOnScreen(const WindowRect& place, const WindowRect* workAreas, int count);
+  // Pixels of a saved window that must be on screen for the place to be used again.
+  static constexpr int MinVisibleSide = 100;
 
   // Hooks installed by the systems that react to the window, in their Init (process-wide; a
   // process reset removes them). The close hook answers whether it took the close over (the quit
@@ -53,7 +75,8 @@ class Window : public ISystem {
   // hook first, then the quit unless the hook took the close over.
   static void OnCloseButton();
   // The system asked the program to stop (SIGTERM, SIGINT or SIGHUP, noted by the platform's
-  // handler and picked up in Update): the game quits as after the close button, even while paused.
+  // handler and picked up in Update, unless the input source holds it back): the game quits as
+  // after the close button, even while paused.
   static void OnStopSignal();
   // An event as the window system delivers it: the input source is told first and may hold it
   // back; otherwise it is delivered. Returns whether it was delivered.
@@ -68,6 +91,9 @@ class Window : public ISystem {
 
   std::int32_t Width;   // client width, pixels
   std::int32_t Height;  // client height, pixels
+
+ private:
+  bool fullscreen = true;
 };
 
 // The game's own decision to quit (only ever goes from false to true).

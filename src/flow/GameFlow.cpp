@@ -14,6 +14,7 @@
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
+#include "platform/PlayerSettings.h"
 #include "rendering/Camera.h"
 #include "rendering/Graphics.h"
 #include "rendering/ResourceManager.h"
@@ -54,7 +55,7 @@ GameFlow::GameFlow(Engine& engine, GameObjectManager& objects) : engine(engine),
 GameFlow::~GameFlow() = default;
 
 void GameFlow::Init() {
-  Fullscreen = true;
+  Fullscreen = GetPlayerSettings().Fullscreen;  // the window starts as the player left it
   Paused = false;
   soundSystem = engine.Get<SoundSystem>();
   reader = engine.Get<Deserializer>();

@@ -8,6 +8,7 @@
 #include "engine/Window.h"
 #include "platform/AudioStudio.h"
 #include "flow/GameFlow.h"
+#include "platform/PlayerSettings.h"
 #include "scenes/GameNames.h"
 
 namespace Nimb {
@@ -36,6 +37,10 @@ bool MenuActions::CallAction(const std::string& name) {
            bus->getMute(&muted);
            bus->setMute(!muted);
          }
+         // Kept as the master bus has it: every bus follows it at the next start.
+         if (auto master = sound->Buses.find(Names::MasterBus); master != sound->Buses.end())
+           master->second->getMute(&GetPlayerSettings().Mute);
+         SavePlayerSettings();
        }},
       {"OpenOptions", [&] { flow->OptionsOpen = true; }},
       {"CloseOptions", [&] { flow->OptionsOpen = false; }},
@@ -51,6 +56,8 @@ bool MenuActions::CallAction(const std::string& name) {
            if (window) window->EnterFullscreen();
            flow->Fullscreen = true;
          }
+         GetPlayerSettings().Fullscreen = flow->Fullscreen;
+         SavePlayerSettings();
        }},
       {"OpenHowToPlay", [&] { flow->HowToPlayOpen = true; }},
       {"Restart", [&] { flow->Restart(); }},

@@ -74,16 +74,18 @@ struct BusData final : Bus {
   BusData* Parent = nullptr;  // null for the master bus "bus:/"
   bool Paused = false;
   bool Muted = false;
+  float Volume = 1.0f;
 
   bool HeldByPause() const {
     for (const BusData* bus = this; bus; bus = bus->Parent)
       if (bus->Paused) return true;
     return false;
   }
-  bool Silenced() const {
-    for (const BusData* bus = this; bus; bus = bus->Parent)
-      if (bus->Muted) return true;
-    return false;
+  // The product of the volumes from this bus up to the master bus; 0 when one of them is muted.
+  float Gain() const {
+    float gain = 1.0f;
+    for (const BusData* bus = this; bus; bus = bus->Parent) gain *= bus->Muted ? 0.0f : bus->Volume;
+    return gain;
   }
 };
 
@@ -208,7 +210,7 @@ Result LoadSample(DescriptionData& description) {
 void ApplyBusState(InstanceData& instance) {
   if (!instance.Source) return;
   const BusData& bus = *instance.Description->Output;
-  alSourcef(instance.Source, AL_GAIN, bus.Silenced() ? 0.0f : instance.Description->Definition.Volume);
+  alSourcef(instance.Source, AL_GAIN, bus.Gain() * instance.Description->Definition.Volume);
   if (!instance.Started || instance.Finished) return;
   ALint state = AL_INITIAL;
   alGetSourcei(instance.Source, AL_SOURCE_STATE, &state);
@@ -438,6 +440,20 @@ Result Bus::getMute(bool* mute) const {
 Result Bus::setMute(bool mute) {
   BusData* bus = Of(this);
   bus->Muted = mute;
+  bus->Owner->Use();
+  for (auto& instance : bus->Owner->Instances) ApplyBusState(*instance);
+  return Ok;
+}
+
+Result Bus::getVolume(float* volume) const {
+  if (!volume) return ErrInvalidParam;
+  *volume = Of(this)->Volume;
+  return Ok;
+}
+
+Result Bus::setVolume(float volume) {
+  BusData* bus = Of(this);
+  bus->Volume = !(volume > 0.0f) ? 0.0f : volume > 1.0f ? 1.0f : volume;  // NaN is silence
   bus->Owner->Use();
   for (auto& instance : bus->Owner->Instances) ApplyBusState(*instance);
   return Ok;

@@ -77,6 +77,10 @@ class Bus {
   // A muted bus keeps its instances running, silently. OpenAL fades the change in over a few
   // milliseconds of the next mix, so no click is heard.
   Result setMute(bool mute);
+  Result getVolume(float* volume) const;
+  // Scales what plays through the bus and the buses below it: 0 silent to 1 as mixed (values
+  // outside are clamped). Volumes multiply down the bus tree, with each event's own volume.
+  Result setVolume(float volume);
 
  protected:
   Bus() = default;

@@ -38,6 +38,9 @@ class InputSource {
   // Told of each event the window system delivers, before the game acts on it; false holds the
   // event back from the game (scripted input plays its own events instead of live ones).
   virtual bool PassEvent(InputEvent) { return true; }
+  // Told of a stop request the process received (SIGTERM, SIGINT, SIGHUP: the signal's number)
+  // before the game acts on it; false holds it back (a replay stops on its own instead).
+  virtual bool PassStopSignal(int) { return true; }
 };
 
 // The source in use: the installed one, else the process's GLFW-backed source.

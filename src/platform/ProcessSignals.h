@@ -13,6 +13,11 @@ namespace Nimb {
 
 // Installs the handlers; call once at the start of the program.
 void InstallProcessSignalHandlers();
+
+// What runs when the program crashes (SIGSEGV, SIGABRT, SIGFPE, SIGBUS): `writer(signal)`, on a
+// stack of its own, after which the signal takes its default course (the process ends by it, with
+// a core dump where the system makes one). The writer must be async-signal-safe. Null removes it.
+void SetCrashWriter(void (*writer)(int signal));
 // The stop signal received since the last call (SIGTERM, SIGINT or SIGHUP), or 0; clears it.
 int TakeStopSignal();
 // The signal's short name, "SIGTERM", "SIGINT", "SIGHUP" (any other: "signal <number>").

@@ -9,7 +9,8 @@ namespace Nimb {
 
 // Input and time under a script's control: tests and replays hold keys and buttons, place the
 // cursor and move a virtual clock. Nothing changes unless the script changes it: the live
-// window's events are held back (the script delivers its own through Window::DeliverEvent).
+// window's events and the process's stop requests are held back (the script delivers its own
+// events through Window::DeliverEvent).
 class ScriptedInputSource : public InputSource {
  public:
   bool IsKeyPressed(int glfwKey) override { return heldKeys.count(glfwKey) != 0; }
@@ -30,6 +31,12 @@ class ScriptedInputSource : public InputSource {
   }
   // Whether someone pressed the live window's close button (held back from the game).
   bool LiveCloseSeen() const { return liveCloseSeen; }
+  bool PassStopSignal(int signal) override {
+    liveStopSignal = signal;
+    return false;
+  }
+  // The last stop signal the process received (held back from the game), or 0.
+  int LiveStopSignal() const { return liveStopSignal; }
 
   void HoldKey(int glfwKey) { heldKeys.insert(glfwKey); }
   void ReleaseKey(int glfwKey) { heldKeys.erase(glfwKey); }
@@ -64,6 +71,7 @@ class ScriptedInputSource : public InputSource {
   std::uint32_t tickMs = 0;
   std::int64_t nowNs = 0;
   bool liveCloseSeen = false;
+  int liveStopSignal = 0;
 };
 
 }  // namespace Nimb

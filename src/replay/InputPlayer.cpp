@@ -22,6 +22,14 @@ bool InputPlayer::PrepareStep() {
   return true;
 }
 
+const Checkpoint* InputPlayer::TakeCheckpoint() {
+  if (nextCheckpoint >= recording.Checkpoints.size() || recording.Checkpoints[nextCheckpoint].Step != step)
+    return nullptr;
+  const Checkpoint& checkpoint = recording.Checkpoints[nextCheckpoint++];
+  checkpoint.ApplyTo(expected);
+  return &checkpoint;
+}
+
 std::int64_t InputPlayer::Play(Engine& engine, const std::function<bool(std::int64_t)>& afterStep) {
   const std::int64_t first = step;
   while (PrepareStep()) {

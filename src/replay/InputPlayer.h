@@ -26,6 +26,11 @@ class InputPlayer {
   bool PrepareStep();
   // The steps run so far (PrepareStep counts the one it prepares).
   std::int64_t StepsDone() const { return step; }
+  // After a step has run: the recording's checkpoint of that step, or null. Call it after every
+  // step; ExpectedState() is then the state the checkpoint's details describe.
+  const Checkpoint* TakeCheckpoint();
+  // The recorded state at the last checkpoint taken (as far as its details tell).
+  const GameState& ExpectedState() const { return expected; }
 
   // Every remaining step: PrepareStep, then the engine's update, then `afterStep(step)`, which may
   // stop the replay by returning false. Returns the steps run.
@@ -35,7 +40,9 @@ class InputPlayer {
   const InputRecording& recording;  // not owned
   ScriptedInputSource& input;       // not owned
   std::int64_t step = 0;
-  std::size_t nextLine = 0;  // the first line not yet in force
+  std::size_t nextLine = 0;        // the first line not yet in force
+  std::size_t nextCheckpoint = 0;  // the first checkpoint not yet taken
+  GameState expected;
 };
 
 }  // namespace Nimb

@@ -6,26 +6,46 @@ namespace {
 constexpr int MouseButtonsLooked = 8;  // GLFW's buttons 0 to 7
 }
 
+RecordedStep SampleInput(InputSource& live, std::int64_t step, std::vector<InputEvent>& events) {
+  RecordedStep sample;
+  sample.Step = step;
+  for (int key : RecordedKeyCodes())
+    if (live.IsKeyPressed(key)) sample.Keys.push_back(key);
+  for (int button = 0; button < MouseButtonsLooked; ++button)
+    if (live.IsMouseButtonPressed(button)) sample.Buttons.push_back(button);
+  live.GetCursorPos(sample.CursorX, sample.CursorY);
+  live.GetWindowSize(sample.WindowWidth, sample.WindowHeight);
+  sample.Events.swap(events);
+  return sample;
+}
+
 bool InputRecorder::PassEvent(InputEvent event) {
+  if (pending.size() >= InputRecording::MaxEventsPerLine) return false;
   pending.push_back(event);
   return true;
 }
 
 void InputRecorder::EndStep() {
-  RecordedStep step;
-  step.Step = recording.EndStep + 1;
-  for (int key : RecordedKeyCodes())
-    if (live.IsKeyPressed(key)) step.Keys.push_back(key);
-  for (int button = 0; button < MouseButtonsLooked; ++button)
-    if (live.IsMouseButtonPressed(button)) step.Buttons.push_back(button);
-  live.GetCursorPos(step.CursorX, step.CursorY);
-  live.GetWindowSize(step.WindowWidth, step.WindowHeight);
-  step.Events.swap(pending);
+  const RecordedStep step = SampleInput(live, recording.EndStep + 1, pending);
   if (recording.Steps.empty()) {
     recording.WindowWidth = step.WindowWidth;
     recording.WindowHeight = step.WindowHeight;
   }
-  recording.Append(step);
+  if (!recording.Append(step)) return;
+  if (recording.EndStep % InputRecording::CheckpointSteps == 0) AddCheckpoint();
+}
+
+void InputRecorder::CheckpointTheEnd() {
+  if (recording.EndStep > 0 &&
+      (recording.Checkpoints.empty() || recording.Checkpoints.back().Step != recording.EndStep))
+    AddCheckpoint();
+}
+
+void InputRecorder::AddCheckpoint() {
+  if (!stateSource) return;
+  GameState now = stateSource();
+  recording.AddCheckpoint(Checkpoint::Between(recording.EndStep, lastCheckpointState, now));
+  lastCheckpointState = std::move(now);
 }
 
 }  // namespace Nimb

@@ -161,10 +161,268 @@ std::string ParseStepLine(const std::vector<std::string>& words, RecordedStep& s
     const auto named = std::find_if(std::begin(EventNames), std::end(EventNames),
                                     [&word](const EventName& event) { return word == event.Name; });
     if (named == std::end(EventNames)) return "unknown event \"" + word + "\"";
+    if (step.Events.size() == InputRecording::MaxEventsPerLine)
+      return "a step line carries at most " + std::to_string(InputRecording::MaxEventsPerLine) + " events";
     step.Events.push_back(named->Event);
   }
   return "";
 }
+
+constexpr const char* CheckWord = "check";
+constexpr const char* SceneWord = "scene";
+constexpr const char* HudWord = "hud";
+constexpr const char* ObjectWord = "object";
+constexpr const char* TransformTag = "transform";
+constexpr const char* StateTag = "state";
+constexpr const char* HealthTag = "health";
+constexpr std::size_t HashDigits = 16;
+constexpr std::size_t SceneFlagCount = 5;  // Paused, Quitting, OptionsOpen, HowToPlayOpen, TransitionActive
+constexpr int HexBase = 16;
+
+// A name as one word: "-" for an empty name; white space, control bytes, '%', '#' and a lone "-"
+// written as %XX.
+std::string NameWord(const std::string& name) {
+  if (name.empty()) return Nothing;
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string word;
+  for (unsigned char c : name) {
+    if (c <= ' ' || c >= 0x7f || c == '%' || c == '#' || (c == '-' && name.size() == 1)) {
+      word += '%';
+      word += Digits[c >> 4];
+      word += Digits[c & 0xf];
+    } else {
+      word += static_cast<char>(c);
+    }
+  }
+  return word;
+}
+
+bool NameFromWord(const std::string& word, std::string& name) {
+  name.clear();
+  if (word == Nothing) return true;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%') {
+      name += word[i];
+      continue;
+    }
+    unsigned value = 0;
+    const char* first = word.data() + i + 1;
+    if (i + 3 > word.size() || std::from_chars(first, first + 2, value, HexBase).ptr != first + 2)
+      return false;
+    name += static_cast<char>(value);
+    i += 2;
+  }
+  return true;
+}
+
+std::string FloatWord(float value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof(text), value);
+  return std::string(text, result.ptr);
+}
+
+bool ParseFloats(const std::vector<std::string>& words, std::size_t first, std::size_t count, float* values) {
+  if (first + count > words.size()) return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!ParseNumber(words[first + i], values[i])) return false;
+  return true;
+}
+
+// "object INDEX NAME [transform TX TY UX UY SX SY ROTATION] [state N] [health CURRENT MAX]"
+std::string ParseObjectLine(const std::vector<std::string>& words, std::uint32_t objectCount,
+                            std::pair<std::uint32_t, ObjectState>& object) {
+  constexpr std::size_t TransformFloats = 7;
+  if (words.size() < 3 || !ParseNumber(words[1], object.first) || object.first >= objectCount)
+    return "expected \"object INDEX NAME ...\" with INDEX below the scene's object count (" +
+           std::to_string(objectCount) + ")";
+  ObjectState& state = object.second;
+  if (!NameFromWord(words[2], state.Name)) return "\"" + words[2] + "\" is not an object name";
+  for (std::size_t at = 3; at < words.size();) {
+    const std::string& tag = words[at];
+    if (tag == TransformTag && !state.HasTransform) {
+      float values[TransformFloats];
+      if (!ParseFloats(words, at + 1, TransformFloats, values))
+        return "\"transform\" needs seven numbers: translation, UI offsets and scale (x y each), rotation";
+      state.HasTransform = true;
+      state.Translation = {values[0], values[1]};
+      state.UI_Offsets = {values[2], values[3]};
+      state.Scale = {values[4], values[5]};
+      state.Rotation = values[6];
+      at += 1 + TransformFloats;
+    } else if (tag == StateTag && !state.HasBehavior) {
+      if (at + 1 >= words.size() || !ParseNumber(words[at + 1], state.State))
+        return "\"state\" needs the behaviour's state number";
+      state.HasBehavior = true;
+      at += 2;
+    } else if (tag == HealthTag && !state.HasHealth) {
+      if (at + 2 >= words.size() || !ParseNumber(words[at + 1], state.CurrentHealth) ||
+          !ParseNumber(words[at + 2], state.MaxHealth))
+        return "\"health\" needs the current and the maximum health";
+      state.HasHealth = true;
+      at += 3;
+    } else {
+      return "unexpected \"" + tag + "\" on an object line (transform, state and health, once each)";
+    }
+  }
+  return "";
+}
+
+// "scene CURRENT NEXT FLAGS OBJECTS", FLAGS as five digits 0 or 1.
+std::string ParseSceneLine(const std::vector<std::string>& words, Checkpoint& checkpoint) {
+  const char* expected = "expected \"scene CURRENT NEXT FLAGS OBJECTS\" (FLAGS: five digits 0 or 1)";
+  if (words.size() != 5 || words[3].size() != SceneFlagCount ||
+      words[3].find_first_not_of("01") != std::string::npos ||
+      !NameFromWord(words[1], checkpoint.CurrentScene) || !NameFromWord(words[2], checkpoint.NextScene) ||
+      !ParseNumber(words[4], checkpoint.ObjectCount))
+    return expected;
+  bool* flags[SceneFlagCount] = {&checkpoint.Paused, &checkpoint.Quitting, &checkpoint.OptionsOpen,
+                                 &checkpoint.HowToPlayOpen, &checkpoint.TransitionActive};
+  for (std::size_t i = 0; i < SceneFlagCount; ++i) *flags[i] = words[3][i] == '1';
+  checkpoint.HasScene = true;
+  return "";
+}
+
+// "hud COLLECTED TOTAL SHOWN-HEALTH", or "hud -" when there is no HUD.
+std::string ParseHudLine(const std::vector<std::string>& words, Checkpoint& checkpoint) {
+  checkpoint.HasHud = true;
+  checkpoint.HudPresent = !(words.size() == 2 && words[1] == Nothing);
+  if (checkpoint.HudPresent &&
+      (words.size() != 4 || !ParseNumber(words[1], checkpoint.CollectedCount) ||
+       !ParseNumber(words[2], checkpoint.MaxCollectibles) || !ParseNumber(words[3], checkpoint.ShownHealth)))
+    return "expected \"hud COLLECTED TOTAL SHOWN-HEALTH\" or \"hud -\"";
+  return "";
+}
+
+// Reads a recording line by line. Each method takes one line's words and answers "" or what is
+// wrong with it.
+class RecordingReader {
+ public:
+  explicit RecordingReader(InputRecording& recording) : recording(recording) {}
+
+  std::string Line(const std::vector<std::string>& words, int number) {
+    switch (expect) {
+      case Expect::Magic:
+        return Magic(words);
+      case Expect::Window:
+        if (words[0] != "window" || words.size() != 3 ||
+            !ParseWindowSize(words[1], words[2], recording.WindowWidth, recording.WindowHeight))
+          return "expected the window size: \"window WIDTH HEIGHT\" in pixels";
+        expect = Expect::Body;
+        return "";
+      case Expect::Body:
+        if (words[0] == "end") return End(words);
+        if (version >= 2 && words[0] == CheckWord) return Check(words, number);
+        if (version >= 2 && (words[0] == SceneWord || words[0] == HudWord || words[0] == ObjectWord))
+          return Detail(words);
+        return Step(words, number);
+      case Expect::Nothing:
+        return "nothing may follow the \"end\" line";
+    }
+    return "";
+  }
+  bool Started() const { return expect != Expect::Magic; }
+  bool Ended() const { return expect == Expect::Nothing; }
+
+ private:
+  std::string Magic(const std::vector<std::string>& words) {
+    const std::string current = std::to_string(InputRecording::FormatVersion);
+    if (words[0] != InputRecording::Magic || words.size() != 2 || !ParseNumber(words[1], version))
+      return "not an input recording (it must begin with \"" + std::string(InputRecording::Magic) + " " +
+             current + "\")";
+    if (version < InputRecording::OldestReadVersion)
+      return "recording format version " + std::to_string(version) +
+             " is older than this program's version " + current +
+             " and cannot be replayed exactly; record it again";
+    if (version > InputRecording::FormatVersion)
+      return "recording format version " + std::to_string(version) +
+             " is newer than this program's version " + current + "; replay it with a newer tovelune-replay";
+    expect = Expect::Window;
+    return "";
+  }
+
+  // The last step a line or a checkpoint has named.
+  std::int64_t Last() const {
+    const std::int64_t line = recording.Steps.empty() ? 0 : recording.Steps.back().Step;
+    const std::int64_t check = recording.Checkpoints.empty() ? 0 : recording.Checkpoints.back().Step;
+    return std::max(line, check);
+  }
+
+  std::string End(const std::vector<std::string>& words) {
+    std::int64_t end = 0;
+    if (words.size() != 2 || !ParseNumber(words[1], end) || end < 0)
+      return "expected \"end STEPS\": the number of steps the run took";
+    if (end > InputRecording::MaxSteps)
+      return "the run ends at step " + std::to_string(end) +
+             ", past the longest run a recording may ask for (" + std::to_string(InputRecording::MaxSteps) +
+             " steps)";
+    if (end < Last())
+      return "the run ends at step " + std::to_string(end) + ", before its last line's step " +
+             std::to_string(Last());
+    recording.EndStep = end;
+    expect = Expect::Nothing;
+    return "";
+  }
+
+  std::string Step(const std::vector<std::string>& words, int number) {
+    RecordedStep step;
+    step.LineNumber = number;
+    step.WindowWidth = recording.Steps.empty() ? recording.WindowWidth : recording.Steps.back().WindowWidth;
+    step.WindowHeight =
+        recording.Steps.empty() ? recording.WindowHeight : recording.Steps.back().WindowHeight;
+    if (std::string fault = ParseStepLine(words, step); !fault.empty()) return fault;
+    const std::int64_t last = Last();
+    if (step.Step <= last)
+      return "step " + std::to_string(step.Step) + " comes after step " + std::to_string(last) +
+             ": steps must increase";
+    recording.Steps.push_back(std::move(step));
+    inCheckpoint = false;
+    return "";
+  }
+
+  std::string Check(const std::vector<std::string>& words, int number) {
+    Checkpoint checkpoint;
+    checkpoint.LineNumber = number;
+    if (words.size() != 3 || !ParseNumber(words[1], checkpoint.Step) || checkpoint.Step < 1 ||
+        checkpoint.Step > InputRecording::MaxSteps || words[2].size() != HashDigits ||
+        std::from_chars(words[2].data(), words[2].data() + HashDigits, checkpoint.Hash, HexBase).ptr !=
+            words[2].data() + HashDigits)
+      return "expected \"check STEP HASH\": a step number and the state hash's sixteen hexadecimal digits";
+    const std::int64_t lastLine = recording.Steps.empty() ? 0 : recording.Steps.back().Step;
+    const std::int64_t lastCheck = recording.Checkpoints.empty() ? 0 : recording.Checkpoints.back().Step;
+    if (checkpoint.Step < lastLine || checkpoint.Step <= lastCheck)
+      return "checkpoint at step " + std::to_string(checkpoint.Step) + " comes after step " +
+             std::to_string(std::max(lastLine, lastCheck)) + ": steps must increase";
+    recording.Checkpoints.push_back(std::move(checkpoint));
+    inCheckpoint = true;
+    return "";
+  }
+
+  std::string Detail(const std::vector<std::string>& words) {
+    if (!inCheckpoint) return "a \"" + words[0] + "\" line belongs under a \"check\" line";
+    Checkpoint& checkpoint = recording.Checkpoints.back();
+    if (words[0] == SceneWord) {
+      if (checkpoint.HasScene || !checkpoint.Objects.empty())
+        return "a checkpoint's \"scene\" line comes once, before its objects";
+      std::string fault = ParseSceneLine(words, checkpoint);
+      objectCount = checkpoint.ObjectCount;
+      return fault;
+    }
+    if (words[0] == HudWord)
+      return checkpoint.HasHud ? "a checkpoint has one \"hud\" line" : ParseHudLine(words, checkpoint);
+    std::pair<std::uint32_t, ObjectState> object;
+    if (std::string fault = ParseObjectLine(words, objectCount, object); !fault.empty()) return fault;
+    if (!checkpoint.Objects.empty() && object.first <= checkpoint.Objects.back().first)
+      return "a checkpoint's objects come in increasing order of their places";
+    checkpoint.Objects.push_back(std::move(object));
+    return "";
+  }
+
+  enum class Expect { Magic, Window, Body, Nothing } expect = Expect::Magic;
+  InputRecording& recording;
+  int version = 0;
+  bool inCheckpoint = false;      // the last line was a checkpoint's
+  std::uint32_t objectCount = 0;  // the object count in force (the last "scene" line's)
+};
 
 }  // namespace
 
@@ -190,82 +448,37 @@ bool RecordedStep::SameInputAs(const RecordedStep& other) const {
 bool InputRecording::Parse(const std::string& text, const std::string& name, InputRecording& recording,
                            std::string& error) {
   recording = InputRecording();
-  enum class Expect { Magic, Window, Steps, Nothing } expect = Expect::Magic;
-  std::istringstream lines(text);
-  std::string line;
+  RecordingReader reader(recording);
   int number = 0;
   auto fail = [&](const std::string& what) {
     error = name + ":" + std::to_string(number) + ": " + what;
     return false;
   };
-  while (std::getline(lines, line)) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < text.size();) {
     ++number;
-    if (const auto comment = line.find('#'); comment != std::string::npos) line.erase(comment);
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    if (words.empty()) continue;
-    switch (expect) {
-      case Expect::Magic: {
-        int version = 0;
-        if (words[0] != Magic || words.size() != 2 || !ParseNumber(words[1], version))
-          return fail("not an input recording (it must begin with \"" + std::string(Magic) + " " +
-                      std::to_string(FormatVersion) + "\")");
-        if (version < FormatVersion)
-          return fail("recording format version " + std::to_string(version) +
-                      " is older than this program's version " + std::to_string(FormatVersion) +
-                      " and cannot be replayed exactly; record it again");
-        if (version > FormatVersion)
-          return fail("recording format version " + std::to_string(version) +
-                      " is newer than this program's version " + std::to_string(FormatVersion) +
-                      "; replay it with a newer tovelune-replay");
-        expect = Expect::Window;
-        break;
-      }
-      case Expect::Window:
-        if (words[0] != "window" || words.size() != 3 ||
-            !ParseWindowSize(words[1], words[2], recording.WindowWidth, recording.WindowHeight))
-          return fail("expected the window size: \"window WIDTH HEIGHT\" in pixels");
-        expect = Expect::Steps;
-        break;
-      case Expect::Steps: {
-        const std::int64_t last = recording.Steps.empty() ? 0 : recording.Steps.back().Step;
-        if (words[0] == "end") {
-          std::int64_t end = 0;
-          if (words.size() != 2 || !ParseNumber(words[1], end) || end < 0 || end > MaxSteps)
-            return fail("expected \"end STEPS\": the number of steps the run took");
-          if (end < last)
-            return fail("the run ends at step " + std::to_string(end) + ", before its last line's step " +
-                        std::to_string(last));
-          recording.EndStep = end;
-          expect = Expect::Nothing;
-          break;
-        }
-        RecordedStep step;
-        step.LineNumber = number;
-        if (!recording.Steps.empty()) {
-          step.WindowWidth = recording.Steps.back().WindowWidth;
-          step.WindowHeight = recording.Steps.back().WindowHeight;
-        } else {
-          step.WindowWidth = recording.WindowWidth;
-          step.WindowHeight = recording.WindowHeight;
-        }
-        if (std::string fault = ParseStepLine(words, step); !fault.empty()) return fail(fault);
-        if (step.Step <= last)
-          return fail("step " + std::to_string(step.Step) + " comes after step " + std::to_string(last) +
-                      ": steps must increase");
-        recording.Steps.push_back(std::move(step));
-        break;
-      }
-      case Expect::Nothing:
-        return fail("nothing may follow the \"end\" line");
+    const std::size_t newline = std::min(text.find('\n', start), text.size());
+    if (newline - start > MaxLineBytes)
+      return fail("the line is " + std::to_string(newline - start) +
+                  " bytes long; a recording's lines are at most " + std::to_string(MaxLineBytes));
+    const std::size_t comment = std::min(text.find('#', start), newline);
+    words.clear();
+    for (std::size_t at = start; at < comment;) {
+      at = text.find_first_not_of(" \t\r\v\f", at);
+      if (at >= comment) break;
+      const std::size_t wordEnd = std::min(text.find_first_of(" \t\r\v\f", at), comment);
+      words.emplace_back(text, at, wordEnd - at);
+      at = wordEnd;
     }
+    start = newline + 1;
+    if (words.empty()) continue;
+    if (std::string fault = reader.Line(words, number); !fault.empty()) return fail(fault);
   }
-  if (expect == Expect::Magic) {
+  if (!reader.Started()) {
     error = name + ": empty: not an input recording";
     return false;
   }
-  if (expect != Expect::Nothing) return fail("the recording stops without its \"end STEPS\" line");
+  if (!reader.Ended()) return fail("the recording stops without its \"end STEPS\" line");
   return true;
 }
 
@@ -278,38 +491,142 @@ bool InputRecording::Load(const std::string& path, InputRecording& recording, st
   return Parse(text, path, recording, error);
 }
 
-std::string InputRecording::Text() const {
-  std::string text = std::string(Magic) + " " + std::to_string(FormatVersion) + "\n";
-  text += "window " + std::to_string(WindowWidth) + " " + std::to_string(WindowHeight) + "\n";
-  text += "# step  keys  buttons  cursor-x cursor-y  [events] [window=WIDTHxHEIGHT]\n";
-  int width = WindowWidth, height = WindowHeight;
-  for (const RecordedStep& step : Steps) {
-    text += std::to_string(step.Step) + " " + ListText(step.Keys, RecordedKeyName) + " " +
-            ListText(step.Buttons, [](int button) { return std::string(ButtonNames[button]); }) + " " +
-            NumberText(step.CursorX) + " " + NumberText(step.CursorY);
-    for (InputEvent event : step.Events)
-      for (const EventName& named : EventNames)
-        if (named.Event == event) text += std::string(" ") + named.Name;
-    if (step.WindowWidth != width || step.WindowHeight != height) {
-      width = step.WindowWidth;
-      height = step.WindowHeight;
-      text += " " + std::string(WindowTag) + std::to_string(width) + "x" + std::to_string(height);
-    }
-    text += "\n";
+std::string RecordingHeaderText(int windowWidth, int windowHeight) {
+  return std::string(InputRecording::Magic) + " " + std::to_string(InputRecording::FormatVersion) +
+         "\nwindow " + std::to_string(windowWidth) + " " + std::to_string(windowHeight) +
+         "\n# step  keys  buttons  cursor-x cursor-y  [events] [window=WIDTHxHEIGHT]\n";
+}
+
+std::string StepLineText(const RecordedStep& step, int& width, int& height) {
+  std::string text = std::to_string(step.Step) + " " + ListText(step.Keys, RecordedKeyName) + " " +
+                     ListText(step.Buttons, [](int button) { return std::string(ButtonNames[button]); }) +
+                     " " + NumberText(step.CursorX) + " " + NumberText(step.CursorY);
+  for (InputEvent event : step.Events)
+    for (const EventName& named : EventNames)
+      if (named.Event == event) text += std::string(" ") + named.Name;
+  if (step.WindowWidth != width || step.WindowHeight != height) {
+    width = step.WindowWidth;
+    height = step.WindowHeight;
+    text += " " + std::string(WindowTag) + std::to_string(width) + "x" + std::to_string(height);
   }
-  text += "end " + std::to_string(EndStep) + "\n";
-  return text;
+  return text + "\n";
+}
+
+std::string EndLineText(std::int64_t endStep) { return "end " + std::to_string(endStep) + "\n"; }
+
+std::string InputRecording::Text() const {
+  std::string text = RecordingHeaderText(WindowWidth, WindowHeight);
+  int width = WindowWidth, height = WindowHeight;
+  auto checkpoint = Checkpoints.begin();
+  for (const RecordedStep& step : Steps) {
+    for (; checkpoint != Checkpoints.end() && checkpoint->Step < step.Step; ++checkpoint)
+      text += checkpoint->Text();
+    text += StepLineText(step, width, height);
+  }
+  for (; checkpoint != Checkpoints.end(); ++checkpoint) text += checkpoint->Text();
+  return text + EndLineText(EndStep);
 }
 
 bool InputRecording::Save(const std::string& path) const { return WriteFileReplacing(path, Text()); }
 
-void InputRecording::Append(const RecordedStep& step) {
+bool InputRecording::Append(const RecordedStep& step) {
+  if (EndStep >= MaxSteps) return false;
   EndStep = step.Step;
   RecordedStep sorted = step;
   std::sort(sorted.Keys.begin(), sorted.Keys.end());
   std::sort(sorted.Buttons.begin(), sorted.Buttons.end());
   if (Steps.empty() || !sorted.Events.empty() || !sorted.SameInputAs(Steps.back()))
     Steps.push_back(std::move(sorted));
+  return true;
+}
+
+void InputRecording::AddCheckpoint(Checkpoint checkpoint) { Checkpoints.push_back(std::move(checkpoint)); }
+
+Checkpoint Checkpoint::Between(std::int64_t step, const GameState& previous, const GameState& now) {
+  Checkpoint checkpoint;
+  checkpoint.Step = step;
+  checkpoint.Hash = GameStateHash(now);
+  checkpoint.HasScene =
+      now.CurrentScene != previous.CurrentScene || now.NextScene != previous.NextScene ||
+      now.Paused != previous.Paused || now.Quitting != previous.Quitting ||
+      now.OptionsOpen != previous.OptionsOpen || now.HowToPlayOpen != previous.HowToPlayOpen ||
+      now.TransitionActive != previous.TransitionActive || now.Objects.size() != previous.Objects.size();
+  checkpoint.CurrentScene = now.CurrentScene;
+  checkpoint.NextScene = now.NextScene;
+  checkpoint.Paused = now.Paused;
+  checkpoint.Quitting = now.Quitting;
+  checkpoint.OptionsOpen = now.OptionsOpen;
+  checkpoint.HowToPlayOpen = now.HowToPlayOpen;
+  checkpoint.TransitionActive = now.TransitionActive;
+  checkpoint.ObjectCount = static_cast<std::uint32_t>(now.Objects.size());
+  checkpoint.HasHud = now.HasHud != previous.HasHud || now.CollectedCount != previous.CollectedCount ||
+                      now.MaxCollectibles != previous.MaxCollectibles ||
+                      now.ShownHealth != previous.ShownHealth;
+  checkpoint.HudPresent = now.HasHud;
+  checkpoint.CollectedCount = now.CollectedCount;
+  checkpoint.MaxCollectibles = now.MaxCollectibles;
+  checkpoint.ShownHealth = now.ShownHealth;
+  const ObjectState none;
+  for (std::size_t index = 0; index < now.Objects.size(); ++index) {
+    const ObjectState& before = index < previous.Objects.size() ? previous.Objects[index] : none;
+    if (!(now.Objects[index] == before))
+      checkpoint.Objects.emplace_back(static_cast<std::uint32_t>(index), now.Objects[index]);
+  }
+  return checkpoint;
+}
+
+void Checkpoint::ApplyTo(GameState& state) const {
+  if (HasScene) {
+    state.CurrentScene = CurrentScene;
+    state.NextScene = NextScene;
+    state.Paused = Paused;
+    state.Quitting = Quitting;
+    state.OptionsOpen = OptionsOpen;
+    state.HowToPlayOpen = HowToPlayOpen;
+    state.TransitionActive = TransitionActive;
+    state.Objects.resize(ObjectCount);
+  }
+  if (HasHud) {
+    state.HasHud = HudPresent;
+    state.CollectedCount = HudPresent ? CollectedCount : 0;
+    state.MaxCollectibles = HudPresent ? MaxCollectibles : 0;
+    state.ShownHealth = HudPresent ? ShownHealth : 0;
+  }
+  for (const auto& [index, object] : Objects)
+    if (index < state.Objects.size()) state.Objects[index] = object;
+}
+
+std::string Checkpoint::Text() const {
+  std::string text =
+      std::string(CheckWord) + " " + std::to_string(Step) + " " + GameStateHashText(Hash) + "\n";
+  if (HasScene) {
+    std::string flags;
+    for (bool flag : {Paused, Quitting, OptionsOpen, HowToPlayOpen, TransitionActive})
+      flags += flag ? '1' : '0';
+    text += std::string(SceneWord) + " " + NameWord(CurrentScene) + " " + NameWord(NextScene) + " " + flags +
+            " " + std::to_string(ObjectCount) + "\n";
+  }
+  if (HasHud)
+    text += std::string(HudWord) + " " +
+            (HudPresent ? std::to_string(CollectedCount) + " " + std::to_string(MaxCollectibles) + " " +
+                              std::to_string(ShownHealth)
+                        : std::string(Nothing)) +
+            "\n";
+  for (const auto& [index, object] : Objects) {
+    text += std::string(ObjectWord) + " " + std::to_string(index) + " " + NameWord(object.Name);
+    if (object.HasTransform) {
+      text += std::string(" ") + TransformTag;
+      for (float value : {object.Translation.x, object.Translation.y, object.UI_Offsets.x,
+                          object.UI_Offsets.y, object.Scale.x, object.Scale.y, object.Rotation})
+        text += " " + FloatWord(value);
+    }
+    if (object.HasBehavior) text += std::string(" ") + StateTag + " " + std::to_string(object.State);
+    if (object.HasHealth)
+      text += std::string(" ") + HealthTag + " " + std::to_string(object.CurrentHealth) + " " +
+              std::to_string(object.MaxHealth);
+    text += "\n";
+  }
+  return text;
 }
 
 }  // namespace Nimb

@@ -1,13 +1,16 @@
 #pragma once
-// A recording of play: the input the game saw, step by step, as a small text file that a person
-// can read and edit (the format is described in docs/InputRecording.md).
+// A recording of play: the input the game saw, step by step, with checkpoints of the game's state,
+// as a small text file that a person can read and edit (the format is described in
+// docs/InputRecording.md).
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/DesignResolution.h"
 #include "platform/InputSource.h"
+#include "replay/GameStateHash.h"
 
 namespace Nimb {
 
@@ -28,14 +31,58 @@ struct RecordedStep {
   bool SameInputAs(const RecordedStep& other) const;
 };
 
+// The state hash after a step, and what changed since the previous checkpoint among the things the
+// hash covers (the "scene", "hud" and "object" lines under the "check" line).
+struct Checkpoint {
+  std::int64_t Step = 0;   // the step after which the state was taken
+  std::uint64_t Hash = 0;  // GameStateHash then
+  // The scene names, flags and object count, when one of them changed.
+  bool HasScene = false;
+  std::string CurrentScene;
+  std::string NextScene;
+  bool Paused = false;
+  bool Quitting = false;
+  bool OptionsOpen = false;
+  bool HowToPlayOpen = false;
+  bool TransitionActive = false;
+  std::uint32_t ObjectCount = 0;
+  // The HUD's numbers, when they changed (HudPresent false: the HUD went away).
+  bool HasHud = false;
+  bool HudPresent = false;
+  std::int32_t CollectedCount = 0;
+  std::int32_t MaxCollectibles = 0;
+  std::int32_t ShownHealth = 0;
+  // The objects that differ from the ones at the same places at the previous checkpoint.
+  std::vector<std::pair<std::uint32_t, ObjectState>> Objects;
+  int LineNumber = 0;  // of the "check" line; 0 when made in memory
+
+  // The checkpoint of `now` after `step`, holding what differs from `previous` (the state at the
+  // previous checkpoint, or a default GameState for the first).
+  static Checkpoint Between(std::int64_t step, const GameState& previous, const GameState& now);
+  // `state` (the state at the previous checkpoint) brought to this checkpoint's.
+  void ApplyTo(GameState& state) const;
+  // Its lines in the file, each ending in a newline.
+  std::string Text() const;
+};
+
 class InputRecording {
  public:
-  // The version this program writes and reads.
-  static constexpr int FormatVersion = 1;
+  // The version this program writes. Version 1 files (the same lines without checkpoints) are read
+  // too and play as they always did.
+  static constexpr int FormatVersion = 2;
+  static constexpr int OldestReadVersion = 1;
   // The first word of every recording.
   static constexpr const char* Magic = "tovelune-input-recording";
-  // Longest run a file may ask for (over a year of play at 100 steps a second).
-  static constexpr std::int64_t MaxSteps = 4'000'000'000;
+  // Longest run a file may ask for: 100 hours of play at 100 steps a second. A recorder notes no
+  // step after it.
+  static constexpr std::int64_t MaxSteps = 36'000'000;
+  // Most window events one step line may carry; a recorder holds further events of the same step
+  // back from the game.
+  static constexpr std::size_t MaxEventsPerLine = 256;
+  // Longest line read, bytes (comments included).
+  static constexpr std::size_t MaxLineBytes = 65536;
+  // Steps between two checkpoints written by the recorders.
+  static constexpr std::int64_t CheckpointSteps = 100;
 
   // Reads a recording's text. On a fault returns false with `error` as "<name>:<line>: what is
   // wrong" (a file of another format version says which and why it cannot be played).
@@ -52,13 +99,26 @@ class InputRecording {
 
   // Notes the input of the next step (`step.Step` must follow the last noted one); a line is
   // kept only when it is the first, the input changed or events arrived. EndStep becomes step.Step.
-  void Append(const RecordedStep& step);
+  // False, noting nothing, once MaxSteps steps are noted.
+  bool Append(const RecordedStep& step);
+  // Notes a checkpoint after the last noted step (`checkpoint.Step` == EndStep, after any other).
+  void AddCheckpoint(Checkpoint checkpoint);
 
-  int WindowWidth = DesignWidth;    // client size at the start, pixels
-  int WindowHeight = DesignHeight;  //
-  std::vector<RecordedStep> Steps;  // ascending step numbers
-  std::int64_t EndStep = 0;         // how many update steps the run took
+  int WindowWidth = DesignWidth;        // client size at the start, pixels
+  int WindowHeight = DesignHeight;      //
+  std::vector<RecordedStep> Steps;      // ascending step numbers
+  std::vector<Checkpoint> Checkpoints;  // ascending step numbers
+  std::int64_t EndStep = 0;             // how many update steps the run took
 };
+
+// The first two lines of a recording (magic and version, the window's size at the start) and
+// the comment that names the columns.
+std::string RecordingHeaderText(int windowWidth, int windowHeight);
+// One step line with its newline. `width` and `height` are the window size in force before it;
+// a change is written on the line and they take the new size.
+std::string StepLineText(const RecordedStep& step, int& width, int& height);
+// The last line: "end STEPS".
+std::string EndLineText(std::int64_t endStep);
 
 // The name a recording uses for a GLFW key code ("A", "SPACE", "F8", "ESCAPE"); the decimal code
 // for a key without a name.

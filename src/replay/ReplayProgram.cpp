@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -104,11 +105,41 @@ void SaveShot(Engine& engine, const ReplayOptions& options, std::int64_t step) {
     std::fprintf(stderr, "tovelune-replay: step %lld: %s\n", static_cast<long long>(step), path.c_str());
 }
 
+// The desync report of a checkpoint the replay did not meet; with `diff`, what differs.
+void ReportDesync(const ReplayOptions& options, const InputPlayer& player, const Checkpoint& checkpoint,
+                  const GameState& replayed) {
+  const GameState& recorded = player.ExpectedState();
+  const bool detailed = GameStateHash(recorded) == checkpoint.Hash;
+  std::string scene = "scene " + replayed.CurrentScene;
+  if (detailed && recorded.CurrentScene != replayed.CurrentScene)
+    scene += " (recorded: " + recorded.CurrentScene + ")";
+  std::fprintf(stderr, "tovelune-replay: desync at step %lld (%s:%d): expected state hash %s, got %s; %s\n",
+               static_cast<long long>(checkpoint.Step), options.File.c_str(), checkpoint.LineNumber,
+               GameStateHashText(checkpoint.Hash).c_str(), GameStateHashText(GameStateHash(replayed)).c_str(),
+               scene.c_str());
+  if (!options.Diff) {
+    std::fprintf(stderr,
+                 "tovelune-replay: 'play --diff' names what differs; '--no-check' plays on regardless\n");
+    return;
+  }
+  if (!detailed) {
+    std::fprintf(stderr,
+                 "tovelune-replay: the recording does not hold the state behind this checkpoint's hash: "
+                 "what differs cannot be named\n");
+    return;
+  }
+  std::fprintf(stderr, "tovelune-replay: what differs at step %lld:\n",
+               static_cast<long long>(checkpoint.Step));
+  for (const std::string& line : GameStateDifferences(recorded, replayed))
+    std::fprintf(stderr, "  %s\n", line.c_str());
+}
+
 }  // namespace
 
 std::string ReplayProgram::Usage() {
   return "usage: tovelune-replay record FILE\n"
-         "       tovelune-replay play FILE [--real-time] [--headless] [--shots N,M,...] [--shots-dir DIR]\n";
+         "       tovelune-replay play FILE [--real-time] [--headless] [--shots N,M,...] [--shots-dir DIR]\n"
+         "                                 [--no-check] [--diff]\n";
 }
 
 bool ReplayProgram::ParseArguments(const std::vector<std::string>& arguments, ReplayOptions& options,
@@ -129,8 +160,8 @@ bool ReplayProgram::ParseArguments(const std::vector<std::string>& arguments, Re
   options.File = arguments[1];
   for (std::size_t i = 2; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
-    const bool playOption =
-        option == "--real-time" || option == "--headless" || option == "--shots" || option == "--shots-dir";
+    const bool playOption = option == "--real-time" || option == "--headless" || option == "--shots" ||
+                            option == "--shots-dir" || option == "--no-check" || option == "--diff";
     if (!playOption) {
       error = "unknown option '" + option + "'";
       return false;
@@ -143,6 +174,10 @@ bool ReplayProgram::ParseArguments(const std::vector<std::string>& arguments, Re
       options.RealTime = true;
     } else if (option == "--headless") {
       options.Headless = true;
+    } else if (option == "--no-check") {
+      options.Check = false;
+    } else if (option == "--diff") {
+      options.Diff = true;
     } else {
       if (i + 1 >= arguments.size()) {
         error = "'" + option + "' needs a value";
@@ -159,6 +194,10 @@ bool ReplayProgram::ParseArguments(const std::vector<std::string>& arguments, Re
   }
   if (options.Headless && !options.Shots.empty()) {
     error = "pictures (--shots) need a window: leave out --headless";
+    return false;
+  }
+  if (options.Diff && !options.Check) {
+    error = "'--diff' works on the checks: leave out --no-check";
     return false;
   }
   return true;
@@ -179,6 +218,11 @@ int ReplayProgram::Record(const ReplayOptions& options) {
   SetInputSource(&recorder);
   Engine& engine = Engine::Instance();
   engine.Init();
+  const auto* manager = engine.Get<GameObjectManager>();
+  const auto* flow = engine.Get<GameFlow>();
+  const auto* hud = engine.Get<HudState>();
+  if (manager && flow)
+    recorder.SetStateSource([manager, flow, hud] { return CaptureGameState(*manager, *flow, hud); });
   MainLoop loop(
       [&engine, &recorder] {
         engine.Update();
@@ -186,6 +230,10 @@ int ReplayProgram::Record(const ReplayOptions& options) {
       },
       [&engine] { engine.Draw(); });
   loop.Run();
+  recorder.CheckpointTheEnd();
+  if (recorder.Recording().EndStep >= InputRecording::MaxSteps)
+    std::fprintf(stderr, "tovelune-replay: the recording stopped at its longest run, %lld steps\n",
+                 static_cast<long long>(InputRecording::MaxSteps));
   const bool saved = recorder.Recording().Save(options.File);
   if (saved)
     std::fprintf(stderr, "tovelune-replay: %lld steps recorded into '%s'\n",
@@ -217,8 +265,21 @@ int ReplayProgram::Play(const ReplayOptions& options) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   const auto due = [start](std::int64_t step) { return start + std::chrono::milliseconds(step * StepMs); };
+  const auto* manager = engine.Get<GameObjectManager>();
+  const auto* flow = engine.Get<GameFlow>();
+  const auto* hud = engine.Get<HudState>();
+  int status = 0;
   InputPlayer player(recording, input);
   const std::int64_t steps = player.Play(engine, [&](std::int64_t step) {
+    if (const Checkpoint* checkpoint = player.TakeCheckpoint();
+        checkpoint && options.Check && manager && flow) {
+      const GameState replayed = CaptureGameState(*manager, *flow, hud);
+      if (GameStateHash(replayed) != checkpoint->Hash) {
+        ReportDesync(options, player, *checkpoint, replayed);
+        status = DesyncStatus;
+        return false;
+      }
+    }
     const bool shot = std::binary_search(options.Shots.begin(), options.Shots.end(), step);
     if (!options.Headless) {
       // As the game draws: after the steps that are due; at full speed one picture in a pass's
@@ -228,6 +289,11 @@ int ReplayProgram::Play(const ReplayOptions& options) {
       if (shot) SaveShot(engine, options, step);
     }
     if (options.RealTime) std::this_thread::sleep_until(due(step));
+    if (const int signal = input.LiveStopSignal(); signal != 0) {
+      std::fprintf(stderr, "tovelune-replay: SIG%s: stopped\n", sigabbrev_np(signal));
+      status = StoppedStatus;
+      return false;
+    }
     if (input.LiveCloseSeen()) {
       std::fprintf(stderr, "tovelune-replay: the window was closed at step %lld of %lld\n",
                    static_cast<long long>(step), static_cast<long long>(recording.EndStep));
@@ -240,7 +306,7 @@ int ReplayProgram::Play(const ReplayOptions& options) {
                  "tovelune-replay: stopped after %lld of %lld steps; the state below is that step's\n",
                  static_cast<long long>(steps), static_cast<long long>(recording.EndStep));
   ShutDownAndPrint(engine);
-  return 0;
+  return status;
 }
 
 }  // namespace Nimb

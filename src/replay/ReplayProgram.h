@@ -3,9 +3,11 @@
 //
 //   tovelune-replay record FILE
 //   tovelune-replay play FILE [--real-time] [--headless] [--shots N,M,...] [--shots-dir DIR]
+//                             [--no-check] [--diff]
 //
 // Both end by printing "Final scene: NAME" and "State hash: HASH" (GameStateHash) on standard
-// output, so a replay can be checked against the run it was recorded from.
+// output, so a replay can be checked against the run it was recorded from. A replay also checks
+// the recording's checkpoints as it goes and stops at the first one it does not meet.
 
 #include <cstdint>
 #include <string>
@@ -20,12 +22,18 @@ struct ReplayOptions {
   bool Headless = false;
   std::vector<std::int64_t> Shots;  // steps to take a picture after, ascending
   std::string ShotsDir = ".";
+  bool Check = true;  // compare the checkpoints (--no-check: play on regardless)
+  bool Diff = false;  // at a failed checkpoint, name the objects and fields that differ
 };
 
 class ReplayProgram {
  public:
   // Exit status of a bad command line or a recording that cannot be used.
   static constexpr int UsageStatus = 2;
+  // Exit status of a replay stopped at a checkpoint it did not meet.
+  static constexpr int DesyncStatus = 3;
+  // Exit status of a replay stopped by SIGTERM, SIGINT or SIGHUP.
+  static constexpr int StoppedStatus = 4;
 
   // Reads the command line (without the program name). On a fault: false with `error` saying
   // what is wrong.
@@ -34,8 +42,9 @@ class ReplayProgram {
   // The usage text for standard error.
   static std::string Usage();
 
-  // Runs the whole program on a fresh engine: 0 when the run went through, UsageStatus when the
-  // command line or the recording is unusable, 1 when the recording cannot be saved.
+  // Runs the whole program on a fresh engine: 0 when the run went through (or its window was
+  // closed), UsageStatus when the command line or the recording is unusable, 1 when the recording
+  // cannot be saved, DesyncStatus or StoppedStatus when a replay stopped early for those reasons.
   static int Run(const ReplayOptions& options);
 
  private:

@@ -1,5 +1,6 @@
 #include "editor/LevelEditor.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -78,6 +79,38 @@ TEST(LevelEditor, PresentsEveryFrameAndDrawsItsWindowsOnlyWhileVisible) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/imgui.ini"));
 }
 
+// A notice (the black box's report path) shows over the game while the windows are hidden, as a
+// light line on a dark box in the picture's top left corner, and is gone once its time is up.
+TEST(LevelEditor, ShowsANoticeForAWhileWithoutItsWindows) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::ScopedWorkDir dir;
+  Testing::EngineHarness harness(/*headless=*/false);
+  harness.Init();
+  auto* editor = harness.Get<LevelEditor>();
+  const auto lightPixels = [](const Testing::Image& picture) {
+    int light = 0;
+    for (int y = 24; y < 60; ++y)
+      for (int x = 24; x < 600; ++x)
+        if (const Testing::Colour c = picture.At(x, y); c.R > 200 && c.G > 200 && c.B > 200) ++light;
+    return light;
+  };
+  editor->ShowNotice("Report written to /tmp/tovelune-report.rec", 1.0);
+  harness.StepAndDraw(1);
+  const Testing::Image shown = Testing::CapturePresentedFrame();
+  Testing::SaveScreenshot(shown, "LevelEditor.Notice");
+  EXPECT_FALSE(editor->Visible);
+  EXPECT_LT(Testing::ColourDistance(shown.At(18, 18), {0, 0, 0}), 60) << "the dark box";
+  EXPECT_GT(lightPixels(shown), 100) << "the text";
+  EXPECT_LE(Testing::ColourDistance(shown.At(960, 540), {0, 128, 128}), 3) << "the game under it";
+
+  harness.Input.AdvanceMs(1000);
+  harness.StepAndDraw(1);
+  const Testing::Image later = Testing::CapturePresentedFrame();
+  EXPECT_FALSE(editor->NoticeShown());
+  EXPECT_LE(Testing::ColourDistance(later.At(18, 18), {0, 128, 128}), 3);
+  EXPECT_EQ(lightPixels(later), 0);
+}
+
 TEST(LevelEditor, MapsThePointerThroughTheLetterboxIntoThePicture) {
   struct Case {
     GpuRect placement;
@@ -109,9 +142,8 @@ TEST(LevelEditor, DrawsTheOverlayOnThePictureOfALetterboxedWindow) {
   harness.Init();
   editor->Visible = true;
   Window& window = *harness.Get<Window>();
-  window.Width = 960;  // 4:3: the picture is 960 × 540 with bars above and below
-  window.Height = 720;
   window.EnterWindowed();
+  glfwSetWindowSize(GetWindowHandle(), 960, 720);  // 4:3: the picture is 960 × 540 with bars above and below
   Testing::Image shown;
   for (int attempt = 0; attempt < 100 && shown.Width != 960; ++attempt) {
     harness.StepAndDraw(1);

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/PlayerSettings.h"
 #include "support/EngineHarness.h"
+#include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/X11Window.h"
 
@@ -104,6 +106,63 @@ TEST(Program, StartsWhenDataFilesAreFifos) {
   EXPECT_NE(program.Err().find("./Data/ErrorMessages.txt: not a regular file"), std::string::npos)
       << program.Err();
   EXPECT_NE(program.Err().find("./Data/UI.json: not a regular file"), std::string::npos) << program.Err();
+}
+
+// The player's settings at the next start, on a small laptop's 1366 x 768 screen without a window
+// manager: windowed as left, fitted to the screen the first time (both window buttons stay on
+// it) and at its kept place after; a damaged file gives a message and full screen, and stays.
+TEST(Program, StartsAsTheSettingsFileSaysAndLeavesADamagedOneAlone) {
+  Testing::PrivateDisplay screen(1366, 768);  // first: the display outlives the program
+  ASSERT_TRUE(screen.Ready());
+  X11Display display;
+  ASSERT_TRUE(display.IsOpen());
+  Testing::ScopedWorkDir config;
+  const std::string path = config.Path() + "/tovelune/settings.json";
+  auto start = [&](const std::string& text, Testing::WindowGeometry& geometry, std::string& err) {
+    if (!text.empty()) config.WriteFile("tovelune/settings.json", text);
+    ProgramRun program(Testing::RepoRoot(), {"XDG_CONFIG_HOME=" + config.Path()});
+    const unsigned long window = display.WaitForWindow(program.Pid(), "Tovelune", 20000);
+    ASSERT_NE(window, 0u) << program.Err();
+    program.Wait(500);  // settled
+    geometry = display.Geometry(window);
+    display.RequestClose(window);
+    ASSERT_TRUE(program.Wait(20000));
+    EXPECT_EQ(program.ExitCode(), 0) << program.Err();
+    EXPECT_EQ(program.Out(), std::string(MessageFileLines) + ShutdownLines);
+    err = program.Err();
+  };
+  Testing::WindowGeometry geometry;
+  std::string err;
+  start(R"({"Format": "Tovelune settings", "Version": 1, "MusicVolume": 0.5, "EffectsVolume": 1,
+            "Mute": false, "Fullscreen": false, "Window": [0, 0, 0, 0]})",
+        geometry, err);
+  EXPECT_EQ(geometry.x, 171);
+  EXPECT_EQ(geometry.y, 96);
+  EXPECT_EQ(geometry.width, 1024);
+  EXPECT_EQ(geometry.height, 576);
+  PlayerSettings kept;
+  std::string message;
+  ASSERT_EQ(SettingsFile::Load(path, kept, message), SettingsFile::Outcome::Read) << message;
+  EXPECT_EQ(kept.MusicVolume, 0.5f);
+  EXPECT_FALSE(kept.Fullscreen);
+  EXPECT_EQ(kept.WindowWidth, 1024);  // the fitted place is kept for the next start
+
+  kept.WindowX = 300;
+  kept.WindowY = 120;
+  kept.WindowWidth = 800;
+  kept.WindowHeight = 500;
+  start(SettingsFile::Format(kept), geometry, err);
+  EXPECT_EQ(geometry.x, 300);
+  EXPECT_EQ(geometry.y, 120);
+  EXPECT_EQ(geometry.width, 800);
+  EXPECT_EQ(geometry.height, 500);
+
+  const std::string damaged = R"({"Format": "Tovelune settings", "Version": 1, "Fullscreen": fals)";
+  start(damaged, geometry, err);
+  EXPECT_NE(err.find("Settings " + path + ": not valid JSON"), std::string::npos) << err;
+  EXPECT_EQ(geometry.width, 1366);  // the default: full screen
+  EXPECT_EQ(geometry.height, 768);
+  EXPECT_EQ(Testing::ReadFileText(path), damaged);
 }
 
 TEST(Program, WithoutADisplaySaysSoAndExitsNonZero) {

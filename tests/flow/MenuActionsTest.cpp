@@ -9,6 +9,7 @@
 #include "engine/Window.h"
 #include "flow/GameFlow.h"
 #include "platform/AudioStudio.h"
+#include "platform/PlayerSettings.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 
@@ -77,6 +78,42 @@ TEST_F(FunctionMapTest, ToggleWindowFlipsTheFullScreenFlag) {
   EXPECT_FALSE(flow->Fullscreen);
   actions->CallAction("ToggleWindow");
   EXPECT_TRUE(flow->Fullscreen);
+}
+
+// Each change of the options is written to the player's settings at once.
+TEST_F(FunctionMapTest, MuteAndWindowModeAreWrittenToTheSettingsFileAsTheyChange) {
+  const std::string path = dir.Path() + "/settings.json";
+  LoadPlayerSettings(path);
+  PlayerSettings read;
+  std::string message;
+  actions->CallAction("ToggleMute");
+  ASSERT_EQ(SettingsFile::Load(path, read, message), SettingsFile::Outcome::Read) << message;
+  EXPECT_TRUE(read.Mute);
+  EXPECT_TRUE(read.Fullscreen);
+  actions->CallAction("ToggleWindow");
+  ASSERT_EQ(SettingsFile::Load(path, read, message), SettingsFile::Outcome::Read) << message;
+  EXPECT_TRUE(read.Mute);
+  EXPECT_FALSE(read.Fullscreen);
+  actions->CallAction("ToggleMute");
+  ASSERT_EQ(SettingsFile::Load(path, read, message), SettingsFile::Outcome::Read) << message;
+  EXPECT_FALSE(read.Mute);
+}
+
+// The next start: the buses come up muted and at the player's volumes.
+TEST(FunctionMapSettings, TheSoundStartsAsThePlayerLeftIt) {
+  Testing::EngineHarness harness;
+  GetPlayerSettings().Mute = true;
+  GetPlayerSettings().MusicVolume = 0.25f;
+  GetPlayerSettings().EffectsVolume = 0.5f;
+  harness.Init();
+  for (auto& [path, bus] : harness.Get<SoundSystem>()->Buses) {
+    bool muted = false;
+    float volume = 0.0f;
+    bus->getMute(&muted);
+    bus->getVolume(&volume);
+    EXPECT_TRUE(muted) << path;
+    EXPECT_EQ(volume, path == "bus:/Music" ? 0.25f : path == "bus:/" ? 1.0f : 0.5f) << path;
+  }
 }
 
 }  // namespace

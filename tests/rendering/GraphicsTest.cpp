@@ -1,6 +1,7 @@
 // What the player sees: frames drawn through the renderer on the test display, read back.
 #include "rendering/Graphics.h"
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -255,9 +256,8 @@ TEST_F(Drawing, PresentsTheWholePictureScaledIntoASmallerWindow) {
   // The top-left quarter of the view, in red.
   AddObject("Quarter", {-703.125f, 421.875f}, {1406.25f, 843.75f}, "Red");
   Window& window = *harness->Get<Window>();
-  window.Width = 960;  // 4:3, so the 16:9 picture gets bars above and below
-  window.Height = 720;
   window.EnterWindowed();
+  glfwSetWindowSize(GetWindowHandle(), 960, 720);  // 4:3, so the 16:9 picture gets bars above and below
   Image shot;
   const Colour red{255, 0, 0}, black{0, 0, 0};
   // The window manager's and the X server's side of the resize take a few frames.

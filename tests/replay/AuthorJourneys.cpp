@@ -49,6 +49,8 @@ class Author {
     manager = harness.Get<GameObjectManager>();
     flow = harness.Get<GameFlow>();
     mouse = harness.Get<Mouse>();
+    recorder.SetStateSource(
+        [this] { return CaptureGameState(*manager, *harness.Get<GameFlow>(), harness.Get<HudState>()); });
     live.SetCursor(DesignWidth / 2.0, DesignHeight / 2.0);
   }
 
@@ -140,6 +142,7 @@ class Author {
 
   // The recording with its notes, then a line for what the journey test expects.
   void Write(const std::string& folder, const std::string& description) {
+    recorder.CheckpointTheEnd();
     std::istringstream lines(recorder.Recording().Text());
     std::string text = description, line;
     auto note = notes.begin();

@@ -12,7 +12,7 @@
 namespace Nimb {
 namespace {
 
-constexpr const char* Header = "tovelune-input-recording 1\nwindow 1920 1080\n";
+constexpr const char* Header = "tovelune-input-recording 2\nwindow 1920 1080\n";
 
 InputRecording ParseOrFail(const std::string& text) {
   InputRecording recording;
@@ -121,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Malformed{"Empty", "", "bad.rec: empty: not an input recording"},
         Malformed{"NoHeader", "# only a comment\n\nhello 1\n",
-                  "bad.rec:3: not an input recording (it must begin with \"tovelune-input-recording 1\")"},
+                  "bad.rec:3: not an input recording (it must begin with \"tovelune-input-recording 2\")"},
         Malformed{
             "OlderVersion", "tovelune-input-recording 0\nwindow 1920 1080\nend 1\n",
-            "bad.rec:1: recording format version 0 is older than this program's version 1 and cannot be "
+            "bad.rec:1: recording format version 0 is older than this program's version 2 and cannot be "
             "replayed exactly; record it again"},
         Malformed{"NewerVersion", "tovelune-input-recording 7\n",
-                  "bad.rec:1: recording format version 7 is newer than this program's version 1; replay it "
+                  "bad.rec:1: recording format version 7 is newer than this program's version 2; replay it "
                   "with a newer tovelune-replay"},
         Malformed{"NoWindowSize", "tovelune-input-recording 1\nwindow 0 1080\n",
                   "bad.rec:2: expected the window size: \"window WIDTH HEIGHT\" in pixels"},
@@ -166,8 +166,135 @@ INSTANTIATE_TEST_SUITE_P(
                   "bad.rec:4: nothing may follow the \"end\" line"},
         Malformed{"StepNumberTooLarge",
                   "tovelune-input-recording 1\nwindow 1920 1080\n99999999999999999999 - - 0 0\n",
-                  "bad.rec:3: \"99999999999999999999\" is not a step number (1 or more)"}),
+                  "bad.rec:3: \"99999999999999999999\" is not a step number (1 or more)"},
+        Malformed{"RunTooLong", "tovelune-input-recording 2\nwindow 1920 1080\nend 36000001\n",
+                  "bad.rec:3: the run ends at step 36000001, past the longest run a recording may ask for "
+                  "(36000000 steps)"},
+        Malformed{"CheckpointInVersion1",
+                  "tovelune-input-recording 1\nwindow 1920 1080\ncheck 1 0123456789abcdef 0 0\nend 1\n",
+                  "bad.rec:3: \"check\" is not a step number (1 or more)"},
+        Malformed{"ShortCheckpointHash",
+                  "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcde\nend 1\n",
+                  "bad.rec:3: expected \"check STEP HASH\": a step number and the state hash's sixteen "
+                  "hexadecimal digits"},
+        Malformed{
+            "CheckpointBeforeLastStep",
+            "tovelune-input-recording 2\nwindow 1920 1080\n5 - - 0 0\ncheck 4 0123456789abcdef\nend 5\n",
+            "bad.rec:4: checkpoint at step 4 comes after step 5: steps must increase"},
+        Malformed{
+            "StepAfterItsCheckpoint",
+            "tovelune-input-recording 2\nwindow 1920 1080\ncheck 4 0123456789abcdef\n4 - - 0 0\nend 5\n",
+            "bad.rec:4: step 4 comes after step 4: steps must increase"},
+        Malformed{"SceneWithoutCheckpoint",
+                  "tovelune-input-recording 2\nwindow 1920 1080\n1 - - 0 0\nscene A B 00000 1\nend 5\n",
+                  "bad.rec:4: a \"scene\" line belongs under a \"check\" line"},
+        Malformed{
+            "SceneFlagsTooShort",
+            "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nscene A B 0000 1\n",
+            "bad.rec:4: expected \"scene CURRENT NEXT FLAGS OBJECTS\" (FLAGS: five digits 0 or 1)"},
+        Malformed{
+            "ObjectIndexTooLarge",
+            "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nscene A B 00000 1\n"
+            "object 1 Cat\n",
+            "bad.rec:5: expected \"object INDEX NAME ...\" with INDEX below the scene's object count (1)"},
+        Malformed{
+            "TransformTooShort",
+            "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nscene A B 00000 1\n"
+            "object 0 Cat transform 1 2 3\n",
+            "bad.rec:5: \"transform\" needs seven numbers: translation, UI offsets and scale (x y each), "
+            "rotation"},
+        Malformed{
+            "StateTwice",
+            "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nscene A B 00000 1\n"
+            "object 0 Cat state 1 state 2\n",
+            "bad.rec:5: unexpected \"state\" on an object line (transform, state and health, once each)"},
+        Malformed{"HudTooShort",
+                  "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nhud 1 2\n",
+                  "bad.rec:4: expected \"hud COLLECTED TOTAL SHOWN-HEALTH\" or \"hud -\""}),
     [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
+
+// A line may carry a bounded number of events, and a line is read only up to a bounded length:
+// a huge line is refused by its number before anything is made of it.
+TEST(InputRecording, LinesAreBoundedInEventsAndLength) {
+  std::string events;
+  for (std::size_t i = 0; i < InputRecording::MaxEventsPerLine; ++i) events += " MINIMIZE";
+  InputRecording recording;
+  std::string error;
+  EXPECT_TRUE(InputRecording::Parse(std::string(Header) + "1 - - 0 0" + events + "\nend 1\n", "ok.rec",
+                                    recording, error))
+      << error;
+  EXPECT_EQ(recording.Steps[0].Events.size(), InputRecording::MaxEventsPerLine);
+  EXPECT_FALSE(InputRecording::Parse(std::string(Header) + "\n1 - - 0 0" + events + " RESTORE\nend 1\n",
+                                     "bad.rec", recording, error));
+  EXPECT_EQ(error, "bad.rec:4: a step line carries at most 256 events");
+  const std::string longLine = "1 - - 0 0 #" + std::string(InputRecording::MaxLineBytes, 'x');
+  EXPECT_FALSE(
+      InputRecording::Parse(std::string(Header) + longLine + "\nend 1\n", "bad.rec", recording, error));
+  EXPECT_EQ(error, "bad.rec:3: the line is 65547 bytes long; a recording's lines are at most 65536");
+}
+
+// A checkpoint holds what changed since the one before; read back and applied in turn, the
+// checkpoints give every state they were made from, names with spaces and marks included.
+TEST(InputRecording, CheckpointsReadBackAsTheStatesTheyWereMadeFrom) {
+  GameState first;
+  first.CurrentScene = "Level_1";
+  first.NextScene = "Level_1";
+  first.HasHud = true;
+  first.MaxCollectibles = 8;
+  ObjectState player;
+  player.Name = "Player";
+  player.HasTransform = true;
+  player.Translation = {0.1f, -40.0f};
+  player.Scale = {100.0f, 100.0f};
+  player.HasBehavior = true;
+  player.HasHealth = true;
+  player.CurrentHealth = 3;
+  player.MaxHealth = 5;
+  ObjectState odd;
+  odd.Name = "two words #1 100%";
+  ObjectState dash;
+  dash.Name = "-";
+  first.Objects = {player, odd, dash, ObjectState()};
+  GameState second = first;
+  second.Objects[0].Translation.x = 12.25f;
+  second.Objects[0].State = 2;
+  second.CollectedCount = 1;
+  GameState third = second;
+  third.CurrentScene = "Win_Scene";
+  third.Paused = true;
+  third.Objects.resize(1);
+  third.HasHud = false;  // and its numbers 0, as a state taken without a HUD has them
+  third.CollectedCount = third.MaxCollectibles = 0;
+
+  InputRecording recording;
+  const std::vector<GameState> states = {first, second, third};
+  GameState previous;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    RecordedStep step;
+    step.Step = static_cast<std::int64_t>(i + 1) * InputRecording::CheckpointSteps;
+    recording.Append(step);
+    recording.AddCheckpoint(Checkpoint::Between(step.Step, previous, states[i]));
+    previous = states[i];
+  }
+  const std::string text = recording.Text();
+  EXPECT_NE(text.find("object 1 two%20words%20%231%20100%25\nobject 2 %2D\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("check 200 " + GameStateHashText(GameStateHash(second)) +
+                      "\nhud 1 8 0\nobject 0 Player transform 12.25 -40 0 0 100 100 0 state 2 health 3 5\n"),
+            std::string::npos)
+      << "only what changed is written\n"
+      << text;
+  const InputRecording read = ParseOrFail(text);
+  EXPECT_EQ(read.Text(), text);
+  ASSERT_EQ(read.Checkpoints.size(), states.size());
+  GameState rebuilt;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    read.Checkpoints[i].ApplyTo(rebuilt);
+    EXPECT_TRUE(rebuilt == states[i]) << "checkpoint " << i;
+    EXPECT_EQ(read.Checkpoints[i].Hash, GameStateHash(states[i]));
+  }
+  const InputRecording old = ParseOrFail("tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0\nend 3\n");
+  EXPECT_TRUE(old.Checkpoints.empty()) << "a version 1 file still reads";
+}
 
 TEST(InputRecording, AFileThatCannotBeReadSaysWhy) {
   InputRecording recording;

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "replay/GameStateHash.h"
+#include "replay/InputRecording.h"
 #include "support/EngineHarness.h"
 #include "support/ProgramRun.h"
 #include "support/X11Window.h"
@@ -49,6 +54,10 @@ TEST(ReplayProgram, ReadsItsCommandLine) {
        "'--shots 0': expected step numbers (1 or more) separated by commas"},
       {{"play", "a.rec", "--headless", "--shots", "5"},
        "pictures (--shots) need a window: leave out --headless"},
+      {{"play", "a.rec", "--no-check"}, ""},
+      {{"play", "a.rec", "--diff"}, ""},
+      {{"play", "a.rec", "--diff", "--no-check"}, "'--diff' works on the checks: leave out --no-check"},
+      {{"record", "a.rec", "--diff"}, "'--diff' is an option of play"},
   };
   for (const ArgumentsCase& c : cases) {
     ReplayOptions options;
@@ -70,7 +79,7 @@ TEST(ReplayProgram, ABadRecordingIsRefusedWithItsLineAndNothingRuns) {
   for (const auto& [file, error] :
        {std::pair{"old.rec",
                   "tovelune-replay: old.rec:1: recording format version 0 is older than this "
-                  "program's version 1 and cannot be replayed exactly; record it again\n"},
+                  "program's version 2 and cannot be replayed exactly; record it again\n"},
         std::pair{"bad.rec", "tovelune-replay: bad.rec:4: unknown key \"JUMP\"\n"},
         std::pair{"missing.rec", "tovelune-replay: missing.rec: cannot be opened\n"}}) {
     ProgramRun program(TOVELUNE_REPLAY_PROGRAM, {"play", file, "--headless"}, dir.Path());
@@ -120,6 +129,100 @@ TEST(ReplayProgram, AtRealSpeedAReplayEndsAsAtFullSpeedAndAnUnwritableRecordingI
   EXPECT_EQ(record.Out(), "");
 }
 
+// A journey replayed against a copy of the game whose first level has one background moved: the
+// replay stops at the first checkpoint in that level, naming the step, both hashes and the scene,
+// and --diff names the object and the field; --no-check plays on to the end.
+TEST(ReplayProgram, AChangedGameStopsAtTheFirstDivergentCheckpointAndNamesIt) {
+  Testing::ScopedWorkDir dir;
+  dir.CopyFromRepo("Data");
+  const std::string root = Testing::RepoRoot();
+  const std::string level = dir.Path() + "/Data/Level_1.json";
+  std::string text = Testing::ReadFileText(level);
+  const std::string moved = "\"Translation\": [-3200.0, 400.0]";
+  ASSERT_EQ(text.find(moved), text.find("\"Translation\"")) << "the first object's place";
+  text.replace(text.find(moved), moved.size(), "\"Translation\": [-3100.0, 400.0]");
+  dir.WriteFile("Data/Level_1.json", text);
+  const std::string journey = root + "/tests/replay/journeys/journey.rec";
+
+  InputRecording recording;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Load(journey, recording, error)) << error;
+  const auto inLevel =
+      std::find_if(recording.Checkpoints.begin(), recording.Checkpoints.end(),
+                   [](const Checkpoint& c) { return c.HasScene && c.CurrentScene == "Level_1"; });
+  ASSERT_NE(inLevel, recording.Checkpoints.end());
+  const std::string step = std::to_string(inLevel->Step);
+
+  ProgramRun plain(TOVELUNE_REPLAY_PROGRAM, {"play", journey, "--headless"}, dir.Path(),
+                   {"ALSOFT_DRIVERS=null"});
+  ProgramRun diff(TOVELUNE_REPLAY_PROGRAM, {"play", journey, "--headless", "--diff"}, dir.Path(),
+                  {"ALSOFT_DRIVERS=null"});
+  ProgramRun unchecked(TOVELUNE_REPLAY_PROGRAM, {"play", journey, "--headless", "--no-check"}, dir.Path(),
+                       {"ALSOFT_DRIVERS=null"});
+  for (ProgramRun* run : {&plain, &diff, &unchecked}) ASSERT_TRUE(run->Wait(WaitMs));
+  const std::string report = "tovelune-replay: desync at step " + step + " (" + journey + ":" +
+                             std::to_string(inLevel->LineNumber) + "): expected state hash " +
+                             GameStateHashText(inLevel->Hash) + ", got ";
+  for (ProgramRun* run : {&plain, &diff}) {
+    EXPECT_EQ(run->ExitCode(), ReplayProgram::DesyncStatus) << run->Err();
+    EXPECT_NE(run->Err().find(report), std::string::npos) << run->Err();
+    EXPECT_NE(run->Err().find("; scene Level_1\n"), std::string::npos) << run->Err();
+    EXPECT_NE(
+        run->Err().find("stopped after " + step + " of " + std::to_string(recording.EndStep) + " steps"),
+        std::string::npos)
+        << run->Err();
+    EXPECT_EQ(EndLines(run->Out()).rfind("Final scene: Level_1\nState hash: ", 0), 0u) << run->Out();
+  }
+  EXPECT_NE(
+      diff.Err().find("what differs at step " + step +
+                      ":\n  object 0 'Background': Translation recorded (-3200, 400), replayed (-3100, 400)\n"
+                      "tovelune-replay: stopped"),
+      std::string::npos)
+      << "exactly the moved object and its field\n"
+      << diff.Err();
+  EXPECT_EQ(plain.Err().find("Background"), std::string::npos) << "without --diff only the report";
+  EXPECT_EQ(unchecked.ExitCode(), 0) << unchecked.Err();
+  EXPECT_EQ(unchecked.Err().find("desync"), std::string::npos);
+  EXPECT_EQ(EndLines(unchecked.Out()).rfind("Final scene: MainMenu\n", 0), 0u) << unchecked.Out();
+}
+
+// A replay as long as a recording may be stops on each of the three stop signals, headless, in a
+// window and at real speed: the two lines of the step it reached, and its own exit status.
+TEST(ReplayProgram, StopSignalsStopALongReplayWithItsLinesAndStatus) {
+  Testing::ScopedWorkDir dir;
+  dir.WriteFile("long.rec", "tovelune-input-recording 2\nwindow 1920 1080\n1 - - 960 540\nend " +
+                                std::to_string(InputRecording::MaxSteps) + "\n");
+  const std::string root = Testing::RepoRoot();
+  struct Stop {
+    int signal;
+    const char* name;
+    std::vector<std::string> options;
+  };
+  std::vector<Stop> stops = {{SIGTERM, "SIGTERM", {"--headless"}},
+                             {SIGHUP, "SIGHUP", {"--headless", "--real-time"}}};
+  if (std::getenv("DISPLAY")) stops.push_back({SIGINT, "SIGINT", {}});
+  for (const Stop& stop : stops) {
+    std::vector<std::string> arguments = {"play", dir.Path() + "/long.rec"};
+    arguments.insert(arguments.end(), stop.options.begin(), stop.options.end());
+    ProgramRun play(TOVELUNE_REPLAY_PROGRAM, arguments, root, {"ALSOFT_DRIVERS=null"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    ASSERT_TRUE(play.Running()) << play.Err();
+    play.Signal(stop.signal);
+    ASSERT_TRUE(play.Wait(WaitMs)) << stop.name << " did not stop the replay";
+    EXPECT_EQ(play.ExitCode(), ReplayProgram::StoppedStatus) << stop.name << "\n" << play.Err();
+    EXPECT_NE(play.Err().find(std::string("tovelune-replay: ") + stop.name + ": stopped\n"),
+              std::string::npos)
+        << play.Err();
+    const std::size_t at = play.Err().find("stopped after ");
+    ASSERT_NE(at, std::string::npos) << play.Err();
+    const long long reached = std::atoll(play.Err().c_str() + at + std::strlen("stopped after "));
+    EXPECT_GT(reached, 0);
+    EXPECT_LT(reached, InputRecording::MaxSteps);
+    EXPECT_EQ(EndLines(play.Out()).rfind("Final scene: ", 0), 0u) << stop.name << ": " << play.Out();
+    EXPECT_NE(play.Out().find("\nState hash: "), std::string::npos) << play.Out();
+  }
+}
+
 // Recorded in a window (the live GLFW input, OpenGL drawing) and closed with the close button;
 // played back headless, then in a window with a picture: the same end every time.
 TEST(ReplayProgram, RecordsInAWindowAndReplaysToTheSameEnd) {
@@ -144,9 +247,16 @@ TEST(ReplayProgram, RecordsInAWindowAndReplaysToTheSameEnd) {
     ASSERT_NE(recorded, "") << record.Out();
   }
   const std::string text = Testing::ReadFileText(file);
-  EXPECT_EQ(text.rfind("tovelune-input-recording 1\nwindow 1920 1080\n", 0), 0u) << text;
-  EXPECT_NE(text.find(" CLOSE-BUTTON\nend "), std::string::npos) << "the close is the last step's event\n"
-                                                                 << text;
+  EXPECT_EQ(text.rfind("tovelune-input-recording 2\nwindow 1920 1080\n", 0), 0u) << text;
+  InputRecording read;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Parse(text, "boot.rec", read, error)) << error;
+  ASSERT_FALSE(read.Steps.empty());
+  EXPECT_EQ(read.Steps.back().Events, std::vector<InputEvent>{InputEvent::CloseButton})
+      << "the close is the last line's event\n"
+      << text;
+  ASSERT_FALSE(read.Checkpoints.empty());
+  EXPECT_EQ(read.Checkpoints.back().Step, read.EndStep) << "the end has a checkpoint";
 
   ProgramRun headless(TOVELUNE_REPLAY_PROGRAM, {"play", file, "--headless"}, root, {"ALSOFT_DRIVERS=null"});
   ASSERT_TRUE(headless.Wait(WaitMs));

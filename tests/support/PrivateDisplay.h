@@ -11,8 +11,9 @@ namespace Nimb::Testing {
 
 class PrivateDisplay {
  public:
-  // Starts Xvfb with one 1920 × 1080 screen; Ready() is false when it could not start.
-  PrivateDisplay();
+  // Starts Xvfb with one screen of that size (no window manager); Ready() is false when it could
+  // not start.
+  explicit PrivateDisplay(int width = 1920, int height = 1080);
   // Stops the server and puts $DISPLAY back.
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;

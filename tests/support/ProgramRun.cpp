@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include "scenes/GameNames.h"
 #include "support/EngineHarness.h"
@@ -27,11 +28,26 @@ ProgramRun::ProgramRun(const std::string& workDir, const std::vector<std::string
     : ProgramRun(TOVELUNE_PROGRAM, {}, workDir, extraEnvironment) {}
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& workDir, const std::vector<std::string>& extraEnvironment) {
+                       const std::string& workDir, const std::vector<std::string>& givenEnvironment) {
+  // The player's settings file of the run is its own unless the test names one: no run reads
+  // what another left, or the settings of whoever runs the tests.
+  std::vector<std::string> extraEnvironment = givenEnvironment;
+  bool configGiven = false;
+  for (const std::string& entry : extraEnvironment) configGiven |= entry.rfind("XDG_CONFIG_HOME=", 0) == 0;
+  if (!configGiven) {
+    char folder[] = "/tmp/nimb-config-XXXXXX";
+    if (mkdtemp(folder)) {
+      privateConfig = folder;
+      extraEnvironment.push_back("XDG_CONFIG_HOME=" + privateConfig);
+    }
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  char state[] = "/tmp/tovelune-state-XXXXXX";
+  if (mkdtemp(state)) stateHome = state;
+  const std::string stateEntry = "XDG_STATE_HOME=" + stateHome;
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
   pid = fork();
@@ -41,6 +57,7 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     close(outPipe[0]);
     close(errPipe[0]);
     if (chdir(workDir.c_str()) != 0) _exit(127);
+    if (!stateHome.empty()) putenv(strdup(stateEntry.c_str()));
     for (const std::string& entry : extraEnvironment) putenv(strdup(entry.c_str()));
     execv(program.c_str(), argv.data());
     _exit(127);
@@ -60,6 +77,9 @@ ProgramRun::~ProgramRun() {
   }
   if (outFd >= 0) close(outFd);
   if (errFd >= 0) close(errFd);
+  std::error_code ignored;
+  if (!privateConfig.empty()) std::filesystem::remove_all(privateConfig, ignored);
+  if (!stateHome.empty()) std::filesystem::remove_all(stateHome, ignored);
 }
 
 void ProgramRun::Drain() {
@@ -81,6 +101,7 @@ bool ProgramRun::Wait(int timeoutMs) {
     if (done == pid) {
       ended = true;
       exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      endSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       break;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;

@@ -27,7 +27,10 @@ void CopyDataStartingAtMainMenu(const ScopedWorkDir& dir);
 
 class ProgramRun {
  public:
-  // Starts the game in `workDir` with extra environment entries ("NAME=value").
+  // Starts the game in `workDir` with extra environment entries ("NAME=value"). Unless they name
+  // XDG_CONFIG_HOME, the run gets a private one (removed with the run), so it starts with the
+  // default settings; XDG_STATE_HOME is always a folder of the run's own (removed with it), so that
+  // no report lands in the user's home.
   ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment = {});
   // Starts another program of the build (a path) with its arguments.
   ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
@@ -47,6 +50,10 @@ class ProgramRun {
   int Pid() const { return static_cast<int>(pid); }
   // Exit status when it exited normally, -1 otherwise (killed by a signal, or still running).
   int ExitCode() const { return exitCode; }
+  // The signal that ended it, or 0.
+  int EndSignal() const { return endSignal; }
+  // The program's XDG_STATE_HOME.
+  const std::string& StateHome() const { return stateHome; }
   // Everything printed so far (read when the program has ended).
   const std::string& Out() const { return out; }
   const std::string& Err() const { return err; }
@@ -58,8 +65,11 @@ class ProgramRun {
   int errFd = -1;
   bool ended = false;
   int exitCode = -1;
+  int endSignal = 0;
+  std::string stateHome;
   std::string out;
   std::string err;
+  std::string privateConfig;  // the run's own XDG_CONFIG_HOME, when it got one
 };
 
 }  // namespace Nimb::Testing

@@ -126,4 +126,19 @@ void X11Display::RequestClose(unsigned long window) {
   XFlush(d);
 }
 
+void X11Display::SendKey(unsigned long window, const std::string& keyName, bool down) {
+  if (!display) return;
+  Display* d = AsDisplay(display);
+  XEvent event{};
+  event.xkey.type = down ? KeyPress : KeyRelease;
+  event.xkey.display = d;
+  event.xkey.window = window;
+  event.xkey.root = DefaultRootWindow(d);
+  event.xkey.time = CurrentTime;
+  event.xkey.same_screen = True;
+  event.xkey.keycode = XKeysymToKeycode(d, XStringToKeysym(keyName.c_str()));
+  XSendEvent(d, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+  XFlush(d);
+}
+
 }  // namespace Nimb::Testing

@@ -1,6 +1,6 @@
 #pragma once
 // Looks at and drives another program's top-level window on the test display, as a window
-// manager or a player would: find it by title, read where it is, press its close button.
+// manager or a player would: find it by title, read where it is, press its close button and keys.
 
 #include <string>
 
@@ -31,6 +31,8 @@ class X11Display {
   WindowGeometry Geometry(unsigned long window);
   // What the window's close button does: a WM_DELETE_WINDOW message.
   void RequestClose(unsigned long window);
+  // A key going down or up over the window, named as X names its key symbols ("F12", "space").
+  void SendKey(unsigned long window, const std::string& keyName, bool down);
 
  private:
   void* display = nullptr;

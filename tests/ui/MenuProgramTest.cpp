@@ -236,9 +236,9 @@ TEST_F(MenuProgramTest, ClosingTheWindowWhilePausedAsksFirstAndNoGoesBackToThePa
   EXPECT_TRUE(Returns(menu, resume)) << "escape did not close the pause menu";
 }
 
-// After "ToggleWindow" a window manager keeps the window on the screen, smaller than the picture,
-// which is then letterboxed. The pointer still hits the button under it, and "Yes" on the quit
-// confirmation ends the game with its fixed lines.
+// After "ToggleWindow" the window is fitted to the screen (three quarters of it, centred), and a
+// resize by the player letterboxes the picture. The pointer still hits the button under it, and
+// "Yes" on the quit confirmation ends the game with its fixed lines.
 TEST_F(MenuProgramTest, AClickInTheLetterboxedWindowAfterToggleWindowHitsItsButtonAndYesQuits) {
   StartAtMainMenu();
   if (HasFatalFailure()) return;
@@ -247,10 +247,11 @@ TEST_F(MenuProgramTest, AClickInTheLetterboxedWindowAfterToggleWindowHitsItsButt
     SCOPED_TRACE("a click in the smaller window after ToggleWindow");
     Click(ButtonOf("MainMenu", "OpenOptions"));
     Click(ButtonOf("Options", "ToggleWindow"));
-    ASSERT_TRUE(Testing::WaitUntil([&] { return x11.Geometry(window).x == 200; }, AnswerTimeoutMs))
+    ASSERT_TRUE(Testing::WaitUntil(
+        [&] { return x11.Geometry(window).x == 240 && x11.Geometry(window).width == 1440; }, AnswerTimeoutMs))
         << "the window did not leave full screen";
-    // What a window manager does to a window that does not fit: here it is done by hand, as the
-    // test display has none. 1600 × 720 gives bars left and right.
+    // The player drags the window's corner (by hand here, as the test display has no window
+    // manager): 1600 × 720 gives bars left and right.
     Xdotool("windowsize " + std::to_string(window) + " 1600 720");
     ASSERT_TRUE(Testing::WaitUntil(
         [&] { return x11.Geometry(window).width == 1600 && x11.Geometry(window).height == 720; },
