@@ -10,6 +10,7 @@
 #include "engine/MainLoop.h"
 #include "platform/DataFolders.h"
 #include "platform/GlfwInputSource.h"
+#include "platform/PlatformSettings.h"
 #include "platform/PlayerSettings.h"
 #include "platform/ProcessSignals.h"
 #include "replay/BlackBox.h"
@@ -25,6 +26,7 @@ int main() {
     return 1;
   }
   Nimb::LoadPlayerSettings(Nimb::SettingsFile::DefaultPath());
+  Nimb::GetPlatformSettings().FrameLimit = Nimb::FrameLimitFromEnvironment();
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   static Nimb::BlackBox blackBox(Nimb::GetGlfwInputSource());

@@ -185,13 +185,16 @@ bool GameFlow::FadeOpaque() const {
 }
 
 void GameFlow::ChangeScene(const std::string& name) {
+  // A copy first: `name` may be one of the fields set below (Restart passes PreviousScene).
+  const std::string destination = name;
   // A fade does not advance while paused, and the pause cannot be closed during a fade: close it
   // now so that the change goes through.
   if (Paused) ApplyPause(false);
-  if (name == Names::LoseScene && objects.CurrentScene != Names::LoseScene) lostLevel = objects.CurrentScene;
+  if (destination == Names::LoseScene && objects.CurrentScene != Names::LoseScene)
+    lostLevel = objects.CurrentScene;
   TransitionActive = true;
   PreviousScene = objects.CurrentScene;
-  NextScene = name;
+  NextScene = destination;
   SetLoadingScreen();
   if (reader) reader->SceneLoaded = false;
   swapped = false;
