@@ -246,8 +246,9 @@ class OwnLevelProgramTest : public ::testing::Test {
   void TearDown() override {
     for (const char* key : {"a", "d", "space"}) Xdotool(std::string("keyup ") + key);
   }
-  // Starts the game with `level1` as Level_1 and clicks "Play" on the main menu until it shows.
-  void PlayLevel1(const std::string& level1) {
+  // Starts the game with `level1` as Level_1 and clicks "Play" on the main menu until the screen
+  // shows the sky `until` (Level_1's, or Level_2's when Level_1 leads on at once).
+  void Play(const std::string& level1, Colour until) {
     dir.WriteFile("Data/Level_1.json", level1);
     const Point play = ButtonOf("MainMenu", "SetToLevel1");
     ASSERT_GE(play.x, 0) << "no Play button on the main menu";
@@ -258,10 +259,10 @@ class OwnLevelProgramTest : public ::testing::Test {
     Xdotool("windowfocus --sync " + std::to_string(window));
     const bool shown = WaitUntil([&] {
       Click(play);
-      return Shows(Level1Sky);
+      return Shows(until);
     });
-    if (!shown) Save("NoLevel1");
-    ASSERT_TRUE(shown) << "Level_1 never showed\n" << program->Err();
+    if (!shown) Save("NotShown");
+    ASSERT_TRUE(shown) << (until == Level1Sky ? "Level_1" : "Level_2") << " never showed\n" << program->Err();
   }
   // The game ends through its close button, and our levels read without a complaint and the cat
   // had all it needs.
@@ -314,7 +315,7 @@ TEST_F(OwnLevelProgramTest, TheCatWalksOverAToyJumpsOntoAStepAndItsWinBlockLeads
   const Point count =
       PlaceOn("UI", [](const rapidjson::Value& e) { return e.HasMember("CollectibleOverlay"); });
   ASSERT_GE(count.x, 0) << "no collected count on the HUD";
-  PlayLevel1(OwnLevel1());
+  Play(OwnLevel1(), Level1Sky);
   if (HasFatalFailure()) return;
   // Standing: the cat comes down onto the ground and stays there, and the camera settles on it:
   // the ground's edge keeps still a little below the middle of the screen.
@@ -352,9 +353,8 @@ TEST_F(OwnLevelProgramTest, TheCatDiesInPoisonAndTheLoseScreensRestartBringsItsL
   ASSERT_GE(restart.x, 0) << "no Restart button on the lose screen";
   const Image losePicture = PictureOf("LoseBackground");
   ASSERT_FALSE(losePicture.Empty()) << "no lose screen picture";
-  PlayLevel1(Level1OnTheWinBlock());
+  Play(Level1OnTheWinBlock(), Level2Sky);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(WaitUntil([&] { return Shows(Level2Sky); })) << "Level_2 never showed\n" << program->Err();
   const Image level2 = Shot();
   Testing::SaveScreenshot(level2, "OwnLevelProgram.Level2");
   ASSERT_FALSE(ShowsAllOver(level2, losePicture)) << "a level cannot be told apart from the lose screen";
