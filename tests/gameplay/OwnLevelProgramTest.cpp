@@ -291,8 +291,9 @@ class OwnLevelProgramTest : public ::testing::Test {
     return held;
   }
   void Click(Point at) {
-    // From a pixel beside it, so that the pointer moves even when it is already there: the game
-    // learns where it is from motion.
+    // Through a pixel beside it: the window system drops a motion that ends exactly where it last
+    // put the pointer itself (when the game gave the pointer back after a splash screen), and the
+    // game then keeps the pointer where it was before.
     for (int beside : {4, 0}) {
       Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.x + beside) + " " +
               std::to_string(at.y));

@@ -77,10 +77,14 @@ class MenuProgramTest : public ::testing::Test {
 
   // Window pixels of a picture pixel.
   Point InWindow(Point picture) { return Testing::PictureFit(x11.Geometry(window)).InWindow(picture); }
+  // Through a pixel beside the target: the window system drops a motion that ends exactly where it
+  // last put the pointer itself (when the game gave the pointer back after a splash screen), and
+  // the game then keeps the pointer where it was before; from beside, it is at worst 3 pixels off.
   void MoveTo(Point picture) {
     const Point at = InWindow(picture);
-    Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.x) + " " +
-            std::to_string(at.y));
+    for (int beside : {3, 0})
+      Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.x + beside) + " " +
+              std::to_string(at.y + beside));
     Pause(150);
   }
   void Click(Point picture) {
