@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
+#include "platform/AudioStudio.h"
 #include "platform/DataFolders.h"
 #include "platform/GlfwInputSource.h"
 #include "platform/PlatformSettings.h"
@@ -16,6 +17,9 @@
 #include "replay/BlackBox.h"
 
 int main() {
+  // Probing the sound back-ends takes tens of milliseconds: it runs beside everything up to the
+  // sound system's start, the window's and the renderer's set-up among it.
+  Nimb::Studio::StartOpeningDevice();
   // Each status line reaches its reader when printed, also when standard output is a pipe or a
   // file and the program is later stopped.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
