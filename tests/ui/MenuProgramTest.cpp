@@ -49,6 +49,7 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 // The game answers at its own pace, which is slow in the sanitizer build on a busy machine.
 constexpr int AnswerTimeoutMs = 15000;
+constexpr int HoldMs = 400;
 
 // The game, started on a display of its own and driven there.
 class MenuProgramTest : public ::testing::Test {
@@ -87,10 +88,12 @@ class MenuProgramTest : public ::testing::Test {
               std::to_string(at.y + beside));
     Pause(150);
   }
+  // The button is held longer than the game takes for a pass of steps and a draw on a busy
+  // machine, so that the press and the release fall into different steps.
   void Click(Point picture) {
     MoveTo(picture);
     Xdotool("mousedown 1");
-    Pause(150);
+    Pause(HoldMs);
     Xdotool("mouseup 1");
     Pause(150);
   }
