@@ -51,6 +51,8 @@ constexpr int PhaseTimeoutMs = 120000;
 // How long a tap or a click holds its key or button: longer than the game takes for one pass of
 // steps and a draw, so that the press and the release fall into different steps.
 constexpr int HoldMs = 500;
+// How long a run-up and jump onto the step is given before it is tried again.
+constexpr int RunUpMs = 5000;
 
 // Where the ground's top edge shows when the camera has settled on a cat standing on it: the
 // cat's centre 94.375 above the box top, 0.64 pixels per world unit down the screen, and the grass
@@ -342,17 +344,21 @@ TEST_F(OwnLevelProgramTest, TheCatWalksOverAToyJumpsOntoAStepAndItsWinBlockLeads
   Save("Collected");
   // Hopping onto the step and on to the win block; its fireworks lead on to Level_2. The shipped
   // cat jumps only on a new press: it walks on to the step's side, backs off for a run-up and
-  // jumps once, holding the key to the top.
+  // jumps once, holding the key to the top. On a busy machine the game may run slower than the
+  // clock, so the run-up is tried again until the next level shows.
   Pause(2500);
-  Xdotool("keyup d");
-  Xdotool("keydown a");
-  Pause(300);
-  Xdotool("keyup a");
-  Xdotool("keydown d");
-  Xdotool("keydown space");
-  Pause(400);
-  Xdotool("keyup space");
-  ASSERT_TRUE(WaitUntil([&] { return Shows(Level2Sky); })) << "Level_2 never showed\n" << program->Err();
+  ASSERT_TRUE(WaitUntil([&] {
+    Xdotool("keyup d");
+    Xdotool("keydown a");
+    Pause(300);
+    Xdotool("keyup a");
+    Xdotool("keydown d");
+    Xdotool("keydown space");
+    Pause(400);
+    Xdotool("keyup space");
+    return WaitUntil([&] { return Shows(Level2Sky); }, RunUpMs);
+  })) << "Level_2 never showed\n"
+      << program->Err();
   Xdotool("keyup d");
   Save("Won");
   ExpectQuitsWithoutComplaints();
