@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "support/EngineHarness.h"
 
 extern char** environ;
