@@ -180,6 +180,39 @@ std::optional<double> TimeToTeal(Screen& screen, const std::vector<std::string>&
   return result;
 }
 
+// Milliseconds from exec until the middle of the screen no longer shows what it showed before;
+// -1 when that never happened. The program is stopped then (for bench/peers.sh, which starts
+// programs that draw no teal).
+int FirstPicture(const std::vector<std::string>& args) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 1;
+  const int x = DisplayWidth(display, DefaultScreen(display)) / 2;
+  const int y = DisplayHeight(display, DefaultScreen(display)) / 2;
+  auto centre = [&] {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0ul;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+  };
+  const unsigned long before = centre();
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = Spawn(args);
+  double ms = -1.0;
+  while (pid > 0 && Ms(Clock::now() - start) < StartUpTimeoutMs) {
+    if (centre() != before) {
+      ms = Ms(Clock::now() - start);
+      break;
+    }
+    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  if (pid > 0) Stop(pid);
+  XCloseDisplay(display);
+  std::printf("first-picture-ms %.1f\n", ms);
+  return 0;
+}
+
 void MeasureStartUp() {
   Screen screen;
   if (!screen.Open()) {
@@ -251,12 +284,13 @@ bool Arrived(const std::string& name) {
 // ---- peak memory -------------------------------------------------------------------------------
 
 // The game's start-up and main loop, in the scene, for `seconds`; then the peak resident set on
-// standard output.
-int Play(const std::string& name, int seconds) {
+// standard output. A scene file written for the run (`removeAfterRead`) is removed once read.
+int Play(const std::string& name, int seconds, const std::string& removeAfterRead = "") {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);  // as the game does
   Engine& engine = Engine::Instance();
   engine.Init();
   GoTo(name);
+  if (!removeAfterRead.empty()) std::remove(removeAfterRead.c_str());
   MainLoop loop(engine);
   loop.Start();
   const Clock::time_point start = Clock::now();
@@ -428,6 +462,16 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--bare-window") return BareWindow();
   if (args.size() == 3 && args[0] == "--play") return Play(args[1], std::atoi(args[2].c_str()));
+  // For bench/peers.sh: the game's loop over a grid of that many sprites, or the first picture of
+  // any program.
+  if (args.size() == 3 && args[0] == "--play-grid") {
+    const std::string name = std::string(GridName) + args[1];
+    const std::string path = "./Data/" + name + ".json";
+    Bench::WriteGridScene(path, name, std::atoi(args[1].c_str()));
+    return Play(name, std::atoi(args[2].c_str()), path);
+  }
+  if (args.size() >= 2 && args[0] == "--first-picture")
+    return FirstPicture(std::vector<std::string>(args.begin() + 1, args.end()));
   if (!std::getenv("DISPLAY")) {
     std::fprintf(stderr, "nimb_framebench needs a display of its own: run it under xvfb-run\n");
     return 1;

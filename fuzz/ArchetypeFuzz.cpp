@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   factory->BuildEntity(entity, "FuzzScene");  // the second one from the kept prototype
   // A save names the archetype by the "Archetype" inside its file; one that names another archetype
   // (reported by the factory) is read back from that one, so only consistent files must round-trip.
-  const GameObject* prototype = manager->FindArchetype(name);
+  const GameObject* prototype = factory->LoadedArchetype(name);
   if (prototype && prototype->HasArchetype && prototype->ArchetypeName == name)
     Fuzzing::CheckSaveRoundTrip("FuzzScene");
   manager->UnloadScene("FuzzScene");

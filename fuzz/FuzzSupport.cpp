@@ -78,7 +78,7 @@ Engine& HeadlessEngine() {
     made.Init();
     input.AdvanceMs(10);
     made.Update();
-    if (auto* manager = made.Get<GameObjectManager>()) startPrototypes = manager->Archetypes.size();
+    if (auto* factory = made.Get<GameObjectFactory>()) startPrototypes = factory->Archetypes.size();
     return &made;
   }();
   return *engine;
@@ -90,11 +90,11 @@ std::size_t StartPrototypeCount() {
 }
 
 void ForgetNewPrototypes() {
-  HeadlessEngine().Get<GameObjectFactory>()->ForgetFailedArchetypes();
-  auto* manager = HeadlessEngine().Get<GameObjectManager>();
-  while (manager->Archetypes.size() > startPrototypes) {
-    delete manager->Archetypes.back();
-    manager->Archetypes.pop_back();
+  auto* factory = HeadlessEngine().Get<GameObjectFactory>();
+  factory->ForgetFailedArchetypes();
+  while (factory->Archetypes.size() > startPrototypes) {
+    delete factory->Archetypes.back();
+    factory->Archetypes.pop_back();
   }
 }
 

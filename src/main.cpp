@@ -8,13 +8,18 @@
 
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
+#include "platform/AudioStudio.h"
 #include "platform/DataFolders.h"
 #include "platform/GlfwInputSource.h"
+#include "platform/PlatformSettings.h"
 #include "platform/PlayerSettings.h"
 #include "platform/ProcessSignals.h"
 #include "replay/BlackBox.h"
 
 int main() {
+  // Probing the sound back-ends takes tens of milliseconds: it runs beside everything up to the
+  // sound system's start, the window's and the renderer's set-up among it.
+  Nimb::Studio::StartOpeningDevice();
   // Each status line reaches its reader when printed, also when standard output is a pipe or a
   // file and the program is later stopped.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -25,6 +30,7 @@ int main() {
     return 1;
   }
   Nimb::LoadPlayerSettings(Nimb::SettingsFile::DefaultPath());
+  Nimb::GetPlatformSettings().FrameLimit = Nimb::FrameLimitFromEnvironment();
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   static Nimb::BlackBox blackBox(Nimb::GetGlfwInputSource());

@@ -97,6 +97,12 @@ def main():
     put("bank", "repro-sound-file-is-a-folder.bank",
         head + b'"Events": [{"Path": "event:/A", "File": "Sounds"}]}')
     put("bank", "repro-nested-100000-deep.bank", head + b'"Comment": ' + b"[" * 100000)
+    # Sound files outside the bank's folder, each a real file: an absolute "File" used to replace
+    # the folder, and ".." climbed out of it.
+    for name, sound in (("repro-absolute-sound-file.bank", b"/etc/passwd"),
+                        ("repro-sound-file-above-the-bank.bank", b"../Assets/Audio/Audio/Sounds/Boing.wav"),
+                        ("repro-sound-file-out-and-back.bank", b"Sounds/../../Bank/Sounds/Boing.wav")):
+        put("bank", name, head + b'"Events": [{"Path": "event:/A", "File": "' + sound + b'"}]}')
     put("wav", "repro-float-beyond-range-nan-infinity.wav",
         wav_float([2.0, -3.0, float("nan"), float("inf"), float("-inf"), 0.5], 32))
     put("wav", "repro-double-beyond-float-range.wav", wav_float([1e300, -1e300, float("nan"), 0.25], 64))

@@ -15,7 +15,7 @@ Run from the repository root: /usr/bin/python3 tools/make_levels.py
 """
 import json
 import sys
-from collections import OrderedDict, namedtuple
+from collections import OrderedDict
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
@@ -102,9 +102,14 @@ CAT_BOX, CAT_OFFSET = cat_collider()
 CAT_SCALE = S.quad(S.CAT_FRAME_PX, S.CAT_FRAME_PX)
 
 # The cat's movement. Per 10 ms step it walks MoveSpeed x 5/3 = 12 units; a jump starts at 18
-# and gravity takes 3.9 / 6 = 0.65 off it every step: it rises about 400 units (430 with the key
-# held) and covers about 660 units before it is back at the height it left.
-PLAYER_CONTROLLER = OrderedDict([("MoveSpeed", 7.2), ("JumpForce", 18.0), ("GravityForce", 3.9), ("MaxVelocity", 26.0)])
+# and gravity takes 3.9 / 6 = 0.65 off it every step: held to the top, it rises about 400 units
+# and covers about 660 units before it is back at the height it left. The forgiving settings, in
+# steps: a jump still starts 8 steps (80 ms) after running off an edge and 10 steps (100 ms) after
+# a press that came too early; letting go while rising keeps half the upward speed (a short tap
+# is a hop of about 110 units); only a new press jumps.
+PLAYER_CONTROLLER = OrderedDict([("MoveSpeed", 7.2), ("JumpForce", 18.0), ("GravityForce", 3.9), ("MaxVelocity", 26.0),
+                                 ("CoyoteSteps", 8), ("JumpBufferSteps", 10), ("JumpCutScale", 0.5),
+                                 ("JumpOnPress", True)])
 PLAYER_HEALTH = 5
 
 SOUNDS = OrderedDict([
@@ -202,7 +207,7 @@ def archetypes():
 # ---------------------------------------------------------------------------------------------
 # Level building blocks (positions by surface)
 # ---------------------------------------------------------------------------------------------
-Surface = namedtuple("Surface", "kind left right top bottom")
+from level_check import Surface  # noqa: E402
 
 
 class Level:
@@ -258,14 +263,15 @@ class Level:
         h = S.SLAB_HEIGHT_PX
         rise = S.surface_above_centre(h, S.SLAB_TOP_PX)
         points = [[float(x), round(top - rise, 4)] for x, top in tops]
-        self.lifts.append((name, points, speed, loop))
+        dims, _ = S.slab_box(S.PLATFORM_WIDTH)
+        lift = (name, points, speed, loop, rise, dims[0], 2 * dims[1])
+        self.lifts.append(lift)
         self.add(OrderedDict([
             ("Archetype", "MovingPlatform"), ("Name", name),
             ("Transform", OrderedDict([("Translation", list(points[0]))])),
             ("MovingPlatform", OrderedDict([("MoveSpeed", speed), ("Points", points), ("DirectRestart", loop)])),
             ("Weight", W_GROUND)]))
-        dims, _ = S.slab_box(S.PLATFORM_WIDTH)
-        return [Surface("moving", x - dims[0], x + dims[0], top, top - 2 * dims[1]) for x, top in tops]
+        return [Surface("moving", x - dims[0], x + dims[0], top, top - 2 * dims[1], lift) for x, top in tops]
 
     def breaking(self, left, top, before=None, respawn=None):
         w, h = S.slab_px(S.PLATFORM_WIDTH)
@@ -359,12 +365,18 @@ class Level:
 
 
 # ---------------------------------------------------------------------------------------------
-# Level_1: the meadow. One idea at a time, left to right.
+# Level_1: the meadow. One idea at a time, left to right; no moving platform is needed to finish
+# it, and every pit has a way out.
 # ---------------------------------------------------------------------------------------------
+HIGH = 440  # the high meadow: two jumps above the start
+# How far the sky reaches above the other background layers, so that a view far above a level's
+# highest ground (flying with F8) still shows sky.
+SKY_EXTRA = 8000.0
+
 def level_1():
     L = Level("Level_1", "Meadow")
     L.backgrounds([("Meadow_Sky", 0.05, W_SKY), ("Meadow_Hills", 0.25, W_FAR), ("Meadow_Trees", 0.5, W_NEAR)],
-                  -3200.0, 4, 400.0)
+                  -3200.0, 4, 400.0, sky_extra=SKY_EXTRA)
     # The locked camera stops at x = 4700 in this level, so everything ends before x = 5400: the
     # win block and its fireworks stay in view.
     # 1. walking: a wide start field, a wall behind the cat, a toy on the way
@@ -383,43 +395,53 @@ def level_1():
     L.hop(g1, g2, "over the first gap")
     L.hop(ditch, g2, "out of the first ditch")
     L.hop(ditch, g1, "back out of the first ditch")
-    # 4. a platform that runs back and forth over a deep ditch (a step leads back out of it)
+    # 4. a platform that runs back and forth over a deep ditch; two ledges down in the ditch make a
+    # way across without it, and a way out for a cat that falls
     floor = L.ground(-300, -460, 1200, W_PIT)
     step = L.ledge(-280, -230)
+    stone = L.ledge(450, -230)
     ferry = L.moving([(-100, 0), (700, 0)], 2.4, False, "Ferry")
     L.toy(300, 230, "Toy_Bell")
     g3 = L.ground(900, 0, 800)
+    L.hop(g2, step, "down onto the step in the ferry's ditch")
     L.hop(floor, step, "onto the step in the ferry's ditch")
+    L.hop(floor, stone, "onto the stone in the ferry's ditch")
+    L.hop(step, stone, "across the ferry's ditch, below the ferry")
+    L.hop(stone, g3, "out of the ferry's ditch, forwards")
     L.hop(step, g2, "out of the ferry's ditch")
     L.hop(g2, ferry[0], "onto the ferry")
     L.hop(ferry[1], g3, "off the ferry")
-    # 5. a lift that runs a loop: right, up, left, down; it takes the cat up to the high field
+    # 5. a step up to the high meadow, and beside it a lift that goes up and comes back down the
+    # same way, out of the pit below
     L.toy(1300, 110, "Toy_Yarn")
+    stair = L.ledge(1650, HIGH - 220)
     pit = L.ground(1650, -248, 800, W_PIT)
-    lift = L.moving([(1900, 0), (2200, 0), (2200, 648), (1900, 648)], 2.4, True, "Lift")
-    g4 = L.ground(2400, 648, 800)
-    L.toy(2800, 760, "Toy_Mouse")
+    lift = L.moving([(2250, -20), (2250, HIGH)], 1.8, False, "Lift")  # slow: the first lift
+    g4 = L.ground(2450, HIGH, 800)
+    L.toy(2850, HIGH + 112, "Toy_Mouse")
+    L.hop(g3, stair, "up onto the stair")
+    L.hop(stair, g4, "from the stair to the high meadow")
     L.hop(pit, g3, "out of the pit under the lift")
-    L.hop(g3, lift[0], "onto the lift")
-    L.hop(lift[2], g4, "off the lift")
+    L.hop(pit, lift[0], "onto the lift")
+    L.hop(lift[1], g4, "off the lift")
     # 6. a breaking platform across a gap too wide to jump; it comes back after a while
-    hollow = L.ground(3200, 400, 800, W_PIT)
-    plank = L.breaking(3400, 648)
-    L.toy(3600, 900, "Toy_Fish")
-    g5 = L.ground(4000, 648, 400)
+    hollow = L.ground(3250, HIGH - 248, 800, W_PIT)
+    plank = L.breaking(3450, HIGH)
+    L.toy(3650, HIGH + 252, "Toy_Fish")
+    g5 = L.ground(4050, HIGH, 400)
     L.hop(g4, plank, "onto the breaking plank")
     L.hop(plank, g5, "off the breaking plank")
     L.hop(hollow, g4, "out of the hollow under the plank")
     L.hop(hollow, g5, "out of the hollow, forwards")
     # 7. the one hazard: a poison pool to jump over
-    L.ground(4400, 360, 400, W_PIT)
-    L.hazard(4400, 528, "Poison")
-    L.toy(4600, 900, "Toy_Bell")
+    L.ground(4450, HIGH - 288, 400, W_PIT)
+    L.hazard(4450, HIGH - 120, "Poison")
+    L.toy(4650, HIGH + 252, "Toy_Bell")
     # 8. the win block, and a wall past it
-    g6 = L.ground(4800, 648, 800)
+    g6 = L.ground(4850, HIGH, 800)
     L.hop(g5, g6, "over the poison")
-    L.ground(5400, 1648, 800)  # wide enough to fill the view to its right edge
-    L.win_block(5150, 648, "Level_2")
+    L.ground(5450, HIGH + 1000, 800)  # wide enough to fill the view to its right edge
+    L.win_block(5200, HIGH, "Level_2")
     L.fireworks()
     return L
 
@@ -432,7 +454,7 @@ def level_1():
 def level_2():
     L = Level("Level_2", "Garden")
     L.backgrounds([("Garden_Sky", 0.05, W_SKY), ("Garden_Hedges", 0.25, W_FAR), ("Garden_Arches", 0.5, W_NEAR)],
-                  -3200.0, 6, 450.0, sky_extra=1600.0)
+                  -3200.0, 6, 450.0, sky_extra=SKY_EXTRA)
     L.ground(-3900, 1000, 400)
     h1 = L.ground(-3900, 0, 2000)
     L.player(-3150, 0)
@@ -488,9 +510,9 @@ def level_2():
     L.hazard(7500, 480, "LV2Spikes")
     h7 = L.ground(7900, 600, 400)
     L.hop(h6, h7, "over the wide brambles")
-    # the loop lift to the summit, over a safe hollow
+    # the lift to the summit, over a safe hollow: up, across, and back the same way
     hollow2 = L.ground(8300, 330, 800, W_PIT)
-    lift = L.moving([(8500, 600), (8500, 1200), (8900, 1200), (8900, 600)], 3.0, True, "Lift")
+    lift = L.moving([(8500, 600), (8500, 1200), (8900, 1200)], 3.0, False, "Lift")
     L.toy(8700, 1420, "Toy_Fish")
     summit = L.ground(9100, 1200, 1200)
     L.hop(hollow2, h7, "out of the hollow under the lift")

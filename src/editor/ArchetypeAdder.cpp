@@ -40,7 +40,7 @@ void ArchetypeAdder::Draw() {
   ImGui::InputText("Name", &Name);
   for (const ArchetypeButton& button : Buttons)
     if (ImGui::Button(button.Label) && !Name.empty()) AddFromArchetype(button.Archetype);
-  if (!AddReport.empty()) ImGui::TextUnformatted(AddReport.c_str());
+  LevelEditor::DrawReport(AddReport, !AddReport.empty());
   ImGui::End();
 }
 
@@ -62,7 +62,6 @@ void ArchetypeAdder::AddFromArchetype(const std::string& archetype) {
   Editor->NoteEdit();
   objects->AddToScene(object, list->SelectedScene);
   object->SetName(Name);
-  factory->EnsureArchetype(archetype);
 }
 
 }  // namespace Nimb

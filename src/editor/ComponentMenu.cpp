@@ -33,6 +33,8 @@ void ComponentMenu::Draw() {
   const std::string title = object->Name + WindowId;
   // Where it first opens: the windows side by side, the middle of the level left free.
   ImGui::SetNextWindowPos(FirstPlace, ImGuiCond_FirstUseEver);
+  // It appears when an object is picked, often by a click in the world right where it would be.
+  LevelEditor::OpenAwayFromPointer(WindowId, {FirstPlace.x, FirstPlace.y}, {WindowSide, WindowSide});
   ImGui::Begin(title.c_str());
   ImGui::SetWindowSize(ImVec2(WindowSide, WindowSide));
   if (object->HasArchetype && !object->ArchetypeName.empty())
@@ -64,7 +66,7 @@ void ComponentMenu::Draw() {
     ImGui::EndCombo();
   }
   if (ImGui::Button("Add Component")) AddComponent(*object);
-  if (!AddReport.empty()) ImGui::TextUnformatted(AddReport.c_str());
+  LevelEditor::DrawReport(AddReport, !AddReport.empty());
 
   for (std::size_t i = 0; i < object->Components.size(); ++i) {
     IComponent* component = object->Components[i];

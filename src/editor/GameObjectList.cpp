@@ -22,7 +22,6 @@ namespace {
 const ImVec2 FirstPlace{10.0f, 10.0f};  // where the window first opens (picture pixels)
 const ImVec2 FirstSize{400.0f, 420.0f};
 const ImVec4 MarkColour{1.0f, 0.8f, 0.2f, 1.0f};
-const ImVec4 FailureColour{1.0f, 0.4f, 0.4f, 1.0f};
 
 constexpr int ListRows = 7;
 }  // namespace
@@ -68,8 +67,11 @@ void GameObjectList::Draw() {
   DrawSceneCombo();
   if (!SelectedScene.empty() && objects) {
     ImGui::Text("%s", SelectedScene.c_str());
-    if (Editor->History().HasUnsavedChanges(SelectedScene))
+    // Beside the name, so that the controls under it stay where they are.
+    if (Editor->History().HasUnsavedChanges(SelectedScene)) {
+      ImGui::SameLine();
       ImGui::TextColored(MarkColour, "* Unsaved changes");
+    }
     DrawObjectNames();
     if (ImGui::Button("Delete Object")) DeleteSelected();
     if (graphics) ImGui::Checkbox("Debug Draw", &graphics->DebugDraw);
@@ -81,12 +83,7 @@ void GameObjectList::Draw() {
     }
     if (ImGui::Checkbox("Camera Lock", &CameraLock) && camera) camera->FollowPlayer = CameraLock;
     if (ImGui::Button("Save")) Save();
-    if (!SaveReport.empty()) {
-      if (SaveFailed)
-        ImGui::TextColored(FailureColour, "%s", SaveReport.c_str());
-      else
-        ImGui::TextUnformatted(SaveReport.c_str());
-    }
+    LevelEditor::DrawReport(SaveReport, SaveFailed);
   }
   ImGui::End();
 }

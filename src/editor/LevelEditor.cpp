@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "editor/ArchetypeAdder.h"
 #include "editor/ComponentMenu.h"
@@ -22,6 +23,7 @@
 #include "engine/Keyboard.h"
 #include "engine/Mouse.h"
 #include "engine/Window.h"
+#include "flow/GameFlow.h"
 #include "rendering/Camera.h"
 #include "objects/GameObject.h"
 #include "platform/InputSource.h"
@@ -31,13 +33,14 @@
 #include "rendering/Sprite.h"
 #include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
+#include "ui/Button.h"
 
 namespace Nimb {
 
 namespace {
 constexpr const char* GlslVersion = "#version 330 core";
 constexpr int LeftButton = 0;
-constexpr int PointerButtons = 3;  // left, right, middle
+const ImVec4 FailureColour{1.0f, 0.4f, 0.4f, 1.0f};
 constexpr double NsPerSecond = 1e9;
 constexpr float NoticeFontPixels = 30.0f;  // on the 1920 x 1080 picture
 constexpr float NoticeMargin = 24.0f;      // from the picture's top left corner
@@ -76,6 +79,7 @@ void LevelEditor::Init() {
   objects = engine.Get<GameObjectManager>();
   camera = engine.Get<Camera>();
   mouse = engine.Get<Mouse>();
+  flow = engine.Get<GameFlow>();
   history = EditHistory(objects);
   GLFWwindow* window = GetWindowHandle();
   if (!GetPlatformSettings().Headless && window && GetGraphicsDevice()) {
@@ -180,7 +184,59 @@ void LevelEditor::FeedInput() {
   const Vec2 picture =
       Mouse::PictureFromWindow({static_cast<float>(x), static_cast<float>(y)}, width, height);
   io.MousePos = ImVec2(picture.x, picture.y);
-  for (int i = 0; i < PointerButtons; ++i) io.MouseDown[i] = input.IsMouseButtonPressed(i);
+  for (int i = 0; i < PointerButtonCount; ++i) {
+    std::deque<bool>& changes = buttonChanges[static_cast<std::size_t>(i)];
+    if (changes.empty()) {
+      io.MouseDown[i] = buttonsPolled[static_cast<std::size_t>(i)] = input.IsMouseButtonPressed(i);
+    } else {
+      io.MouseDown[i] = changes.front();
+      changes.pop_front();
+    }
+  }
+  // A drag in the world owns the press: the windows do not see it (one appearing under the
+  // pointer would be moved).
+  if (dragged) io.MouseDown[LeftButton] = false;
+}
+
+void LevelEditor::Update(float) {
+  if (!hosting || !Visible) {
+    for (auto& changes : buttonChanges) changes.clear();
+    return;
+  }
+  InputSource& input = GetInputSource();
+  for (std::size_t i = 0; i < buttonsPolled.size(); ++i) {
+    const bool down = input.IsMouseButtonPressed(static_cast<int>(i));
+    if (down == buttonsPolled[i]) continue;
+    buttonsPolled[i] = down;
+    buttonChanges[i].push_back(down);
+  }
+}
+
+void LevelEditor::DrawReport(const std::string& text, bool failed) {
+  if (text.empty()) return;
+  if (failed) ImGui::PushStyleColor(ImGuiCol_Text, FailureColour);
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(text.c_str());
+  ImGui::PopTextWrapPos();
+  if (failed) ImGui::PopStyleColor();
+}
+
+void LevelEditor::OpenAwayFromPointer(const char* windowId, Vec2 place, Vec2 size) {
+  const ImGuiWindow* window = ImGui::FindWindowByName(windowId);
+  if (window && window->WasActive) return;
+  const ImVec2 at = window ? window->Pos : ImVec2(place.x, place.y);
+  const ImVec2 extent = window ? window->Size : ImVec2(size.x, size.y);
+  const ImVec2 pointer = ImGui::GetIO().MousePos;
+  if (pointer.x < at.x || pointer.x > at.x + extent.x || pointer.y < at.y || pointer.y > at.y + extent.y)
+    return;
+  // Mirrored across the picture's middle, which the pointer cannot be on both sides of.
+  const float mirrored = static_cast<float>(Graphics::BackBufferWidth) - at.x - extent.x;
+  const bool stillUnder = pointer.x >= mirrored && pointer.x <= mirrored + extent.x;
+  const float x = stillUnder ? (pointer.x < static_cast<float>(Graphics::BackBufferWidth) / 2.0f
+                                    ? pointer.x + 1.0f
+                                    : pointer.x - extent.x - 1.0f)
+                             : mirrored;
+  ImGui::SetNextWindowPos(ImVec2(x, at.y), ImGuiCond_Always);
 }
 
 void LevelEditor::HandleShortcuts() {
@@ -203,18 +259,47 @@ std::string LevelEditor::PickedScene() {
   return objects ? objects->CurrentScene : std::string();
 }
 
+bool LevelEditor::ClickableAbove(const std::string& scene, Nimb::ObjectList& above) {
+  above.clear();
+  const Nimb::ObjectList* sceneObjects = objects ? objects->FindList(scene) : nullptr;
+  if (!sceneObjects) return false;
+  if (!flow) return true;
+  const Nimb::ObjectList order = flow->DrawOrder();
+  const std::set<const GameObject*> own(sceneObjects->begin(), sceneObjects->end());
+  std::size_t firstAbove = 0;
+  bool drawn = false;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (own.count(order[i])) {
+      firstAbove = i + 1;
+      drawn = true;
+    }
+  if (!drawn) return false;
+  const Nimb::ObjectList* hud = objects->FindList(Names::UiOverlay);
+  const Nimb::ObjectList* fade = objects->FindList(Names::TransitionOverlay);
+  auto holds = [](const Nimb::ObjectList* list, const GameObject* object) {
+    return list && std::find(list->begin(), list->end(), object) != list->end();
+  };
+  for (std::size_t i = firstAbove; i < order.size(); ++i) {
+    GameObject* object = order[i];
+    if (!object || holds(fade, object)) continue;  // the fade picture is passed through
+    // Of the HUD only its buttons take clicks; the numbers and icons are looked through.
+    if (holds(hud, object) && !object->HasBehavior(Button::BehaviorKind)) continue;
+    above.push_back(object);
+  }
+  return true;
+}
+
 void LevelEditor::HandleWorldPointer() {
   pointerOverObject = false;
   GameObjectList* list = ObjectList();
   if (!list || !objects || !camera || !mouse) return;
   const ImGuiIO& io = ImGui::GetIO();
   const std::string scene = PickedScene();
-  const Nimb::ObjectList* sceneObjects = objects->FindList(scene);
   const Vec2 pointer =
       camera->Position + Vec2(static_cast<float>(mouse->Position.x), static_cast<float>(mouse->Position.y));
   if (dragged) {
     GameObject* object = list->SelectedObject();
-    if (!io.MouseDown[LeftButton] || object != dragged) {
+    if (!buttonsPolled[LeftButton] || object != dragged) {
       dragged = nullptr;
       return;
     }
@@ -228,8 +313,9 @@ void LevelEditor::HandleWorldPointer() {
     dragPointer = pointer;
     return;
   }
-  if (io.WantCaptureMouse || !sceneObjects) return;
-  GameObject* hit = WorldPicker::ObjectAt(*sceneObjects, pointer);
+  Nimb::ObjectList above;
+  if (io.WantCaptureMouse || !ClickableAbove(scene, above)) return;
+  GameObject* hit = WorldPicker::Pick(*objects->FindList(scene), above, pointer);
   pointerOverObject = hit != nullptr;
   if (!hit || !ImGui::IsMouseClicked(LeftButton)) return;
   if (list->SelectedScene != scene) list->SelectedScene = scene;
@@ -270,7 +356,9 @@ void LevelEditor::Draw() {
     io.MouseWheel = io.MouseWheelH = 0.0f;
     lastFrameNs = -1;
   }
-  if (GpuSwapChain* swapChain = GetSwapChain()) swapChain->Present(0, 0);
+  // Limited, the swap waits for the display's refresh where the driver honours it.
+  if (GpuSwapChain* swapChain = GetSwapChain())
+    swapChain->Present(GetPlatformSettings().FrameLimit ? 1 : 0, 0);
 }
 
 void LevelEditor::ShowNotice(std::string text, double seconds) {
@@ -303,6 +391,10 @@ void LevelEditor::DrawOverlay(bool withWindows) {
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   ImGui::NewFrame();
   if (withWindows) {
+    // Escape closes an open dropdown (ImGui does so only with keyboard navigation on); the game
+    // did not see it (Keyboard's capture below).
+    if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && ImGui::IsKeyPressed(Keys::Escape, false))
+      ImGui::ClosePopupToLevel(0, true);
     for (auto& editorWindow : windows) editorWindow->Draw();
     HandleShortcuts();
     HandleWorldPointer();
@@ -314,7 +406,8 @@ void LevelEditor::DrawOverlay(bool withWindows) {
     if (history.ContinuingWidget() != 0 && ImGui::GetActiveID() != history.ContinuingWidget())
       history.EndContinuing();
     // What the windows take does not reach the game; a key already down reads as released.
-    Keyboard::SetCaptured(ImGui::IsAnyItemActive());
+    // Escape in an open popup (a dropdown) closes it and does not pause the game.
+    Keyboard::SetCaptured(ImGui::IsAnyItemActive() || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
     Mouse::SetCaptured(io.WantCaptureMouse || ImGui::IsAnyItemActive() || dragged || pointerOverObject);
   }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/Math.h"
 #include "platform/Gpu.h"
 #include "rendering/SpriteDrawData.h"
+#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
@@ -18,6 +21,7 @@ class Camera;
 class Engine;
 class GameObject;
 class GameObjectList;
+class GameFlow;
 class GameObjectManager;
 class Graphics;
 class Mouse;
@@ -31,6 +35,7 @@ class Mouse;
 class LevelEditor : public ISystem {
  public:
   static constexpr SystemType Type = LevelEditorType;
+  static constexpr int PointerButtonCount = 3;  // left, right, middle
 
   // The engine under construction; only its system list may be used before Init. Finds the
   // renderer there, which is created before the editor.
@@ -44,7 +49,9 @@ class LevelEditor : public ISystem {
   // "Archetype Adder", "Sprite Source Adder") and initialises every window in list order; F1
   // toggles Visible from now on.
   void Init() override;
-  void Update(float) override {}
+  // While Visible, notes each change of the mouse buttons, so that a press and release between two
+  // frames still reaches the windows (one change a frame).
+  void Update(float) override;
   // While Visible one ImGui frame with the windows, drawn into the back buffer; then the present.
   void Draw() override;
   std::int32_t GetType() override { return Type; }
@@ -69,6 +76,14 @@ class LevelEditor : public ISystem {
   // `placement` (from the bottom left) in a framebuffer `framebufferHeight` pixels tall: how the
   // overlay is placed through the letterbox.
   static Vec2 PictureFromFramebuffer(Vec2 pixel, const GpuRect& placement, int framebufferHeight);
+  // Inside the ImGui frame, right before the window `windowId` begins: when it is appearing (not
+  // shown in the last frame) where the pointer is, it is placed on the other side of the picture,
+  // so that the press that made it appear (a click in the world) and the drag after it do not go
+  // to the window. `place` and `size` are its first place and size (picture pixels).
+  static void OpenAwayFromPointer(const char* windowId, Vec2 place, Vec2 size);
+  // What a window's last action did, wrapped at the window's edge; red when it failed. Nothing for
+  // an empty text.
+  static void DrawReport(const std::string& text, bool failed);
 
   // Shows one line of text over the game for `seconds` (by the input source's clock), whether or
   // not the windows are shown; a new notice replaces the old one.
@@ -98,18 +113,25 @@ class LevelEditor : public ISystem {
   void DrawSelectionOutline();
   // The scene clicks in the world work on: the selected one, else the current scene.
   std::string PickedScene();
+  // What is drawn over the scene and takes clicks (the menu pages, the HUD's buttons); false when
+  // the scene is not drawn at all, so that nothing of it can be clicked.
+  bool ClickableAbove(const std::string& scene, Nimb::ObjectList& above);
 
   Engine& engine;
   Graphics* graphics;                    // not owned; looked up at construction; flushed before the overlay
   GameObjectManager* objects = nullptr;  // not owned; looked up in Init
   Camera* camera = nullptr;              // not owned; looked up in Init
   Mouse* mouse = nullptr;                // not owned; looked up in Init
+  GameFlow* flow = nullptr;              // not owned; looked up in Init
   std::vector<std::unique_ptr<IImGuiWindow>> windows;
   EditHistory history{nullptr};
   bool hosting = false;  // context and backends are up
   bool shown = false;    // Visible as FollowVisibility last applied it
   std::string lastCurrentScene;
   std::int64_t lastFrameNs = -1;
+  // The mouse buttons as the last step read them, and the changes the windows have not seen yet.
+  std::array<bool, PointerButtonCount> buttonsPolled{};
+  std::array<std::deque<bool>, PointerButtonCount> buttonChanges;
   // The drag of an object in the world: the object (compared with the selection, never reached
   // through this pointer), where the pointer was, and whether the history has the scene before it.
   const GameObject* dragged = nullptr;

@@ -42,7 +42,7 @@ void ObjectAdder::Draw() {
   ImGui::InputText("Name", &Name);
   ImGui::ListBox(" ", &SelectedArchetype, &NameAt, &ArchetypeNames, static_cast<int>(ArchetypeNames.size()));
   if (ImGui::Button("Add Object") && !Name.empty()) AddObject();
-  if (!AddReport.empty()) ImGui::TextUnformatted(AddReport.c_str());
+  LevelEditor::DrawReport(AddReport, !AddReport.empty());
   ImGui::End();
 }
 
@@ -60,7 +60,8 @@ void ObjectAdder::AddObject() {
   if (SelectedArchetype >= 0 && SelectedArchetype < static_cast<std::int32_t>(ArchetypeNames.size())) {
     const std::string& archetype = ArchetypeNames[SelectedArchetype];
     object->SetArchetype(archetype);
-    if (!objects->FindArchetype(archetype) && factory) factory->EnsureArchetype(archetype);
+    // Loaded now, so that saving can leave to the archetype what it gives.
+    if (factory) factory->FindOrLoadArchetype(archetype);
   }
   auto* transform = new Transform();
   transform->Translation = NewObjectPlace;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "editor/LevelEditor.h"
 #include "engine/Engine.h"
 #include "rendering/ResourceManager.h"
 #include "rendering/SpriteSource.h"
@@ -18,7 +19,6 @@ constexpr int Step = 1;
 constexpr int FastStep = 100;
 constexpr const char* ArtFolder = "./Assets/Art/";
 constexpr const char* PictureEnding = ".png";
-const ImVec4 FailureColour{1.0f, 0.4f, 0.4f, 1.0f};
 }  // namespace
 
 void SpriteSourceAdder::Init() { resources = Engine::Instance().Get<ResourceManager>(); }
@@ -34,12 +34,7 @@ void SpriteSourceAdder::Draw() {
   ImGui::InputText("Texture", &Texture);
   if (ImGui::Button("Add Sprite Source") && !Name.empty() && !Texture.empty() && Rows > 0 && Columns > 0)
     AddSpriteSource();
-  if (!AddReport.empty()) {
-    if (AddFailed)
-      ImGui::TextColored(FailureColour, "%s", AddReport.c_str());
-    else
-      ImGui::TextUnformatted(AddReport.c_str());
-  }
+  LevelEditor::DrawReport(AddReport, AddFailed);
   ImGui::End();
 }
 

@@ -9,6 +9,7 @@
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Sprite.h"
+#include "scenes/GameNames.h"
 
 namespace Nimb {
 
@@ -26,14 +27,39 @@ bool WorldPicker::Box(const GameObject& object, Vec2& centre, Vec2& halfSize) {
   return true;
 }
 
-GameObject* WorldPicker::ObjectAt(const ObjectList& list, Vec2 point) {
+bool WorldPicker::Covers(const GameObject& object, Vec2 point) {
+  Vec2 centre, half;
+  if (object.MarkedForDeletion || !Box(object, centre, half)) return false;
+  return std::fabs(point.x - centre.x) <= half.x && std::fabs(point.y - centre.y) <= half.y;
+}
+
+GameObject* WorldPicker::Pick(const ObjectList& list, const ObjectList& above, Vec2 point) {
+  for (const GameObject* cover : above)
+    if (cover && Covers(*cover, point)) return nullptr;
+  GameObject* smallest = nullptr;
+  float smallestArea = 0.0f;
+  GameObject* background = nullptr;
+  int backgrounds = 0;
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     GameObject* object = *it;
+    if (!object || !Covers(*object, point)) continue;
+    if (object->ArchetypeName == Names::BackgroundArchetype) {
+      if (!background) background = object;
+      ++backgrounds;
+      continue;
+    }
     Vec2 centre, half;
-    if (!object || object->MarkedForDeletion || !Box(*object, centre, half)) continue;
-    if (std::fabs(point.x - centre.x) <= half.x && std::fabs(point.y - centre.y) <= half.y) return object;
+    Box(*object, centre, half);
+    const float area = half.x * half.y;
+    if (!smallest || area < smallestArea) {
+      smallest = object;
+      smallestArea = area;
+    }
   }
-  return nullptr;
+  // Sky and hills lie under everything: a click beside the level's objects must not take a
+  // layer of them, and only one that is alone under the pointer can be meant.
+  if (!smallest && backgrounds == 1) return background;
+  return smallest;
 }
 
 void WorldPicker::MoveBy(GameObject& object, Vec2 delta, bool pinned) {

@@ -14,9 +14,14 @@ class WorldPicker {
   // picture's square (the transform's scale). False for an object without transform or sprite,
   // which shows nothing to click.
   static bool Box(const GameObject& object, Vec2& centre, Vec2& halfSize);
-  // The topmost object of the list (the last drawn) whose box holds `point`, or null. Objects
+  // The object of `list` a click at `point` picks, or null: nothing when an object of `above` (what
+  // is drawn over the list and takes clicks: menu pages, HUD buttons) covers the point; else the
+  // smallest object whose box holds it (the last drawn of equal ones). A background layer (of the
+  // archetype "Background") is picked only when it is the list's only object there. Objects
   // marked for deletion are passed over.
-  static GameObject* ObjectAt(const ObjectList& list, Vec2 point);
+  static GameObject* Pick(const ObjectList& list, const ObjectList& above, Vec2 point);
+  // Whether the object's box holds the point (false for one without a box or marked for deletion).
+  static bool Covers(const GameObject& object, Vec2 point);
   // Moves the object by `delta` world units: its translation and the start it is saved with, its
   // physics' previous position (so that the move is not taken for motion) and a moving platform's
   // path. A `pinned` object (an overlay's, placed from the camera every step) moves its offsets.

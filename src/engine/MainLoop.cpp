@@ -3,6 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "platform/InputSource.h"
+#include "platform/PlatformSettings.h"
+
+#include <chrono>
+#include <thread>
 
 namespace Nimb {
 
@@ -12,7 +16,9 @@ bool IsLater(std::uint32_t now, std::uint32_t then) { return static_cast<std::in
 }  // namespace
 
 MainLoop::MainLoop(Engine& engine)
-    : update([&engine] { engine.Update(); }), draw([&engine] { engine.Draw(); }) {}
+    : update([&engine] { engine.Update(); }), draw([&engine] { engine.Draw(); }), sleep(&SleepMs) {}
+
+void MainLoop::SleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 void MainLoop::Start() { stepClock = GetInputSource().TickMs(); }
 
@@ -22,13 +28,21 @@ bool MainLoop::ShouldExit() const {
 }
 
 int MainLoop::RunPass() {
+  InputSource& clock = GetInputSource();
   int steps = 0;
-  while (IsLater(GetInputSource().TickMs(), stepClock) && steps < MaxStepsPerPass) {
+  while (IsLater(clock.TickMs(), stepClock) && steps < MaxStepsPerPass) {
     update();
     stepClock += StepMs;
     ++steps;
   }
-  draw();
+  const bool limited = GetPlatformSettings().FrameLimit;
+  const bool minimized = Window::IsMinimized();
+  if (!minimized && (!limited || steps > 0)) draw();
+  if ((limited || minimized) && sleep) {
+    // The next step is due once the tick counter has passed stepClock.
+    const std::uint32_t now = clock.TickMs();
+    if (!IsLater(now, stepClock)) sleep(stepClock - now + 1);
+  }
   return steps;
 }
 

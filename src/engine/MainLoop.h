@@ -13,20 +13,32 @@ inline constexpr std::uint32_t StepMs = 10;
 inline constexpr int MaxStepsPerPass = 30;
 
 // The program's main loop: fixed 10 ms steps from the millisecond tick counter, at most 30
-// per pass, one draw after every pass, until the game and the window both want to close.
+// per pass, until the game and the window both want to close.
+//
+// Limited (the game's default, PlatformSettings::FrameLimit), a pass draws only after it ran a
+// step, so no two frames are drawn without a step between them, and a pass that found no step
+// due sleeps until the next one is. Unlimited, every pass draws (benchmarks see what a frame
+// costs). While the window is minimised no frame is drawn, and the loop sleeps between steps.
 class MainLoop {
  public:
-  // Steps and draws the engine.
+  // Steps and draws the engine; sleeps the thread.
   explicit MainLoop(Engine& engine);
-  // Steps and draws through the given functions (tests observe the loop this way).
-  MainLoop(std::function<void()> update, std::function<void()> draw)
-      : update(std::move(update)), draw(std::move(draw)) {}
+  // Steps, draws and sleeps through the given functions (the programs wrap the engine's step
+  // this way, tests observe the loop); the sleep is given the milliseconds until the next step
+  // is due, and sleeps the thread unless given.
+  MainLoop(std::function<void()> update, std::function<void()> draw,
+           std::function<void(std::uint32_t ms)> sleep = &SleepMs)
+      : update(std::move(update)), draw(std::move(draw)), sleep(std::move(sleep)) {}
+
+  // Sleeps the calling thread for `ms` milliseconds.
+  static void SleepMs(std::uint32_t ms);
 
   // Sets the step clock to the tick counter now.
   void Start();
   // True when CloseRequested and the window's should-close flag are both set.
   bool ShouldExit() const;
-  // Runs the steps that are due (at most MaxStepsPerPass), then one draw. Returns the steps run.
+  // Runs the steps that are due (at most MaxStepsPerPass), then a draw as the limit allows, then,
+  // limited or minimised, sleeps until the next step is due. Returns the steps run.
   int RunPass();
   // Start, then passes until ShouldExit.
   void Run();
@@ -36,6 +48,7 @@ class MainLoop {
  private:
   std::function<void()> update;
   std::function<void()> draw;
+  std::function<void(std::uint32_t)> sleep;
   std::uint32_t stepClock = 0;  // tick count at which the next step is due
 };
 

@@ -30,6 +30,7 @@ CursorMode cursorMode = CursorMode::Normal;
 bool normalCursorForced = false;
 std::function<bool()> closeHook;
 std::function<void(bool)> minimizeHook;
+bool windowMinimized = false;
 bool windowed = false;  // the window is windowed now: its moves and resizes are the player's to keep
 
 // The smallest windowed client size, pixels: the menus' buttons stay large enough to hit.
@@ -109,6 +110,7 @@ void ResetWindowState() {
   cursorMode = CursorMode::Normal;
   normalCursorForced = false;
   windowed = false;
+  windowMinimized = false;
   LoadPlayerSettings("");  // the window and the sound start from the defaults again
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetWindowState), true);
@@ -324,7 +326,10 @@ void Window::OnFramebufferSize(int, int) {
 }
 
 void Window::OnIconify(bool minimized) {
+  windowMinimized = minimized;
   if (minimizeHook) minimizeHook(minimized);
 }
+
+bool Window::IsMinimized() { return windowMinimized; }
 
 }  // namespace Nimb

@@ -86,8 +86,10 @@ class Window : public ISystem {
   static void DeliverEvent(InputEvent event);
   // The framebuffer changed size: keep the 16:9 picture.
   static void OnFramebufferSize(int width, int height);
-  // The window was minimised (true) or restored (false): passed to the minimise hook.
+  // The window was minimised (true) or restored (false): noted, and passed to the minimise hook.
   static void OnIconify(bool minimized);
+  // Whether the window is minimised now (as the last OnIconify said).
+  static bool IsMinimized();
 
   std::int32_t Width;   // client width, pixels
   std::int32_t Height;  // client height, pixels

@@ -91,18 +91,11 @@ void GameFlow::Draw() {
 }
 
 void GameFlow::WalkOverlay(const std::string& listName, float dt) {
-  ObjectList* list = objects.FindList(listName);
-  if (!list) return;
-  for (std::size_t i = 0; i < list->size();) {
-    GameObject* object = (*list)[i];
-    if (object->MarkedForDeletion) {
-      objects.RemoveAt(*list, i);
-      continue;
-    }
-    object->Update(dt);
-    PinToCamera(*object);
-    ++i;
-  }
+  objects.WalkList(listName, [&](GameObject& object) {
+    object.Update(dt);
+    PinToCamera(object);
+    return true;
+  });
 }
 
 bool GameFlow::SceneRead() const { return reader && reader->SceneLoaded; }
@@ -185,13 +178,16 @@ bool GameFlow::FadeOpaque() const {
 }
 
 void GameFlow::ChangeScene(const std::string& name) {
+  // A copy first: `name` may be one of the fields set below (Restart passes PreviousScene).
+  const std::string destination = name;
   // A fade does not advance while paused, and the pause cannot be closed during a fade: close it
   // now so that the change goes through.
   if (Paused) ApplyPause(false);
-  if (name == Names::LoseScene && objects.CurrentScene != Names::LoseScene) lostLevel = objects.CurrentScene;
+  if (destination == Names::LoseScene && objects.CurrentScene != Names::LoseScene)
+    lostLevel = objects.CurrentScene;
   TransitionActive = true;
   PreviousScene = objects.CurrentScene;
-  NextScene = name;
+  NextScene = destination;
   SetLoadingScreen();
   if (reader) reader->SceneLoaded = false;
   swapped = false;
@@ -242,20 +238,14 @@ void GameFlow::UpdateObjects(float dt) {
 
 void GameFlow::UpdateScene(float dt) {
   const bool credits = objects.CurrentScene == Names::Credits;
-  // The length is read again after every object: an update may add objects to the list.
-  ObjectList* list = objects.FindList(objects.CurrentScene);
-  for (std::size_t i = 0; list && i < list->size();) {
-    GameObject* object = (*list)[i];
-    MarkFinishedSparkle(*object);
-    if (object->MarkedForDeletion) {
-      objects.RemoveAt(*list, i);
-      continue;
-    }
-    if (credits) ScrollCredits(*object, dt);
-    object->Update(dt);
+  objects.WalkList(objects.CurrentScene, [&](GameObject& object) {
+    MarkFinishedSparkle(object);
+    if (object.MarkedForDeletion) return false;
+    if (credits) ScrollCredits(object, dt);
+    object.Update(dt);
     if (credits) CheckCreditsEnd();
-    ++i;
-  }
+    return true;
+  });
   if (credits && !CreditsMarker()) {
     // No credits object can say where the roll is: the roll itself ends them.
     creditsRolled += Keyboard::IsKeyDown(Keys::Space) ? CreditsHeldSpeed : dt * CreditsRate;
@@ -368,29 +358,24 @@ void GameFlow::SetQuitting(bool quitting) {
 }
 
 void GameFlow::UpdateTransition(float dt) {
-  ObjectList* fade = objects.FindList(Names::TransitionOverlay);
-  for (std::size_t i = 0; fade && i < fade->size();) {
-    GameObject* object = (*fade)[i];
-    if (object->MarkedForDeletion) {
-      objects.RemoveAt(*fade, i);
-      continue;
-    }
-    auto* sprite = object->GetComponentAs<Sprite>();
+  objects.WalkList(Names::TransitionOverlay, [&](GameObject& object) {
+    auto* sprite = object.GetComponentAs<Sprite>();
     float alpha = sprite ? sprite->Alpha : 0.0f;
     if (SceneRead()) {
       // Fading out over the new scene; the opacity is kept as computed, even below 0.
       alpha -= dt * FadeSpeed;
       if (sprite) sprite->Alpha = alpha;
-      object->Update(dt);
+      object.Update(dt);
       if (TransitionActive && TransitionReached(FadeInEnd)) EndTransition();
     } else {
       alpha += dt * FadeSpeed;
       if (sprite) sprite->Alpha = alpha;
-      object->Update(dt);
+      object.Update(dt);
     }
-    PinToCamera(*object);
-    ++i;
-  }
+    PinToCamera(object);
+    return true;
+  });
+  const ObjectList* fade = objects.FindList(Names::TransitionOverlay);
   // Without fade pictures the new scene shows as soon as it is read.
   if ((!fade || fade->empty()) && SceneRead() && TransitionActive) EndTransition();
 }

@@ -150,13 +150,13 @@ void CollisionSystem::HoldRider(RectCollider& collider, GameObject& first, GameO
   const Vec2 p = boxes.PlayerCentre, hp = boxes.PlayerHalf, o = boxes.OtherCentre, ho = boxes.OtherHalf;
   const float gap = (p.y - hp.y) - (o.y + ho.y);
   if (!(p.x - hp.x < o.x + ho.x && p.x + hp.x > o.x - ho.x && gap > 0.0f && gap <= RideMargin)) return;
-  Land(first, second);
+  Land(first, second, false);
   auto* transform = first.GetComponentAs<Transform>();
   transform->Translation.y = o.y + ho.y + hp.y - collider.TranslationOffset.y;
   transform->IsDirty = true;
 }
 
-void CollisionSystem::Land(GameObject& first, GameObject& second) {
+void CollisionSystem::Land(GameObject& first, GameObject& second, bool wholly) {
   const bool moving = BehaviorAs<MovingPlatform>(second) != nullptr;
   float rideSpeed = 0.0f;
   if (moving) {
@@ -174,7 +174,7 @@ void CollisionSystem::Land(GameObject& first, GameObject& second) {
     controller->OnPlatform = true;
     // Any landing sets the ride anew: a ride's speed is never kept on other ground.
     controller->RideSpeed = rideSpeed;
-    controller->OnSolidGround = !moving && !breaking;
+    controller->OnSolidGround = !moving && !breaking && wholly;
   } else {
     ReportOnce("object '" + first.Name +
                "': a \"Player\" without a player controller cannot stand on platforms");
@@ -202,7 +202,7 @@ void CollisionSystem::ResolvePlatformContact(RectCollider& collider, GameObject&
   if (boxes.ReachesY) {
     if (d.y > 0.0f) {
       target.y = o.y + hp.y + ho.y;  // on a sinking platform too: see HoldRider
-      Land(first, second);
+      Land(first, second, p.x - hp.x >= o.x - ho.x && p.x + hp.x <= o.x + ho.x);
     } else if (d.y <= 0.0f) {
       target.y = o.y - hp.y - ho.y;
     }

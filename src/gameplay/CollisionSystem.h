@@ -83,8 +83,9 @@ class CollisionSystem : public ISystem {
 
  private:
   // The landing effects on top of a platform: a moving one carries the cat sideways, an intact
-  // breaking one starts to break, and the cat stops falling and stands.
-  void Land(GameObject& first, GameObject& second);
+  // breaking one starts to break, and the cat stops falling and stands. `wholly`: the cat's box
+  // lies within the platform's width (a respawn may come back there, if the platform is solid).
+  void Land(GameObject& first, GameObject& second, bool wholly);
   // Keeps a cat that stands on a sinking moving platform on it when the platform has sunk away
   // from under it by at most RideMargin since the last step.
   void HoldRider(RectCollider& collider, GameObject& first, GameObject& second, const BoxPair& boxes);

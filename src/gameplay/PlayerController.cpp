@@ -27,7 +27,6 @@ constexpr float FrameTime = 0.2f;          // seconds per frame of every cat ani
 constexpr float RespawnDistance = 100.0f;  // world units from the last ground
 constexpr float HurtHopSpeed = 15.0f;      // vertical velocity given by a hit
 constexpr int IdlePoseChoices = 10;        // rand() modulo this picks the idle pose
-constexpr std::int32_t NoPress = 1 << 20;  // a step count longer than any setting: no press to use
 
 // Editor step buttons.
 constexpr float SpeedStep = 1.0f;

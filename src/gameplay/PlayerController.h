@@ -70,8 +70,9 @@ class PlayerController : public Behavior {
   // platform's, 0 on anything else. With no direction key held a standing cat moves at it, so the
   // ride ends on the first landing elsewhere.
   float RideSpeed = 0.0f;
-  bool OnSolidGround = false;   // the latest landing was on ground that neither moves nor breaks
-  Vec2 SafeGround{0.0f, 0.0f};  // the Translation in the latest step standing on solid ground
+  // The latest landing was wholly on ground that neither moves nor breaks.
+  bool OnSolidGround = false;
+  Vec2 SafeGround{0.0f, 0.0f};  // the Translation in the latest step standing so on it
   bool HasSafeGround = false;   // SafeGround has been set; a respawn goes there
   // Forgiving movement. Steps are update steps (10 ms).
   std::int32_t CoyoteSteps = 0;           // steps after leaving the ground in which a jump still starts
@@ -108,12 +109,14 @@ class PlayerController : public Behavior {
   // One line on standard error the first time a sibling the cat needs is missing.
   void ReportMissing(unsigned bit, const char* what);
 
+  static constexpr std::int32_t NoPress = 1 << 20;  // a step count past any setting: no press to use
+
   bool soundsPrepared = false;
-  std::int32_t airSteps = 0;       // steps since the latest step that began on the ground
-  std::int32_t pressAge = 0;       // steps since the jump key was pressed; NoPress once a jump used it
-  bool jumpedSinceGround = false;  // a jump started since the cat last stood
-  bool rising = false;             // in a jump that the released key may still cut
-  unsigned reported = 0;           // bits of ReportMissing messages already written
+  std::int32_t airSteps = 0;        // steps since the latest step that began on the ground
+  std::int32_t pressAge = NoPress;  // steps since the jump key was pressed; NoPress once a jump used it
+  bool jumpedSinceGround = false;   // a jump started since the cat last stood
+  bool rising = false;              // in a jump that the released key may still cut
+  unsigned reported = 0;            // bits of ReportMissing messages already written
 };
 
 }  // namespace Nimb

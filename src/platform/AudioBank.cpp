@@ -8,6 +8,7 @@
 #include "platform/AudioSound.h"
 #include "platform/DataFolders.h"
 #include "platform/JsonFile.h"
+#include "platform/PathInsideFolder.h"
 #include "platform/RegularFile.h"
 
 namespace Nimb::Studio {
@@ -141,6 +142,10 @@ Result ReadBankFile(const std::string& path, BankDefinition& bank, std::string& 
       if (!ReadEvent(events->value[i], event, why)) return bad("event " + std::to_string(i) + " " + why);
       if (!seen.insert(event.Path).second)
         return bad("event " + std::to_string(i) + " repeats \"" + event.Path + "\"");
+      // An absolute "File" would replace the bank's folder, and ".." could climb out of it.
+      if (const std::string leaves = WhyPathLeavesFolder(event.File); !leaves.empty())
+        return bad("event " + std::to_string(i) + " \"File\" \"" + event.File + "\" " + leaves +
+                   "; a bank's sounds lie inside its folder");
       event.File = (folder / event.File).string();
       SoundFileInfo info;
       if (!fs::exists(DataFolders::ForReading(event.File), ec)) {

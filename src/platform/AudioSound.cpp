@@ -2,9 +2,14 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/RegularFile.h"
 
@@ -25,25 +30,55 @@ std::uint32_t U32(const std::uint8_t* p) {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::string text, whyNot;
-  if (!ReadRegularFile(path, text, whyNot)) {
+constexpr const char* EmptyFile = "empty file (0 bytes)";
+constexpr std::size_t WavPieceFrames = 16 * 1024;  // frames read from a WAV file at a time
+
+using OpenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Opens a sound file and learns its size; null with the reason in `error` otherwise.
+OpenFile OpenSound(const std::string& path, std::uint64_t& size, std::string& error) {
+  std::string whyNot;
+  OpenFile file(OpenRegularFile(path, whyNot), &std::fclose);
+  struct stat status {};
+  if (!file) {
     error = whyNot;
-    return false;
+  } else if (::fstat(::fileno(file.get()), &status) != 0) {
+    error = std::string("cannot be read (") + std::strerror(errno) + ")";
+    file.reset();
+  } else {
+    size = static_cast<std::uint64_t>(status.st_size);
   }
-  bytes.assign(text.begin(), text.end());
-  return true;
+  return file;
 }
+
+// Where a WAV file's bytes come from: a whole file in memory, or an open file read as needed, so
+// that a file is never held whole beside its decoded samples and a long one is refused unread.
+class WavSource {
+ public:
+  explicit WavSource(const std::vector<std::uint8_t>& bytes) : memory(bytes.data()), size(bytes.size()) {}
+  WavSource(std::FILE* file, std::uint64_t size) : file(file), size(size) {}
+  std::uint64_t Size() const { return size; }
+  // Copies `n` bytes from `at` into `out`; false when they are not all there.
+  bool Read(std::uint64_t at, void* out, std::size_t n) const {
+    if (at > size || n > size - at) return false;
+    if (n == 0) return true;
+    if (memory) {
+      std::memcpy(out, memory + at, n);
+      return true;
+    }
+    return ::fseeko(file, static_cast<off_t>(at), SEEK_SET) == 0 && std::fread(out, 1, n, file) == n;
+  }
+
+ private:
+  const std::uint8_t* memory = nullptr;
+  std::FILE* file = nullptr;
+  std::uint64_t size = 0;
+};
 
 // A decoded sample kept to the [-1, 1] the mixer expects; NaN (which compares false) becomes 0.
 float Clamped(float value) {
   if (!(value >= -1.0f)) return value < -1.0f ? -1.0f : 0.0f;
   return value > 1.0f ? 1.0f : value;
-}
-
-bool StartsWith(const std::vector<std::uint8_t>& bytes, const char* magic) {
-  const size_t n = std::strlen(magic);
-  return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
 }
 
 // One sample of the given encoding as a float in [-1, 1].
@@ -80,36 +115,43 @@ struct WavLayout {
   int Channels = 0;
   int SampleRate = 0;
   int Bits = 0;
-  size_t DataOffset = 0;
-  size_t DataBytes = 0;
+  std::uint64_t DataOffset = 0;
+  std::uint64_t DataBytes = 0;
 };
 
-bool ParseWavLayout(const std::vector<std::uint8_t>& bytes, WavLayout& layout, std::string& error) {
-  if (bytes.size() < 12 || !StartsWith(bytes, "RIFF") || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+bool ParseWavLayout(const WavSource& source, WavLayout& layout, std::string& error) {
+  std::uint8_t head[12];
+  if (source.Size() == 0) {
+    error = EmptyFile;
+    return false;
+  }
+  if (!source.Read(0, head, sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0) {
     error = "not a RIFF WAVE file";
     return false;
   }
   bool haveFormat = false;
-  size_t at = 12;
-  while (at + 8 <= bytes.size()) {
-    const std::uint8_t* chunk = bytes.data() + at;
-    const size_t size = U32(chunk + 4);
-    const size_t body = at + 8;
+  std::uint64_t at = 12;
+  std::uint8_t chunk[8];
+  while (source.Read(at, chunk, sizeof chunk)) {
+    const std::uint64_t size = U32(chunk + 4);
+    const std::uint64_t body = at + 8;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (size < 16 || body + 16 > bytes.size()) {
+      std::uint8_t format[26];  // the plain format's 16 bytes, up to the extensible sub-format
+      if (size < 16 || !source.Read(body, format, 16)) {
         error = "format chunk is too short";
         return false;
       }
-      layout.Format = U16(bytes.data() + body);
-      layout.Channels = U16(bytes.data() + body + 2);
-      layout.SampleRate = static_cast<int>(U32(bytes.data() + body + 4));
-      layout.Bits = U16(bytes.data() + body + 14);
+      layout.Format = U16(format);
+      layout.Channels = U16(format + 2);
+      layout.SampleRate = static_cast<int>(U32(format + 4));
+      layout.Bits = U16(format + 14);
       if (layout.Format == WavFormatExtensible) {
-        if (size < 40 || body + 26 > bytes.size()) {
+        if (size < 40 || !source.Read(body, format, sizeof format)) {
           error = "extensible format chunk is too short";
           return false;
         }
-        layout.Format = U16(bytes.data() + body + 24);  // first two bytes of the sub-format GUID
+        layout.Format = U16(format + 24);  // first two bytes of the sub-format GUID
       }
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -118,7 +160,7 @@ bool ParseWavLayout(const std::vector<std::uint8_t>& bytes, WavLayout& layout, s
         return false;
       }
       layout.DataOffset = body;
-      layout.DataBytes = std::min(size, bytes.size() - body);
+      layout.DataBytes = std::min(size, source.Size() - body);
       break;
     }
     at = body + size + (size & 1);  // chunks are padded to even sizes
@@ -150,28 +192,50 @@ bool ParseWavLayout(const std::vector<std::uint8_t>& bytes, WavLayout& layout, s
   return true;
 }
 
-}  // namespace
-
-bool ReadWavBytes(const std::vector<std::uint8_t>& bytes, PcmSound& sound, std::string& error) {
+// Decodes the whole data chunk, piece by piece, after checking from the header that its samples
+// stay within what a sound decoded whole may take.
+bool DecodeWav(const WavSource& source, PcmSound& sound, std::string& error) {
   WavLayout layout;
-  if (!ParseWavLayout(bytes, layout, error)) return false;
-  const size_t sampleBytes = static_cast<size_t>(layout.Bits / 8);
-  const size_t frameBytes = sampleBytes * static_cast<size_t>(layout.Channels);
-  const size_t frames = layout.DataBytes / frameBytes;
+  if (!ParseWavLayout(source, layout, error)) return false;
+  const std::size_t sampleBytes = static_cast<std::size_t>(layout.Bits / 8);
+  const std::size_t channels = static_cast<std::size_t>(layout.Channels);
+  const std::size_t frameBytes = sampleBytes * channels;
+  const std::uint64_t frames = layout.DataBytes / frameBytes;
+  if (frames > static_cast<std::uint64_t>(MaxWholeSoundFrames)) {
+    error = "longer than " + std::to_string(MaxWholeSoundFrames) + " frames (" + std::to_string(frames) +
+            "), too long to decode whole; not read (long sounds belong in OGG Vorbis, played as a stream)";
+    return false;
+  }
   sound.Channels = layout.Channels;
   sound.SampleRate = layout.SampleRate;
-  sound.Samples.resize(frames * static_cast<size_t>(layout.Channels));
-  const std::uint8_t* p = bytes.data() + layout.DataOffset;
-  for (float& sample : sound.Samples) {
-    sample = DecodeSample(p, layout.Format, layout.Bits);
-    p += sampleBytes;
+  sound.Samples.resize(static_cast<std::size_t>(frames) * channels);
+  std::vector<std::uint8_t> piece(WavPieceFrames * frameBytes);
+  float* sample = sound.Samples.data();
+  for (std::uint64_t frame = 0; frame < frames;) {
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(WavPieceFrames, frames - frame));
+    if (!source.Read(layout.DataOffset + frame * frameBytes, piece.data(), count * frameBytes)) {
+      error = "cannot be read (it shrank or failed while being read)";
+      sound.Samples.clear();
+      return false;
+    }
+    for (const std::uint8_t* p = piece.data(); p < piece.data() + count * frameBytes; p += sampleBytes)
+      *sample++ = DecodeSample(p, layout.Format, layout.Bits);
+    frame += count;
   }
   return true;
 }
 
+}  // namespace
+
+bool ReadWavBytes(const std::vector<std::uint8_t>& bytes, PcmSound& sound, std::string& error) {
+  return DecodeWav(WavSource(bytes), sound, error);
+}
+
 bool ReadWavFile(const std::string& path, PcmSound& sound, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  return ReadBytes(path, bytes, error) && ReadWavBytes(bytes, sound, error);
+  std::uint64_t size = 0;
+  const OpenFile file = OpenSound(path, size, error);
+  return file && DecodeWav(WavSource(file.get(), size), sound, error);
 }
 
 bool ReadVorbisFile(const std::string& path, PcmSound& sound, std::string& error) {
@@ -185,8 +249,8 @@ bool ReadVorbisFile(const std::string& path, PcmSound& sound, std::string& error
   std::int64_t frames = 0;
   while (const int got = stream.Read(piece.data(), Piece)) {
     frames += got;
-    if (frames > MaxWholeVorbisFrames) {
-      error = "longer than " + std::to_string(MaxWholeVorbisFrames) +
+    if (frames > MaxWholeSoundFrames) {
+      error = "longer than " + std::to_string(MaxWholeSoundFrames) +
               " frames, too long to decode whole (mark its event as a stream)";
       sound.Samples.clear();
       return false;
@@ -196,24 +260,29 @@ bool ReadVorbisFile(const std::string& path, PcmSound& sound, std::string& error
   return true;
 }
 
+namespace {
+
+// Whether an open sound file starts as OGG does; it is read from its start again afterwards.
+bool IsVorbisFile(std::FILE* file) {
+  char magic[4] = {};
+  return std::fread(magic, 1, sizeof magic, file) == sizeof magic && std::memcmp(magic, "OggS", 4) == 0;
+}
+
+}  // namespace
+
 bool ReadSoundFile(const std::string& path, PcmSound& sound, std::string& error) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadBytes(path, bytes, error)) return false;
-  if (StartsWith(bytes, "OggS")) return ReadVorbisFile(path, sound, error);
-  return ReadWavBytes(bytes, sound, error);
+  std::uint64_t size = 0;
+  const OpenFile file = OpenSound(path, size, error);
+  if (!file) return false;
+  if (IsVorbisFile(file.get())) return ReadVorbisFile(path, sound, error);
+  return DecodeWav(WavSource(file.get(), size), sound, error);
 }
 
 bool ProbeSoundFile(const std::string& path, SoundFileInfo& info, std::string& error) {
-  std::string whyNot;
-  std::FILE* file = OpenRegularFile(path, whyNot);
-  if (!file) {
-    error = whyNot;
-    return false;
-  }
-  char magic[4] = {};
-  const size_t got = std::fread(magic, 1, sizeof magic, file);
-  std::fclose(file);
-  if (got == sizeof magic && std::memcmp(magic, "OggS", 4) == 0) {
+  std::uint64_t size = 0;
+  const OpenFile file = OpenSound(path, size, error);
+  if (!file) return false;
+  if (IsVorbisFile(file.get())) {
     VorbisStream stream;
     if (!stream.Open(path, error)) return false;
     info.Channels = stream.Channels();
@@ -222,16 +291,13 @@ bool ProbeSoundFile(const std::string& path, SoundFileInfo& info, std::string& e
     info.Vorbis = true;
     return true;
   }
-  // WAV headers are small but the data chunk may follow others: read the file; sounds kept in
-  // WAV form are short.
-  std::vector<std::uint8_t> bytes;
-  if (!ReadBytes(path, bytes, error)) return false;
+  // Only the chunk headers are read: the data chunk may follow others, and is not needed here.
   WavLayout layout;
-  if (!ParseWavLayout(bytes, layout, error)) return false;
+  if (!ParseWavLayout(WavSource(file.get(), size), layout, error)) return false;
   info.Channels = layout.Channels;
   info.SampleRate = layout.SampleRate;
-  info.Frames =
-      static_cast<std::int64_t>(layout.DataBytes / (static_cast<size_t>(layout.Bits / 8) * layout.Channels));
+  info.Frames = static_cast<std::int64_t>(layout.DataBytes /
+                                          (static_cast<std::uint64_t>(layout.Bits / 8) * layout.Channels));
   return true;
 }
 
@@ -279,12 +345,14 @@ void VorbisStream::Close() {
 
 bool VorbisStream::Open(const std::string& path, std::string& error) {
   Close();
-  std::string whyNot;
-  std::FILE* file = OpenRegularFile(path, whyNot);
-  if (!file) {
-    error = whyNot;
+  std::uint64_t size = 0;
+  OpenFile opening = OpenSound(path, size, error);
+  if (!opening) return false;
+  if (size == 0) {
+    error = EmptyFile;
     return false;
   }
+  std::FILE* file = opening.release();  // the decoder closes it once it has taken it
   auto opened = std::make_unique<OggVorbis_File>();
   if (const int code = ov_open_callbacks(file, opened.get(), nullptr, 0, FileCallbacks); code != 0) {
     std::fclose(file);  // a failed open leaves the file to its caller

@@ -31,18 +31,20 @@ struct SoundFileInfo {
 };
 
 // Reads a RIFF WAVE file: PCM with 8, 16, 24 or 32 bits, or IEEE float with 32 or 64 bits
-// (plain or extensible format), one or two channels. A data chunk cut short by the end of the
-// file keeps the whole frames present. Float samples beyond [-1, 1] are clamped and NaN becomes 0.
-// False with the reason in `error` otherwise.
+// (plain or extensible format), one or two channels, at most MaxWholeSoundFrames frames. A data
+// chunk cut short by the end of the file keeps the whole frames present. Float samples beyond
+// [-1, 1] are clamped and NaN becomes 0. The file is read piece by piece, never held whole.
+// False with the reason in `error` otherwise ("empty file (0 bytes)", "not a RIFF WAVE file", ...).
 bool ReadWavFile(const std::string& path, PcmSound& sound, std::string& error);
 // The same from bytes already in memory.
 bool ReadWavBytes(const std::vector<std::uint8_t>& bytes, PcmSound& sound, std::string& error);
 
-// The most frames of an OGG Vorbis sound decoded whole (2 minutes at 48 kHz, 46 MB of stereo
-// floats); longer ones are refused: play them as streams.
-inline constexpr std::int64_t MaxWholeVorbisFrames = 120 * 48000;
+// The most frames of a sound decoded whole (2 minutes at 48 kHz, 46 MB of stereo floats);
+// longer ones are refused: a WAV file from its header, before anything is decoded; an OGG
+// Vorbis one when decoding reaches the limit (play such sounds as streams).
+inline constexpr std::int64_t MaxWholeSoundFrames = 120 * 48000;
 
-// Decodes a whole OGG Vorbis file of at most MaxWholeVorbisFrames frames.
+// Decodes a whole OGG Vorbis file of at most MaxWholeSoundFrames frames.
 bool ReadVorbisFile(const std::string& path, PcmSound& sound, std::string& error);
 
 // Reads a WAV (".wav") or OGG Vorbis (".ogg") file, chosen by the file's first bytes.

@@ -1,5 +1,7 @@
 #include "platform/AudioStudio.h"
 
+#include <dlfcn.h>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -287,8 +290,52 @@ void CheckFinished(InstanceData& instance) {
 // (0.75 MB less).
 constexpr ALCint NoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
 
+// alsa-lib prints every error of its configuration search to standard error, a dozen lines on a
+// machine without a sound card, before OpenAL Soft moves on. OpenAL Soft loads alsa-lib itself;
+// its error handler is set here, in the same library, to drop them. What went wrong is still
+// said once, by the silent output's line. Also quiets OpenAL Soft's own error log unless the user
+// asked for it (ALSOFT_LOGLEVEL).
+using SoundLibraryErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                                          const char* format, ...);
+void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibraries() {
+  static const bool done = [] {
+    ::setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+    if (void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+      using SetHandler = int (*)(SoundLibraryErrorHandler);
+      if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreSoundLibraryError);
+      // Kept loaded: OpenAL Soft uses the same library, with the handler set.
+    }
+    return true;
+  }();
+  (void)done;
+}
+
+// The device StartOpeningDevice is opening, if any; closed at exit when nothing took it.
+struct PendingOpen {
+  std::future<ALCdevice*> Device;
+  ~PendingOpen() {
+    if (!Device.valid()) return;
+    if (ALCdevice* device = Device.get()) alcCloseDevice(device);
+  }
+};
+
+std::future<ALCdevice*>& PendingDevice() {
+  static PendingOpen pending;
+  return pending.Device;
+}
+
+// The device the pending open gave (null when it failed or none is pending).
+ALCdevice* TakePendingDevice() {
+  std::future<ALCdevice*>& pending = PendingDevice();
+  return pending.valid() ? pending.get() : nullptr;
+}
+
 Result SystemData::OpenDevice() {
-  Device = alcOpenDevice(nullptr);
+  QuietSoundLibraries();
+  Device = PendingDevice().valid() ? TakePendingDevice() : alcOpenDevice(nullptr);
   if (!Device) return OpenRenderedOutput(true);
   Context = alcCreateContext(Device, NoEffectSends);
   if (!Context) {
@@ -404,6 +451,14 @@ const char* ErrorString(int result) {
 Result DebugInitialize(DebugLevel level) {
   debugLevel = level;
   return Ok;
+}
+
+void StartOpeningDevice() {
+  std::future<ALCdevice*>& pending = PendingDevice();
+  if (pending.valid()) return;
+  // Here, not on the worker: it sets an environment variable, which no other thread may read then.
+  QuietSoundLibraries();
+  pending = std::async(std::launch::async, [] { return alcOpenDevice(nullptr); });
 }
 
 OutputSettings& DefaultOutputSettings() {
@@ -644,6 +699,8 @@ Result System::initialize(int maxChannels, unsigned, unsigned, void* extraDriver
   system->MaxChannels = maxChannels;
   system->Mode = settings.Mode;
   system->SampleRate = settings.SampleRate;
+  if (settings.Mode != OutputMode::Device)
+    if (ALCdevice* unused = TakePendingDevice()) alcCloseDevice(unused);
   const Result opened =
       settings.Mode == OutputMode::Device ? system->OpenDevice() : system->OpenRenderedOutput(false);
   if (opened != Ok) return opened;

@@ -58,6 +58,12 @@ struct OutputSettings {
 // Used by initialize when its extra driver data is null. Tests change it before a system starts.
 OutputSettings& DefaultOutputSettings();
 
+// Starts opening the default sound device on a worker: probing the machine's sound back-ends takes
+// tens of milliseconds, up to over a hundred, and can run beside whatever the caller does next
+// (the window's and the renderer's set-up). The next initialize in Device mode takes the device
+// (or its failure) from there; one in another mode closes it. Nothing happens while one is pending.
+void StartOpeningDevice();
+
 // Flags passed through for the shape of the calls; no flag changes anything yet.
 inline constexpr unsigned InitNormal = 0;
 inline constexpr unsigned LoadBankNormal = 0;

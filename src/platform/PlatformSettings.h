@@ -7,7 +7,14 @@ struct PlatformSettings {
   // No window, no GPU and no editor host: for logic tests and replays. Systems that would
   // talk to GLFW or OpenGL do nothing instead; everything else runs as in the game.
   bool Headless = false;
+  // The frame limiter and a swap interval of 1 (see MainLoop). The game turns them on unless
+  // TOVELUNE_FRAME_LIMIT=0 is in its environment; tests and benchmarks run without them.
+  bool FrameLimit = false;
 };
+
+// Whether the environment asks for the frame limiter: TOVELUNE_FRAME_LIMIT unset, or anything
+// but "0".
+bool FrameLimitFromEnvironment();
 
 // The process's settings; change them before Engine::Init.
 PlatformSettings& GetPlatformSettings();

@@ -15,6 +15,7 @@
 #include "rendering/Graphics.h"
 #include "rendering/Sprite.h"
 #include "rendering/SpriteSource.h"
+#include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
@@ -28,7 +29,10 @@ ResourceManager::~ResourceManager() {
   if (Engine::ProcessExiting()) GpuAbandonObjects();
 }
 
-void ResourceManager::Init() { objects = Engine::Instance().Get<GameObjectManager>(); }
+void ResourceManager::Init() {
+  objects = Engine::Instance().Get<GameObjectManager>();
+  factory = Engine::Instance().Get<GameObjectFactory>();
+}
 
 void ResourceManager::Update(float) { FinishPreload(); }
 
@@ -73,8 +77,8 @@ std::unordered_set<std::string> ResourceManager::NamesInSceneFile(const std::str
     if (own) {
       names.insert(own->GetString());
     } else if (const auto archetype = value.FindMember("Archetype");
-               objects && archetype != value.MemberEnd() && archetype->value.IsString()) {
-      if (GameObject* prototype = objects->FindArchetype(archetype->value.GetString()))
+               factory && archetype != value.MemberEnd() && archetype->value.IsString()) {
+      if (GameObject* prototype = factory->LoadedArchetype(archetype->value.GetString()))
         if (const auto* prototypeSprite = prototype->GetComponentAs<Sprite>())
           names.insert(prototypeSprite->SpriteSource);
     }

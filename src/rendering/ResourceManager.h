@@ -14,6 +14,7 @@
 
 namespace Nimb {
 
+class GameObjectFactory;
 class GameObjectManager;
 class SpriteSource;
 
@@ -104,6 +105,7 @@ class ResourceManager : public ISystem {
   std::unordered_set<std::string> pinned;    // preloaded or added by hand: never released
   std::shared_ptr<SpriteSource> lastLoaded;  // the source the last LoadSpriteSource made, if any
   GameObjectManager* objects = nullptr;      // not owned; looked up in Init
+  GameObjectFactory* factory = nullptr;      // not owned; looked up in Init
 };
 
 }  // namespace Nimb

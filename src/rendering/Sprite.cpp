@@ -85,7 +85,11 @@ void Sprite::Draw(Graphics& graphics) {
   // The outline of a box collider (kind 0) is placed by the collider's owner through
   // OutlineMatrix once colliders exist; without one it stays as it was.
 
-  const std::shared_ptr<Nimb::SpriteSource> source = Resources->GetSpriteSource(SpriteSource);
+  if (!resolved || resolvedName != SpriteSource) {
+    resolved = Resources->GetSpriteSource(SpriteSource);
+    resolvedName = SpriteSource;
+  }
+  const Nimb::SpriteSource* source = resolved.get();
   if (!source) return;
 
   if (const std::string shown = ShownText(); !shown.empty()) {

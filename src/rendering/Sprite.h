@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Math.h"
@@ -12,6 +13,7 @@ namespace Nimb {
 class Camera;
 class Graphics;
 class ResourceManager;
+class SpriteSource;
 class HudState;
 
 // Makes an object visible: one frame of a named sprite source at the object's Transform, with an
@@ -71,6 +73,11 @@ class Sprite : public IComponent {
 
  private:
   SpriteDrawData record;
+  // The source of `resolvedName`, asked of the cache once rather than at every draw; holding it
+  // also tells the cache that it is in use. Asked again when the name changes, and at every draw
+  // while the name finds nothing.
+  std::shared_ptr<Nimb::SpriteSource> resolved;
+  std::string resolvedName;
 };
 
 }  // namespace Nimb

@@ -214,6 +214,7 @@ int ReplayProgram::Record(const ReplayOptions& options) {
                  whyNot.c_str());
     return UsageStatus;
   }
+  GetPlatformSettings().FrameLimit = FrameLimitFromEnvironment();  // paced as the game is
   InputRecorder recorder(GetGlfwInputSource());
   SetInputSource(&recorder);
   Engine& engine = Engine::Instance();

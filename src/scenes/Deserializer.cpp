@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/JsonRead.h"
 #include "objects/GameObject.h"
+#include "platform/PathInsideFolder.h"
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameNames.h"
 #include "scenes/GameObjectManager.h"
@@ -75,6 +76,8 @@ void Deserializer::Update(float) {
 }
 
 void Deserializer::QueueOldScene(std::string path) {
+  if (const std::string leaves = WhyPathLeavesFolder(path); !leaves.empty())
+    return DataError("\"OldScene\" names '" + path + "', which " + leaves + "; not read");
   if (!queuedThisStep.insert(path).second) {
     DataError(
         "\"OldScene\" names '" + path +
@@ -279,7 +282,8 @@ bool Deserializer::ComposeScene(const std::string& sceneName, JsonWriter& writer
   for (GameObject* object : list) {
     writer.StartObject();
     // Without a loaded prototype nothing can be left to the archetype: every component is written.
-    GameObject* prototype = object->HasArchetype ? objects->FindArchetype(object->ArchetypeName) : nullptr;
+    GameObject* prototype =
+        object->HasArchetype && Factory() ? Factory()->LoadedArchetype(object->ArchetypeName) : nullptr;
     for (std::size_t i = 0; i < object->Components.size(); ++i) {
       IComponent* component = object->Components[i];
       if (!component) continue;

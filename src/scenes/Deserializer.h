@@ -64,7 +64,8 @@ class Deserializer : public ISystem {
   bool SceneLoaded = false;
 
  private:
-  // Appends an "OldScene" path unless this step has read or queued it already.
+  // Appends an "OldScene" path unless this step has read or queued it already, or it leads out
+  // of the game's folder (absolute, or climbing out through "..").
   void QueueOldScene(std::string path);
   void ReadScene(const rapidjson::Value& scene);
   void ReadAudio(const rapidjson::Value& scene);

@@ -54,6 +54,9 @@ inline bool IsSplashScene(std::string_view name) {
   return false;
 }
 
+// The archetype of a level's background layers (sky, hills), which the editor's picking passes over.
+inline constexpr const char* BackgroundArchetype = "Background";
+
 // Audio buses.
 inline constexpr const char* MasterBus = "bus:/";
 inline constexpr const char* MenuBus = "bus:/Menu";

@@ -11,6 +11,7 @@
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "objects/Timer.h"
+#include "platform/PathInsideFolder.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
@@ -275,46 +276,51 @@ void GameObjectFactory::ApplyOverrides(GameObject& object, const rapidjson::Valu
   ReportUnknownKeys(entity);
 }
 
+GameObjectFactory::~GameObjectFactory() {
+  for (GameObject* prototype : Archetypes) delete prototype;
+}
+
+GameObject* GameObjectFactory::NewArchetype() {
+  auto* prototype = new GameObject();
+  Archetypes.push_back(prototype);
+  return prototype;
+}
+
+GameObject* GameObjectFactory::LoadedArchetype(const std::string& archetypeName) const {
+  for (GameObject* prototype : Archetypes)
+    if (prototype->Name == archetypeName) return prototype;
+  return nullptr;
+}
+
+GameObject* GameObjectFactory::FindOrLoadArchetype(const std::string& archetypeName) {
+  if (GameObject* prototype = LoadedArchetype(archetypeName)) return prototype;
+  if (archetypeName == "vfx" || failedArchetypes.count(archetypeName)) return nullptr;
+  return ReadArchetypeFile(archetypeName);
+}
+
 bool GameObjectFactory::ApplyArchetype(GameObject& object, const std::string& archetypeName) {
-  GameObjectManager* manager = Manager();
-  if (!manager) return false;
-  GameObject* prototype = manager->FindArchetype(archetypeName);
-  if (!prototype && !failedArchetypes.count(archetypeName)) {
-    LoadArchetype(archetypeName);
-    prototype = manager->FindArchetype(archetypeName);
-  }
+  GameObject* prototype = FindOrLoadArchetype(archetypeName);
   if (!prototype) return false;
   // Components the object already has are kept.
   object.CopyFrom(*prototype);
   return true;
 }
 
-void GameObjectFactory::LoadArchetype(const std::string& archetypeName) {
-  if (archetypeName == "vfx") return;
-  ReadArchetypeFile(archetypeName);
-}
-
-void GameObjectFactory::EnsureArchetype(const std::string& archetypeName) {
-  GameObjectManager* manager = Manager();
-  if (!manager || manager->FindArchetype(archetypeName)) return;
-  ReadArchetypeFile(archetypeName);
-}
-
-void GameObjectFactory::ReadArchetypeFile(const std::string& archetypeName) {
-  GameObjectManager* manager = Manager();
-  if (!manager) return;
+GameObject* GameObjectFactory::ReadArchetypeFile(const std::string& archetypeName) {
   const std::string path = "./Data/Archetypes/" + archetypeName + ".json";
   DataContext scope("archetype " + path);
-  GameObject* prototype = manager->NewArchetype();
+  GameObject* prototype = NewArchetype();
   // A prototype that would never be found (or holds nothing) is dropped at once, so a broken
   // archetype costs one message, not one empty prototype per object that names it.
-  const auto discard = [&](const std::string& reason) {
+  const auto discard = [&](const std::string& reason) -> GameObject* {
     DataError(reason + "; no prototype made");
-    auto& prototypes = manager->Archetypes;
-    prototypes.erase(std::remove(prototypes.begin(), prototypes.end(), prototype), prototypes.end());
+    Archetypes.erase(std::remove(Archetypes.begin(), Archetypes.end(), prototype), Archetypes.end());
     delete prototype;
     failedArchetypes.insert(archetypeName);
+    return nullptr;
   };
+  if (const std::string leaves = WhyPathLeavesFolder(archetypeName); !leaves.empty())
+    return discard("the name '" + archetypeName + "' " + leaves);
 
   rapidjson::Document document;
   std::string whyNot;
@@ -331,6 +337,7 @@ void GameObjectFactory::ReadArchetypeFile(const std::string& archetypeName) {
   if (!prototype->HasArchetype || prototype->ArchetypeName != archetypeName)
     DataError("\"Archetype\" is not '" + archetypeName + "': objects made from it are saved in full");
   failedArchetypes.erase(archetypeName);
+  return prototype;
 }
 
 }  // namespace Nimb

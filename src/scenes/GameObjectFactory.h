@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include <rapidjson/fwd.h>
 
@@ -58,6 +59,10 @@ class GameObjectFactory : public ISystem {
 
   // The engine under construction; only its system list may be used before Init.
   explicit GameObjectFactory(Engine& engine) : engine(engine) {}
+  // Destroys every prototype.
+  ~GameObjectFactory() override;
+  GameObjectFactory(const GameObjectFactory&) = delete;
+  GameObjectFactory& operator=(const GameObjectFactory&) = delete;
 
   void Init() override {}
   void Update(float) override {}
@@ -69,25 +74,30 @@ class GameObjectFactory : public ISystem {
   GameObject* BuildEntity(const rapidjson::Value& entity, const std::string& sceneName);
   // Reads a full object description ("Archetype", "Name", component keys) into the object.
   void ReadObject(const rapidjson::Value& description, GameObject& object);
-  // Gives the object the prototype's names, flags, component clones, weight and parallax,
-  // loading the archetype first when needed. False (the object unchanged) when there is no
-  // prototype of that name.
+  // Gives the object the prototype's names, flags, component clones, weight and parallax
+  // (FindOrLoadArchetype). False (the object unchanged) when there is no prototype of that name.
   bool ApplyArchetype(GameObject& object, const std::string& archetypeName);
   // Applies an entity's own keys over an object made from an archetype.
   void ApplyOverrides(GameObject& object, const rapidjson::Value& entity);
-  // Reads "./Data/Archetypes/<name>.json" into a new prototype; nothing for "vfx". A file that
-  // cannot be read, or whose prototype would not be found under `name`, is reported and leaves
-  // no prototype behind.
-  void LoadArchetype(const std::string& archetypeName);
-  // LoadArchetype unless a prototype of that name exists (no "vfx" check).
-  void EnsureArchetype(const std::string& archetypeName);
+  // The one way to an archetype: the prototype loaded under that name, else one read now from
+  // "./Data/Archetypes/<name>.json". Null for the reserved "vfx", and for a file that cannot be
+  // read or whose prototype would not be found under `name`: that is reported once and leaves no
+  // prototype behind, and the file is not read again (until ForgetFailedArchetypes).
+  GameObject* FindOrLoadArchetype(const std::string& archetypeName);
+  // The prototype loaded under that name, or null; never reads a file.
+  GameObject* LoadedArchetype(const std::string& archetypeName) const;
+  // A new default prototype appended to Archetypes (for tests and tools that make their own).
+  GameObject* NewArchetype();
   // Forgets which archetype files failed to load, so that the next request reads them again:
   // for runs that change the files under a running engine (the fuzz targets).
   void ForgetFailedArchetypes() { failedArchetypes.clear(); }
 
+  std::vector<GameObject*> Archetypes;  // owning; prototypes live until the factory goes
+
  private:
-  // Reads the archetype file into a new prototype (no checks of name or existing prototypes).
-  void ReadArchetypeFile(const std::string& archetypeName);
+  // Reads the archetype file into a new prototype (no checks of name or existing prototypes);
+  // the prototype, or null when the file failed.
+  GameObject* ReadArchetypeFile(const std::string& archetypeName);
   GameObjectManager* Manager();
 
   Engine& engine;

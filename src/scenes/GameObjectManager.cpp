@@ -30,7 +30,6 @@ GameObjectManager::~GameObjectManager() {
   for (auto& [name, list] : Scenes)
     for (auto it = list.rbegin(); it != list.rend(); ++it) delete *it;
   for (GameObject* object : removed) delete object;
-  for (GameObject* prototype : Archetypes) delete prototype;
 }
 
 void GameObjectManager::Update(float) { ReleaseRemovedObjects(); }
@@ -43,6 +42,18 @@ ObjectList* GameObjectManager::FindList(const std::string& sceneName) {
 const ObjectList* GameObjectManager::FindList(const std::string& sceneName) const {
   const auto it = Scenes.find(sceneName);
   return it == Scenes.end() ? nullptr : &it->second;
+}
+
+void GameObjectManager::WalkList(const std::string& sceneName,
+                                 const std::function<bool(GameObject&)>& visit) {
+  ObjectList* list = FindList(sceneName);
+  for (std::size_t i = 0; list && i < list->size();) {
+    GameObject* object = (*list)[i];
+    if (object->MarkedForDeletion || !visit(*object))
+      RemoveAt(*list, i);
+    else
+      ++i;
+  }
 }
 
 void GameObjectManager::RemoveAt(ObjectList& list, std::size_t index) {
@@ -65,18 +76,6 @@ void GameObjectManager::AddToScene(GameObject* object, const std::string& sceneN
   // An object that had been taken out of a list is owned by the list again.
   removed.erase(std::remove(removed.begin(), removed.end(), object), removed.end());
   Scenes[sceneName].push_back(object);
-}
-
-GameObject* GameObjectManager::NewArchetype() {
-  auto* prototype = new GameObject();
-  Archetypes.push_back(prototype);
-  return prototype;
-}
-
-GameObject* GameObjectManager::FindArchetype(const std::string& name) const {
-  for (GameObject* prototype : Archetypes)
-    if (prototype->Name == name) return prototype;
-  return nullptr;
 }
 
 GameObject* GameObjectManager::FindObject(const std::string& name) {

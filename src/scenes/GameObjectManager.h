@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -41,7 +42,7 @@ class GameObjectManager : public ISystem {
 
   // The engine under construction; only its system list may be used before Init.
   explicit GameObjectManager(Engine& engine);
-  // Destroys every object of every list, every prototype and every removed object.
+  // Destroys every object of every list and every removed object.
   ~GameObjectManager() override;
   GameObjectManager(const GameObjectManager&) = delete;
   GameObjectManager& operator=(const GameObjectManager&) = delete;
@@ -56,10 +57,6 @@ class GameObjectManager : public ISystem {
   GameObject* CreateObject(const std::string& sceneName);
   // Appends an existing object (the list takes ownership); no sorting.
   void AddToScene(GameObject* object, const std::string& sceneName);
-  // A new default prototype appended to Archetypes.
-  GameObject* NewArchetype();
-  // The first prototype named exactly `name`, or null.
-  GameObject* FindArchetype(const std::string& name) const;
   // The first object of the current scene named exactly `name`, or null.
   GameObject* FindObject(const std::string& name);
   // The object at that position of the scene's list, or null past the end.
@@ -113,16 +110,17 @@ class GameObjectManager : public ISystem {
   // Objects taken out of their lists and not yet deleted (held ones, or removed this step).
   std::size_t RemovedObjectCount() const { return removed.size(); }
 
-  // Primitives the game flow walks the lists with.
   // The scene's list, or null for a scene that holds no list; never creates one.
   ObjectList* FindList(const std::string& sceneName);
   const ObjectList* FindList(const std::string& sceneName) const;
-  // Takes the object at `index` out of the list (the last one moves into its place); it is
-  // deleted at the end of the step unless someone holds it.
-  void RemoveAt(ObjectList& list, std::size_t index);
+  // Walks the list by index, re-reading its length after every visit (a visit may add objects);
+  // nothing for a list that does not exist. An object marked for deletion when its turn comes is
+  // taken out without a visit, and so is one whose visit returns false: the last object moves
+  // into its place and is walked next, and the one taken out is deleted at the end of the step
+  // unless someone holds it.
+  void WalkList(const std::string& sceneName, const std::function<bool(GameObject&)>& visit);
 
   std::unordered_map<std::string, ObjectList> Scenes;
-  ObjectList Archetypes;  // owning; prototypes live until the program ends
   std::string CurrentScene;
 
   SceneAudio StartAudio;  // the current scene's
@@ -133,6 +131,8 @@ class GameObjectManager : public ISystem {
   void ReleaseRemovedObjects();
   void DestroyOrKeep(GameObject* object);
   void SortScene(const std::string& sceneName);
+  // Takes the object at `index` out of the list (the last one moves into its place).
+  void RemoveAt(ObjectList& list, std::size_t index);
   Deserializer* Reader();
 
   Engine& engine;

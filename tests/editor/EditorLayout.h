@@ -6,8 +6,8 @@
 
 namespace Nimb::Testing {
 
-// The "Save" button of the "GameObject List" while its scene lists three objects and is marked as
-// changed, in picture pixels.
-inline constexpr Vec2 SaveButtonAt{36.0f, 260.5f};
+// The "Save" button of the "GameObject List" while its scene lists three objects, marked as
+// changed or not (the mark does not move the controls), in picture pixels.
+inline constexpr Vec2 SaveButtonAt{36.0f, 243.5f};
 
 }  // namespace Nimb::Testing

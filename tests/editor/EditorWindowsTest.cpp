@@ -12,6 +12,7 @@
 #include <string>
 
 #include "flow/GameFlow.h"
+#include "gameplay/RectCollider.h"
 #include "editor/ArchetypeAdder.h"
 #include "editor/ComponentMenu.h"
 #include "editor/GameObjectList.h"
@@ -30,7 +31,10 @@
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"
 #include "rendering/ResourceManager.h"
+#include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
+#include "scenes/GameNames.h"
+#include "flow/GameFlow.h"
 #include "editor/EditorLayout.h"
 #include "support/EngineHarness.h"
 #include "support/ImGuiDriver.h"
@@ -389,6 +393,9 @@ TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
   driver->Frames();
   const Testing::Image unselected = Testing::CapturePresentedFrame();
   OpenEditor();
+  SelectScene(Scene);
+  Vec2 saveUnmarked;
+  ASSERT_TRUE(driver->Find(List, ImGuiDriver::Id(List, {"Save"}), saveUnmarked));
   driver->MoveTo(yarn);
   EXPECT_TRUE(Mouse::IsCaptured());  // over an object, the click is the editor's
   driver->Press();
@@ -402,9 +409,11 @@ TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
   EXPECT_NEAR(moved.y, -100.0f, 1.0f);
   EXPECT_EQ(Find("Yarn")->GetComponentAs<Transform>()->StartTranslation, moved);  // saved where it was put
   EXPECT_TRUE(editor->History().HasUnsavedChanges(Scene));
-  // Where the program test clicks "Save" (the scene holds three objects and is marked).
+  // Where the program test clicks "Save" (the scene holds three objects and is marked): where it
+  // was before the mark showed, so that a click aimed at it does not land on another control.
   Vec2 save;
   ASSERT_TRUE(driver->Find(List, ImGuiDriver::Id(List, {"Save"}), save));
+  EXPECT_EQ(save, saveUnmarked);
   EXPECT_NEAR(save.x, Testing::SaveButtonAt.x, 1.0f);
   EXPECT_NEAR(save.y, Testing::SaveButtonAt.y, 1.0f);
 
@@ -422,6 +431,100 @@ TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
 
   driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
   EXPECT_EQ(At("Yarn"), Vec2(300.0f, -100.0f));
+}
+
+// A click in the world picks what the designer points at: the smallest object there, not the
+// background layers behind everything (unless one is alone there), and nothing behind an open
+// menu page. The inspector that the pick opens does not open under the pointer, so the drag
+// after the click moves the object, not the window.
+TEST_F(EditorWindows, AClickInTheWorldPicksWhatThePointerIsOnAndNothingBehindAMenu) {
+  auto* factory = harness->Get<GameObjectFactory>();
+  auto add = [&](const char* list, const char* archetype, const char* name, Vec2 at, Vec2 scale) {
+    auto* object = new GameObject();
+    ASSERT_TRUE(factory->ApplyArchetype(*object, archetype));
+    object->SetName(name);
+    auto* transform = object->GetComponentAs<Transform>();
+    transform->Translation = transform->StartTranslation = at;
+    transform->Scale = scale;
+    if (auto* collider = object->GetComponentAs<RectCollider>()) {
+      collider->Dimensions = scale * 0.5f;
+      collider->TranslationOffset = {0.0f, 0.0f};
+    }
+    if (Names::IsOverlay(list)) transform->UI_Offsets = at;
+    objects->AddToScene(object, list);
+  };
+  add(Scene, "Background", "Sky", {0.0f, 0.0f}, {6000.0f, 6000.0f});
+  add(Scene, "Platform", "Pebble", {0.0f, -200.0f}, {20.0f, 20.0f});  // on the ground, drawn under it
+  Find("Pebble")->LayerWeight = 0.5f;
+  objects->SortCurrentScene();
+  const Vec2 pebble = ScreenOf({0.0f, -200.0f}), ground = ScreenOf({100.0f, -200.0f});
+  const Vec2 sky = ScreenOf({-600.0f, 300.0f});
+  OpenEditor();
+  SelectScene(Scene);
+  auto clickAt = [&](Vec2 point) {
+    ObjectList().Select(nullptr);
+    driver->MoveTo(point);
+    driver->Press();
+    driver->Release();
+    GameObject* picked = ObjectList().SelectedObject();
+    return picked ? picked->Name : std::string("(none)");
+  };
+  EXPECT_EQ(clickAt(pebble), "Pebble");
+  EXPECT_EQ(clickAt(ground), "Ground");
+  EXPECT_EQ(clickAt(sky), "Sky");  // the only object there
+  add(Scene, "Background", "Hills", {0.0f, 0.0f}, {6000.0f, 6000.0f});
+  EXPECT_EQ(clickAt(sky), "(none)");
+  EXPECT_EQ(clickAt(pebble), "Pebble");
+
+  // The pause menu's dim covers the level: nothing of the level is picked through it.
+  add(Names::PauseMenuOverlay, "UI_Object", "Dim", {0.0f, 0.0f}, {4000.0f, 4000.0f});
+  harness->Get<GameFlow>()->SetPaused(true);
+  ASSERT_TRUE(harness->Get<GameFlow>()->Paused);
+  EXPECT_EQ(clickAt(pebble), "(none)");
+  harness->Get<GameFlow>()->SetPaused(false);
+
+  // An object where the inspector would first open.
+  const Vec2 origin = ScreenOf({0.0f, 0.0f}), step = ScreenOf({100.0f, 100.0f});
+  const Vec2 under{1600.0f, 200.0f};
+  const Vec2 world{(under.x - origin.x) * 100.0f / (step.x - origin.x),
+                   (under.y - origin.y) * 100.0f / (step.y - origin.y)};
+  add(Scene, "Collectible", "HighToy", world, {60.0f, 60.0f});
+  ObjectList().Select(nullptr);
+  driver->Frames();
+  ASSERT_FALSE(WindowShown(Menu));
+  driver->MoveTo(under);
+  driver->Press();
+  for (int i = 1; i <= 3; ++i) driver->MoveTo({under.x - 20.0f * static_cast<float>(i), under.y});
+  driver->Release();
+  ASSERT_EQ(ObjectList().SelectedObject(), Find("HighToy"));
+  const ImGuiWindow* inspector = ImGui::FindWindowByName(Menu);
+  ASSERT_NE(inspector, nullptr);
+  EXPECT_TRUE(under.x < inspector->Pos.x || under.x > inspector->Pos.x + inspector->Size.x)
+      << inspector->Pos.x << " + " << inspector->Size.x;
+  EXPECT_LT(At("HighToy").x, world.x - 20.0f);
+}
+
+// Keys and presses the designer gives the windows stay there: escape in an open dropdown closes it
+// without pausing the game, and a click quicker than a frame still works the checkbox it is on.
+TEST_F(EditorWindows, EscapeInADropdownAndAClickBetweenFramesStayInTheWindows) {
+  OpenEditor();
+  driver->Click(List, {"Scenes"});
+  ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  driver->Key(GLFW_KEY_ESCAPE);
+  driver->Frames();
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
+  EXPECT_FALSE(harness->Get<GameFlow>()->Paused);
+
+  SelectScene(Scene);
+  Vec2 box;
+  ASSERT_TRUE(driver->Find(List, ImGuiDriver::Id(List, {"Debug Draw"}), box));
+  driver->MoveTo(box);
+  const bool before = harness->Get<Graphics>()->DebugDraw;
+  harness->Input.HoldButton(0);
+  harness->Step();  // pressed and let go again before the next frame is drawn
+  harness->Input.ReleaseButton(0);
+  driver->Frames(3);
+  EXPECT_NE(harness->Get<Graphics>()->DebugDraw, before);
 }
 
 TEST_F(EditorWindows, ThePointerIsOnTheWidgetItCoversInEveryWindowSize) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/Window.h"
 #include "flow/GameFlow.h"
+#include "platform/PlatformSettings.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 
@@ -62,6 +64,58 @@ TEST(MainLoop, KeepsSteppingAcrossTheTickCounterWrapAround) {
     steps += probe.loop.RunPass();
   }
   EXPECT_EQ(steps, 10);
+  SetInputSource(nullptr);
+}
+
+// The game's frame limiter: never two frames without a step between them, and a pass that finds
+// no step due sleeps until one is, whatever the clock does between passes. Minimised, nothing
+// is drawn and the loop still sleeps; unlimited, every pass draws and nothing sleeps.
+TEST(MainLoop, LimitedItDrawsAtMostOneFramePerStepAndSleepsUntilTheNextStep) {
+  Testing::EngineHarness harness;  // resets the window's state and the settings afterwards too
+  ScriptedInputSource clock;
+  SetInputSource(&clock);
+  GetPlatformSettings().FrameLimit = true;
+  std::string calls;
+  std::vector<std::uint32_t> sleeps;
+  MainLoop loop([&] { calls += 'u'; }, [&] { calls += 'd'; },
+                [&](std::uint32_t ms) {
+                  calls += 's';
+                  sleeps.push_back(ms);
+                  clock.AdvanceMs(ms);
+                });
+  loop.Start();
+  // Between passes: nothing, a frame's work of 3 ms, a slow frame of 25 ms, a stall of 400 ms.
+  const std::uint32_t between[] = {0, 0, 3, 0, 25, 3, 400, 0, 0, 3, 3, 3};
+  for (const std::uint32_t ms : between) {
+    clock.AdvanceMs(ms);
+    loop.RunPass();
+  }
+  int draws = 0, steps = 0;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] == 'u') ++steps;
+    if (calls[i] != 'd') continue;
+    ++draws;
+    EXPECT_TRUE(i > 0 && calls[i - 1] == 'u') << "a frame without a step before it: " << calls;
+  }
+  EXPECT_EQ(calls.find("dd"), std::string::npos) << calls;
+  EXPECT_LE(draws, steps);
+  EXPECT_EQ(draws, 11) << "every pass but the first finds a step due after the sleep before it: " << calls;
+  for (const std::uint32_t ms : sleeps) EXPECT_LE(ms, StepMs + 1) << "slept past the next step";
+  // The first pass finds nothing due: it sleeps until the first step, then draws nothing.
+  EXPECT_EQ(calls.substr(0, 4), "suds");
+
+  calls.clear();
+  Window::OnIconify(true);
+  for (int pass = 0; pass < 20; ++pass) loop.RunPass();
+  EXPECT_EQ(calls.find('d'), std::string::npos) << "drawn while minimised: " << calls;
+  EXPECT_GE(std::count(calls.begin(), calls.end(), 's'), 19) << calls;
+  Window::OnIconify(false);
+
+  calls.clear();
+  GetPlatformSettings().FrameLimit = false;
+  for (int pass = 0; pass < 5; ++pass) loop.RunPass();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), 'd'), 5) << calls;
+  EXPECT_EQ(calls.find('s'), std::string::npos) << calls;
   SetInputSource(nullptr);
 }
 

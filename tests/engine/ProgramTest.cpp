@@ -169,6 +169,27 @@ TEST(Program, StartsAsTheSettingsFileSaysAndLeavesADamagedOneAlone) {
   EXPECT_EQ(Testing::ReadFileText(path), damaged);
 }
 
+// On a machine without a sound card (this one), through OpenAL Soft's ALSA output: the missing
+// device is said once, and neither alsa-lib nor OpenAL Soft add their own lines.
+TEST(Program, WithoutASoundCardSaysSoOnceAndNothingMore) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  X11Display display;
+  ASSERT_TRUE(display.IsOpen());
+  ProgramRun program(Testing::RepoRoot(), {"ALSOFT_DRIVERS=alsa"});
+  const unsigned long window = display.WaitForWindow(program.Pid(), "Tovelune", 20000);
+  ASSERT_NE(window, 0u) << program.Err();
+  display.RequestClose(window);
+  ASSERT_TRUE(program.Wait(20000));
+  EXPECT_EQ(program.ExitCode(), 0) << program.Err();
+  EXPECT_EQ(program.Out(), std::string(MessageFileLines) + ShutdownLines);
+  const std::string& err = program.Err();
+  const std::string said = "Audio: no sound device could be opened; playing into a silent output\n";
+  if (err.find(said) == std::string::npos) GTEST_SKIP() << "this machine has a sound device";
+  EXPECT_EQ(err.find(said), err.rfind(said)) << err;
+  EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+  EXPECT_EQ(err.find("AL lib"), std::string::npos) << err;
+}
+
 TEST(Program, WithoutADisplaySaysSoAndExitsNonZero) {
   ProgramRun program(Testing::RepoRoot(), {"DISPLAY=", "WAYLAND_DISPLAY="});
   ASSERT_TRUE(program.Wait(20000));

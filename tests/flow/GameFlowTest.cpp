@@ -255,6 +255,15 @@ TEST_F(FlowTest, RestartReturnsToTheLostLevelEvenWhenPressedTwice) {
   EXPECT_GT(ArriveAt("Level_1"), 0);
 }
 
+TEST_F(FlowTest, RestartBeforeAnyLevelWasLostGoesBackToThePreviousScene) {
+  GoTo("Level_1");
+  flow->ChangeScene("Win_Scene");
+  ASSERT_GT(ArriveAt("Win_Scene"), 0);
+  harness.Get<MenuActions>()->CallAction("Restart");
+  EXPECT_EQ(flow->NextScene, "Level_1");
+  EXPECT_GT(ArriveAt("Level_1"), 0);
+}
+
 TEST_F(FlowTest, TheFadePictureShowsTheDestinationsLoadingPicture) {
   GoTo("MainMenu");
   flow->ChangeScene("Level_1");

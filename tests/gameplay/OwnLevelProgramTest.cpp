@@ -337,10 +337,19 @@ TEST_F(OwnLevelProgramTest, TheCatWalksCollectsJumpsWinsIntoTheNextLevelDiesAndR
   ASSERT_TRUE(WaitUntil([&] { return Difference(standing, Shot(), count, 30) > 12.0; }))
       << "the HUD count never changed";
   Save("Collected");
-  // Hopping onto the step and on to the win block; its fireworks lead on to Level_2.
+  // Hopping onto the step and on to the win block; its fireworks lead on to Level_2. The shipped
+  // cat jumps only on a new press: it walks on to the step's side, backs off for a run-up and
+  // jumps once, holding the key to the top.
+  Pause(2500);
+  Xdotool("keyup d");
+  Xdotool("keydown a");
+  Pause(300);
+  Xdotool("keyup a");
+  Xdotool("keydown d");
   Xdotool("keydown space");
-  ASSERT_TRUE(WaitUntil([&] { return Shows(Level2Sky); })) << "Level_2 never showed\n" << program->Err();
+  Pause(400);
   Xdotool("keyup space");
+  ASSERT_TRUE(WaitUntil([&] { return Shows(Level2Sky); })) << "Level_2 never showed\n" << program->Err();
   Xdotool("keyup d");
   const Image level2 = Shot();
   Testing::SaveScreenshot(level2, "OwnLevelProgram.Level2");

@@ -52,10 +52,13 @@ class PlayerRunsTest : public ::testing::Test {
   }
   // Writes a scene of the given entities (after the cat at `start`), enters it and lets the cat
   // fall onto what is under it.
-  void Enter(const std::string& entities, const char* start = "[-100, 100]") {
+  // `settings` is the scene's own "PlayerController" member for the cat.
+  void Enter(const std::string& entities, const char* start = "[-100, 100]",
+             const std::string& settings = "{}") {
     dir.WriteFile("Data/Own_Run.json", std::string(R"({"Scene": {"SceneName": "Own_Run", "Entities": [
       {"Archetype": "Player", "Transform": {"Translation": )") +
-                                           start + "}},\n" + entities + "]}}");
+                                           start + "}, \"PlayerController\": " + settings + "},\n" +
+                                           entities + "]}}");
     flow->ChangeScene("Own_Run");
     for (int i = 0; i < 2000 && (manager->CurrentScene != "Own_Run" || flow->TransitionActive); ++i)
       harness.Step();
@@ -149,8 +152,11 @@ TEST_F(PlayerRunsTest, AJumpTwoStepsAfterTheEdgeWorksWithCoyoteStepsAndFailsWith
 // buffer the tap is lost.
 TEST_F(PlayerRunsTest, ATapJustBeforeLandingJumpsOnLandingOnlyWithAJumpBuffer) {
   for (const int buffer : {0, 8}) {
-    Enter(R"({"Archetype": "Platform", "Name": "Ground", "Transform": {"Translation": [0, 0]}})");
-    Cat().JumpBufferSteps = buffer;
+    const std::string settings = "{\"JumpBufferSteps\": " + std::to_string(buffer) + "}";
+    Enter(R"({"Archetype": "Platform", "Name": "Ground", "Transform": {"Translation": [0, 0]}})",
+          "[-100, 65]", settings);
+    ASSERT_EQ(Cat().JumpBufferSteps, buffer);
+    EXPECT_FLOAT_EQ(Bottom(), GroundTop) << "no press yet: the cat stands where it fell";
     Play("2 Space");  // jumps; on the way down...
     const auto* motion = Player().GetComponentAs<Physics>();
     ASSERT_TRUE(StepUntil([&] { return motion->Velocity.y < 0.0f && Bottom() < GroundTop + 120.0f; }));
@@ -228,8 +234,8 @@ TEST_F(PlayerRunsTest, TheArrowKeysMoveAndJumpLikeTheLetters) {
   EXPECT_GT(Bottom(), GroundTop + 100.0f);
 }
 
-// A hurt cat comes back where it last stood on solid ground, not 100 units away from it (which,
-// at a pillar's edge, was over the pit it had tried to cross).
+// A hurt cat comes back where it last stood wholly on solid ground, not 100 units away from it
+// (which, at a pillar's edge, was over the pit it had tried to cross).
 TEST_F(PlayerRunsTest, AHurtCatRespawnsOnTheLastSolidGroundItStoodOn) {
   Enter(
       R"({"Archetype": "Platform", "Name": "Pillar", "Transform": {"Translation": [0, 0], "Scale": [100, 50]},
@@ -244,7 +250,9 @@ TEST_F(PlayerRunsTest, AHurtCatRespawnsOnTheLastSolidGroundItStoodOn) {
   EXPECT_EQ(health->CurrentHealth, 2);
   ASSERT_TRUE(StepUntil([&] { return Cat().CurrState == PlayerController::Respawning; }, 400));
   EXPECT_TRUE(Cat().HasSafeGround);
-  EXPECT_NEAR(At().x, 30.0f, 1.0f) << "where it took off, on the pillar";
+  // It took off at x 30, its box reaching 5 past the pillar's edge; it last stood wholly on the
+  // pillar one step before.
+  EXPECT_NEAR(At().x, 20.0f, 1.0f) << "where it last stood wholly on the pillar";
   EXPECT_FLOAT_EQ(Bottom(), GroundTop);
   Play("200");
   EXPECT_TRUE(Cat().OnPlatform) << "it stands on the pillar";

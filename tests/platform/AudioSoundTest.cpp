@@ -1,6 +1,7 @@
 #include "platform/AudioSound.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -96,7 +97,7 @@ TEST(AudioSound, RejectsWhatItCannotPlay) {
       {"12-bit", twelveBits, "12 bits"},
       {"no data chunk", noData, "no data chunk"},
       {"not RIFF", notRiff, "not a RIFF WAVE file"},
-      {"empty", {}, "not a RIFF WAVE file"},
+      {"empty", {}, "empty file (0 bytes)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -175,6 +176,58 @@ TEST(AudioSound, ReportsAFileThatIsNotVorbisOrMissing) {
   Studio::SoundFileInfo info;
   EXPECT_FALSE(Studio::ProbeSoundFile("missing.wav", info, error));
   EXPECT_EQ(error, "cannot be opened");
+  // A zero-byte file is called what it is, by every reader (it used to be "not a RIFF WAVE file").
+  dir.WriteFile("empty.ogg", "");
+  EXPECT_FALSE(Studio::ReadSoundFile("empty.ogg", sound, error));
+  EXPECT_EQ(error, "empty file (0 bytes)");
+  EXPECT_FALSE(Studio::ProbeSoundFile("empty.ogg", info, error));
+  EXPECT_EQ(error, "empty file (0 bytes)");
+  Studio::VorbisStream stream;
+  EXPECT_FALSE(stream.Open("empty.ogg", error));
+  EXPECT_EQ(error, "empty file (0 bytes)");
+}
+
+// Read from a file, a WAV is taken piece by piece as from memory. One longer than a sound decoded
+// whole may be is refused from its header, unread (a 250 MB one used to take 2 GB); the probe of
+// a bank's sounds reads only the headers. The files are sparse: the disk holds little of them.
+TEST(AudioSound, AWavFileIsReadInPiecesAndOneTooLongIsRefusedFromItsHeader) {
+  Testing::ScopedWorkDir dir;
+  std::vector<float> samples(2 * 40000);  // stereo frames over a few read pieces
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(static_cast<float>(i) * 0.01f);
+  std::vector<std::uint8_t> bytes = MakeWav(samples, 2, 44100);
+  const std::vector<std::uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  bytes.insert(bytes.begin() + 36, list.begin(), list.end());
+  dir.WriteFile("long.wav", std::string(bytes.begin(), bytes.end()));
+  PcmSound fromMemory, fromFile;
+  std::string error;
+  ASSERT_TRUE(Studio::ReadWavBytes(bytes, fromMemory, error)) << error;
+  ASSERT_TRUE(Studio::ReadSoundFile("long.wav", fromFile, error)) << error;
+  EXPECT_EQ(fromFile.Samples, fromMemory.Samples);
+  EXPECT_EQ(fromFile.Frames(), 40000);
+
+  // 8-bit mono: one byte a frame. The header claims the most a chunk can; the file holds `frames`.
+  std::vector<std::uint8_t> header = MakeWav({}, 1, 48000, 1, 8);
+  for (size_t at : {4u, 40u}) std::memset(header.data() + at, 0xFF, 4);
+  for (const std::int64_t frames :
+       {Studio::MaxWholeSoundFrames, Studio::MaxWholeSoundFrames + 1, std::int64_t{250} * 1000 * 1000}) {
+    SCOPED_TRACE(frames);
+    dir.WriteFile("huge.wav", std::string(header.begin(), header.end()));
+    ASSERT_EQ(truncate("huge.wav", static_cast<off_t>(header.size()) + frames), 0);
+    Studio::SoundFileInfo info;
+    ASSERT_TRUE(Studio::ProbeSoundFile("huge.wav", info, error)) << error;
+    EXPECT_EQ(info.Frames, frames);
+    PcmSound sound;
+    const bool decoded = Studio::ReadSoundFile("huge.wav", sound, error);
+    EXPECT_EQ(decoded, frames <= Studio::MaxWholeSoundFrames);
+    if (decoded) {
+      EXPECT_EQ(sound.Frames(), frames);
+    } else {
+      EXPECT_EQ(error, "longer than 5760000 frames (" + std::to_string(frames) +
+                           "), too long to decode whole; not read (long sounds belong in OGG Vorbis, "
+                           "played as a stream)");
+      EXPECT_TRUE(sound.Samples.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -338,6 +338,13 @@ TEST(AudioStudio, BadBanksAreRefusedWithTheReason) {
       // A folder used to throw out of the reader and abort the program.
       {"sound is a folder", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/Folder.wav"}]})",
        ErrFileUnreadable, "sound file Sounds/Folder.wav: not a regular file"},
+      // Sound files stay inside the bank's folder: an absolute one used to replace it.
+      {"absolute sound", head + R"("Events": [{"Path": "event:/A", "File": "/etc/passwd"}]})", ErrBankFormat,
+       "Case.bank: event 0 \"File\" \"/etc/passwd\" is an absolute path; a bank's sounds lie inside its "
+       "folder"},
+      {"sound above the bank", head + R"("Events": [{"Path": "event:/A", "File": "Sounds/../../Beep.wav"}]})",
+       ErrBankFormat,
+       "Case.bank: event 0 \"File\" \"Sounds/../../Beep.wav\" leads out of its folder through \"..\""},
       // Deep enough to overflow the stack of a recursive parser.
       {"nested deep", head + R"("Comment": )" + std::string(100000, '['), ErrBankFormat,
        "Case.bank: not valid JSON"},

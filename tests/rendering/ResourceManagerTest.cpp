@@ -389,6 +389,8 @@ class SceneResources : public ::testing::Test {
 
 TEST_F(SceneResources, ThePicturesOfASceneLeftAreReleasedAndComeBackDrawingTheSame) {
   GoTo("MainMenu");
+  // The cat's idle pose is drawn by rand(): both visits start from the same seed.
+  std::srand(1);
   GoTo("Level_1");
   harness->Step(40);
   harness->Draw();
@@ -413,6 +415,7 @@ TEST_F(SceneResources, ThePicturesOfASceneLeftAreReleasedAndComeBackDrawingTheSa
   EXPECT_TRUE(resources->HasPicture("WinEffect"));
   EXPECT_LT(resources->PictureBytesHeld() + 20'000'000u, levelBytes);
 
+  std::srand(1);
   GoTo("Level_1");
   harness->Step(40);
   harness->Draw();

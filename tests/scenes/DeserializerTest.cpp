@@ -119,6 +119,33 @@ TEST_F(SceneTest, OldScenePathsAreReadInTheSameUpdateLastFirstAndAsWritten) {
   EXPECT_EQ(manager->Scenes["Order"].back()->Name, "Plain");
 }
 
+// Paths a scene names stay inside the game's folders: an "OldScene" path that is absolute or
+// climbs out through "..", or an archetype name that climbs out of Data/Archetypes/, is refused
+// with a message and not read, though each names a real file; the rest of the scene is read.
+TEST_F(SceneTest, PathsLeadingOutOfTheGamesFoldersAreRefusedUnread) {
+  dir.WriteFile("Data/Outside.json", NamedScene("Outside", "Intruder"));
+  dir.WriteFile("Data/Evil.json", R"({"GameObject":{"Name":"../Evil","Weight":7}})");
+  const std::string absolute = dir.Path() + "/Data/Outside.json";
+  const std::string climbing =
+      "../" + std::filesystem::path(dir.Path()).filename().string() + "/Data/Outside.json";
+  dir.WriteFile("Data/Root.json",
+                R"({"OldScene":[")" + absolute + R"(",")" + climbing +
+                    R"("],"Scene":{"SceneName":"Inside","Entities":[{"Archetype":"../Evil"}]}})");
+  testing::internal::CaptureStderr();
+  Read({"Data/Root.json"});
+  const std::string errors = testing::internal::GetCapturedStderr();
+  for (const std::string& said :
+       {"scene Data/Root.json: \"OldScene\" names '" + absolute + "', which is an absolute path; not read",
+        "scene Data/Root.json: \"OldScene\" names '" + climbing +
+            "', which leads out of its folder through \"..\"; not read",
+        std::string("archetype ./Data/Archetypes/../Evil.json: the name '../Evil' leads out of its folder "
+                    "through \"..\"; no prototype made")})
+    EXPECT_NE(errors.find(said), std::string::npos) << said << "\n" << errors;
+  EXPECT_EQ(manager->Scenes.count("Outside"), 0u);
+  ASSERT_EQ(manager->Scenes["Inside"].size(), 1u);
+  EXPECT_NE(manager->Scenes["Inside"].front()->LayerWeight, 7.0f);  // nothing taken from Evil.json
+}
+
 TEST_F(SceneTest, APathQueuedTwiceIsReadTwice) {
   dir.WriteFile("Data/A.json", NamedScene("Twice", "A"));
   Read({"Data/A.json", "Data/A.json"});

@@ -60,8 +60,8 @@ TEST_F(FactoryTest, AnArchetypeIsLoadedOnceAndSharedByClones) {
   GameObject* first = Build(R"({"Archetype":"Platform"})");
   std::filesystem::remove("Data/Archetypes/Platform.json");
   GameObject* second = Build(R"({"Archetype":"Platform","Name":"Other"})");
-  ASSERT_EQ(manager->Archetypes.size(), 1u);
-  GameObject* prototype = manager->FindArchetype("Platform");
+  ASSERT_EQ(factory->Archetypes.size(), 1u);
+  GameObject* prototype = factory->LoadedArchetype("Platform");
   ASSERT_NE(prototype, nullptr);
   EXPECT_EQ(first->Name, "Platform");  // no "Name": the prototype's
   EXPECT_EQ(second->Name, "Other");
@@ -97,7 +97,7 @@ TEST_F(FactoryTest, FullEntitiesGetTransformSpriteAndTheirNames) {
   }
   // "vfx" has no archetype file: none was looked for.
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_TRUE(manager->Archetypes.empty());
+  EXPECT_TRUE(factory->Archetypes.empty());
 }
 
 TEST_F(FactoryTest, WeightAndParallaxAcceptIntegersAndFractions) {
@@ -160,7 +160,7 @@ TEST_F(FactoryTest, BrokenArchetypesAreReportedOnceAndTheEntityStillLoads) {
     EXPECT_NE(errors.find(c.error), std::string::npos) << c.name << "\n" << errors;
     EXPECT_EQ(errors.find(c.error), errors.rfind(c.error)) << c.name << ": reported more than once\n"
                                                            << errors;
-    EXPECT_TRUE(manager->Archetypes.empty()) << c.name;
+    EXPECT_TRUE(factory->Archetypes.empty()) << c.name;
     for (GameObject* object : {first, second}) {
       EXPECT_EQ(object->Name, c.name);
       EXPECT_EQ(object->ArchetypeName, c.name);
@@ -169,7 +169,7 @@ TEST_F(FactoryTest, BrokenArchetypesAreReportedOnceAndTheEntityStillLoads) {
       EXPECT_EQ(transform->Translation, Vec2(5.0f, 6.0f));
     }
   }
-  EXPECT_EQ(manager->FindArchetype("Bar"), nullptr);
+  EXPECT_EQ(factory->LoadedArchetype("Bar"), nullptr);
 }
 
 TEST_F(FactoryTest, AnArchetypeWhoseArchetypeKeyDiffersIsKeptWithAWarning) {
@@ -178,27 +178,31 @@ TEST_F(FactoryTest, AnArchetypeWhoseArchetypeKeyDiffersIsKeptWithAWarning) {
   GameObject* object = Build(R"({"Archetype":"Crate"})");
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_NE(errors.find("\"Archetype\" is not 'Crate'"), std::string::npos) << errors;
-  EXPECT_NE(manager->FindArchetype("Crate"), nullptr);
+  EXPECT_NE(factory->LoadedArchetype("Crate"), nullptr);
   EXPECT_EQ(object->ArchetypeName, "Box");  // what the file says, as the prototype carries it
 }
 
-TEST_F(FactoryTest, EnsureArchetypeLoadsOnlyWhatIsMissingAndLoadArchetypeSkipsVfx) {
+TEST_F(FactoryTest, FindOrLoadArchetypeReadsAFileOnceAndNeverForVfxOrAFailedOne) {
   WritePlatform();
-  factory->EnsureArchetype("Platform");
-  factory->EnsureArchetype("Platform");
-  EXPECT_EQ(manager->Archetypes.size(), 1u);
+  GameObject* platform = factory->FindOrLoadArchetype("Platform");
+  ASSERT_NE(platform, nullptr);
+  EXPECT_EQ(factory->FindOrLoadArchetype("Platform"), platform);
+  EXPECT_EQ(factory->Archetypes.size(), 1u);
   testing::internal::CaptureStderr();
-  factory->LoadArchetype("vfx");
+  EXPECT_EQ(factory->FindOrLoadArchetype("vfx"), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   testing::internal::CaptureStderr();
-  factory->EnsureArchetype("vfx");  // no reserved-name check here
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("Archetypes/vfx.json: cannot be opened"),
-            std::string::npos);
-  EXPECT_EQ(manager->Archetypes.size(), 1u);
+  EXPECT_EQ(factory->FindOrLoadArchetype("Missing"), nullptr);
+  EXPECT_EQ(factory->FindOrLoadArchetype("Missing"), nullptr);  // not read (nor reported) again
+  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string said = "Archetypes/Missing.json: cannot be opened";
+  ASSERT_NE(errors.find(said), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(said, errors.find(said) + 1), std::string::npos) << errors;
+  EXPECT_EQ(factory->Archetypes.size(), 1u);
 }
 
 TEST_F(FactoryTest, OverridesOfComponentsTheArchetypeLacksAreReported) {
-  GameObject* bare = manager->NewArchetype();
+  GameObject* bare = factory->NewArchetype();
   bare->SetName("Bare");
   testing::internal::CaptureStderr();
   GameObject* object =
@@ -318,7 +322,7 @@ TEST_F(FactoryTest, AnimationsAreReadInFullAndOverriddenOrAddedOnArchetypes) {
   ASSERT_NE(flag->GetComponentAs<Anim>(), nullptr);
   EXPECT_EQ(flag->GetComponentAs<Anim>()->FrameCount, 6);
   EXPECT_FLOAT_EQ(flag->GetComponentAs<Anim>()->FrameDuration, 0.5f);
-  EXPECT_EQ(manager->FindArchetype("Flag")->GetComponentAs<Anim>()->FrameCount, 3);
+  EXPECT_EQ(factory->LoadedArchetype("Flag")->GetComponentAs<Anim>()->FrameCount, 3);
 
   GameObject* ledge = Build(R"({"Archetype":"Platform","Animation":{"FrameCount":2}})");
   ASSERT_NE(ledge->GetComponentAs<Anim>(), nullptr);

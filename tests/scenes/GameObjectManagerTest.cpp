@@ -271,10 +271,10 @@ TEST_F(ManagerTest, ListLookups) {
   copy.pop_back();
   EXPECT_EQ(manager->Scenes["Level_1"].size(), 2u);
   EXPECT_TRUE(manager->GetSceneObjects("NeverLoaded").empty());
-  GameObject* prototype = manager->NewArchetype();
+  GameObject* prototype = factory->NewArchetype();
   prototype->SetName("Crate");
-  EXPECT_EQ(manager->FindArchetype("Crate"), prototype);
-  EXPECT_EQ(manager->FindArchetype("Crat"), nullptr);
+  EXPECT_EQ(factory->LoadedArchetype("Crate"), prototype);
+  EXPECT_EQ(factory->LoadedArchetype("Crat"), nullptr);
   manager->AddToScene(nullptr, "Level_1");
   EXPECT_EQ(manager->Scenes["Level_1"].size(), 2u);
 }
@@ -446,7 +446,7 @@ TEST(GameObjectManagerShutdown, DestroysTheObjectsOfEveryListAndTheRemovedOnes) 
     manager->HoldObject(held);
     manager->UnloadScene("Level_1");
     EXPECT_EQ(log.deleted, 1);
-    manager->NewArchetype()->AddComponent(new Testing::Probe("prototype", &log));
+    harness.Get<GameObjectFactory>()->NewArchetype()->AddComponent(new Testing::Probe("prototype", &log));
   }
   EXPECT_EQ(log.deleted, 5);
 }

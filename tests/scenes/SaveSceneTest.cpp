@@ -114,7 +114,7 @@ TEST_F(SaveTest, ASavedLevelReadsBackAsTheSameObjectsInTheSameOrder) {
   harness.Step();
   EXPECT_EQ(Summarise("Level_1"), before);
   EXPECT_EQ(harness.Get<HudState>()->MaxCollectibles, 10);
-  EXPECT_EQ(manager->Archetypes.size(), 1u);
+  EXPECT_EQ(factory->Archetypes.size(), 1u);
 }
 
 TEST_F(SaveTest, ALevelKeepsItsOwnCollectibleTotal) {
@@ -189,7 +189,7 @@ TEST_F(SaveTest, OverlaysAreSavedWithoutAudioOrTotalAndToTheirPaths) {
 }
 
 TEST_F(SaveTest, ComponentsTheLoadedArchetypeSuppliesAreLeftOut) {
-  GameObject* kit = manager->NewArchetype();
+  GameObject* kit = factory->NewArchetype();
   kit->SetName("Kit");
   for (const char* archetype : {"Kit", "Unloaded"}) {
     GameObject* object = manager->CreateObject("Level_6");
@@ -286,7 +286,7 @@ TEST_F(SaveTest, ASnapshotRestoresTheSceneAsItWasAndLeavesTheSceneStateAlone) {
   EXPECT_EQ(Summarise("Level_1"), before);
   EXPECT_EQ(manager->CurrentScene, "Level_1");
   EXPECT_EQ(manager->StartAudio.Path, "event:/Changed");  // the scene's audio is not the snapshot's business
-  EXPECT_EQ(manager->Archetypes.size(), 1u);
+  EXPECT_EQ(factory->Archetypes.size(), 1u);
 
   // A text that is not a scene changes nothing; an empty snapshot is an empty scene.
   for (const char* bad : {"{not json", "[1, 2]", R"({"Scene": {"Entities": 3}})"}) {

@@ -20,6 +20,7 @@
 #include "platform/JsonFile.h"
 #include "platform/PlatformSettings.h"
 #include "platform/ScriptedInputSource.h"
+#include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,8 +52,8 @@ std::size_t HeapInUse() {
 #endif
 }
 
-std::size_t LiveObjects(GameObjectManager& manager) {
-  std::size_t count = manager.Archetypes.size() + manager.RemovedObjectCount();
+std::size_t LiveObjects(GameObjectManager& manager, GameObjectFactory& factory) {
+  std::size_t count = factory.Archetypes.size() + manager.RemovedObjectCount();
   for (const auto& [name, list] : manager.Scenes) count += list.size();
   return count;
 }
@@ -138,7 +139,8 @@ int main(int argc, char** argv) {
     if (flow->Paused) paused.insert(manager->CurrentScene);
     Window* counted = step < window ? &first : step >= steps - window ? &last : nullptr;
     if (!counted) continue;
-    counted->MostObjects = std::max(counted->MostObjects, LiveObjects(*manager));
+    counted->MostObjects =
+        std::max(counted->MostObjects, LiveObjects(*manager, *engine.Get<GameObjectFactory>()));
     counted->MostHeap = std::max(counted->MostHeap, HeapInUse());
   }
   engine.Shutdown();
