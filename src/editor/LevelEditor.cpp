@@ -32,7 +32,7 @@
 #include "rendering/Graphics.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/Sprite.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/Deserializer.h"
 #include "scenes/GameObjectManager.h"
 #include "scenes/HudState.h"

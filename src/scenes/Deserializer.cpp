@@ -12,7 +12,7 @@
 #include "platform/JsonFile.h"
 #include "platform/PathInsideFolder.h"
 #include "scenes/GameObjectFactory.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/GameObjectManager.h"
 #include "engine/JsonWriter.h"
 #include "scenes/HudState.h"

@@ -34,7 +34,7 @@
 #include "rendering/ResourceManager.h"
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/HudState.h"
 #include "flow/GameFlow.h"
 #include "editor/EditorLayout.h"
