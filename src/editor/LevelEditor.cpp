@@ -356,9 +356,6 @@ void LevelEditor::Draw() {
     io.MouseWheel = io.MouseWheelH = 0.0f;
     lastFrameNs = -1;
   }
-  // Limited, the swap waits for the display's refresh where the driver honours it.
-  if (GpuSwapChain* swapChain = GetSwapChain())
-    swapChain->Present(GetPlatformSettings().FrameLimit ? 1 : 0, 0);
 }
 
 void LevelEditor::ShowNotice(std::string text, double seconds) {
