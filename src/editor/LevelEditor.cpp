@@ -31,7 +31,7 @@
 #include "rendering/Graphics.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/Sprite.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/GameObjectManager.h"
 #include "ui/Button.h"
 

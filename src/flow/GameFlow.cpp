@@ -21,7 +21,7 @@
 #include "rendering/Sprite.h"
 #include "rendering/VFX.h"
 #include "scenes/Deserializer.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/HudState.h"
 
 namespace Nimb {
@@ -79,7 +79,7 @@ void GameFlow::Init() {
   // The win celebration's picture, ready before any level needs it. It is a big picture: it is
   // decoded while the rest of the engine starts and the first frame is shown.
   resources = engine.Get<ResourceManager>();
-  if (resources) resources->PreloadSpriteSource("WinEffect");
+  if (resources) resources->PreloadSpriteSource(Names::WinEffectPicture);
 }
 
 void GameFlow::Draw() {
@@ -238,14 +238,13 @@ void GameFlow::AdvanceSplash() {
 void GameFlow::Send(const SceneAudio& audio) {
   if (!audio.Set) return;
   SoundEvent event(audio.Path, audio.Label, 0);
-  EventManager::Instance().Post(event);
   EventManager::Instance().Dispatch(event);
 }
 
 void GameFlow::UpdateObjects(float dt) {
   if (Paused) {
     // Only the player's own controls run, so the player can still turn in place.
-    if (GameObject* player = objects.FindObject("Player"))
+    if (GameObject* player = objects.FindObject(Names::Player))
       if (Behavior* behavior = GetBehavior(*player);
           behavior && behavior->GetBehaviorType() == PlayerControllerBehavior)
         behavior->OnUpdate(dt);

@@ -138,7 +138,7 @@ class GameFlow final : public SceneRequests {
   // The transform whose offset ends the credits: the sixth object's, else the last one's that has
   // one; null when no credits object has a transform.
   Transform* CreditsMarker() const;
-  // Posts and dispatches a scene's audio event at once; nothing for audio no file has set.
+  // Dispatches a scene's audio event; nothing for audio no file has set.
   static void Send(const SceneAudio& audio);
   SoundSystem* Sound();
   // Walks the overlay list by index, if it exists: a marked object is taken out, every other one
