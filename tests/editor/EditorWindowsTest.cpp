@@ -584,6 +584,27 @@ TEST_F(EditorWindows, EscapeInADropdownAndAClickBetweenFramesStayInTheWindows) {
   EXPECT_NE(harness->Get<Graphics>()->DebugDraw, before);
 }
 
+// "Debug Draw" outlines each object's collider in the picture (it drew nothing while no sprite
+// was given its outline).
+TEST_F(EditorWindows, DebugDrawOutlinesTheCollidersInThePicture) {
+  const auto* collider = Find("Yarn")->GetComponentAs<RectCollider>();
+  ASSERT_NE(collider, nullptr);
+  const Vec2 centre = collider->Centre(At("Yarn"));
+  const Vec2 edge = ScreenOf({centre.x - collider->Dimensions.x, centre.y});
+  driver->Frames();
+  const Testing::Image plain = Testing::CapturePresentedFrame();
+  harness->Get<Graphics>()->DebugDraw = true;
+  driver->Frames();
+  const Testing::Image outlined = Testing::CapturePresentedFrame();
+  int changed = 0;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -10; dy <= 10; ++dy) {
+      const int x = static_cast<int>(edge.x) + dx, y = static_cast<int>(edge.y) + dy;
+      if (Testing::ColourDistance(outlined.At(x, y), plain.At(x, y)) > 40) ++changed;
+    }
+  EXPECT_GT(changed, 5);
+}
+
 TEST_F(EditorWindows, ThePointerIsOnTheWidgetItCoversInEveryWindowSize) {
   OpenEditor();
   Vec2 combo;
