@@ -584,6 +584,38 @@ TEST_F(EditorWindows, EscapeInADropdownAndAClickBetweenFramesStayInTheWindows) {
   EXPECT_NE(harness->Get<Graphics>()->DebugDraw, before);
 }
 
+// Dragging a button moves its label with it, and the save holds both where they were put.
+TEST_F(EditorWindows, AButtonsLabelMovesWithItAndIsSavedThere) {
+  auto* factory = harness->Get<GameObjectFactory>();
+  for (const char* archetype : {"UI_Button", "UI_Object"}) {
+    auto* object = new GameObject();
+    ASSERT_TRUE(factory->ApplyArchetype(*object, archetype));
+    const bool label = std::string(archetype) == "UI_Object";
+    object->SetName(label ? "OkButtonLabel" : "OkButton");
+    auto* transform = object->GetComponentAs<Transform>();
+    transform->Translation = transform->StartTranslation = {label ? -600.0f : -400.0f, 200.0f};
+    objects->AddToScene(object, Scene);
+    editor->Author(*object);
+  }
+  const Vec2 button = ScreenOf({-400.0f, 200.0f});
+  OpenEditor();
+  SelectScene(Scene);
+  driver->MoveTo(button);
+  driver->Press();
+  for (int i = 1; i <= 4; ++i) driver->MoveTo({button.x + 25.0f * static_cast<float>(i), button.y});
+  driver->Release();
+  ASSERT_EQ(ObjectList().SelectedObject(), Find("OkButton"));
+  const Vec2 moved = At("OkButton");
+  EXPECT_GT(moved.x, -400.0f + 10.0f);
+  EXPECT_EQ(At("OkButtonLabel"), moved - Vec2(200.0f, 0.0f));
+  driver->Click(List, {"Save"});
+  objects->UnloadScene(Scene);
+  objects->LoadScene(Scene);
+  harness->Step();
+  ASSERT_NE(Find("OkButtonLabel"), nullptr);
+  EXPECT_EQ(At("OkButtonLabel"), moved - Vec2(200.0f, 0.0f));
+}
+
 // "Debug Draw" outlines each object's collider in the picture (it drew nothing while no sprite
 // was given its outline).
 TEST_F(EditorWindows, DebugDrawOutlinesTheCollidersInThePicture) {
