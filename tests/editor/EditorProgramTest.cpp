@@ -101,7 +101,7 @@ TEST(EditorProgram, F1ShowsTheWindowsADragMovesAnObjectAndSaveWritesTheScene) {
   const std::string saved = Testing::ReadFileText(scene);
   const auto name = saved.find("\"Name\":\"Box\"");
   ASSERT_NE(name, std::string::npos) << saved;
-  const auto translation = saved.rfind("\"Translation\":[", name);
+  const auto translation = saved.find("\"Translation\":[", name);  // the entity keeps its file's order
   ASSERT_NE(translation, std::string::npos) << saved;
   EXPECT_NE(saved.compare(translation, 21, "\"Translation\":[0.0,0.0"), 0) << saved;
   program.Signal(SIGTERM);
