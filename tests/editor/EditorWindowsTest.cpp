@@ -137,6 +137,17 @@ class EditorWindows : public ::testing::Test {
       if (object.Components[i]->GetType() == type) return static_cast<int>(i);
     return -1;
   }
+  // How many pixels of a small upright strip around `point` differ clearly between two frames
+  // (an outline's edge drawn through it changes most of them).
+  static int ChangedAround(const Testing::Image& now, const Testing::Image& before, Vec2 point) {
+    int changed = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -10; dy <= 10; ++dy) {
+        const int x = static_cast<int>(point.x) + dx, y = static_cast<int>(point.y) + dy;
+        if (Testing::ColourDistance(now.At(x, y), before.At(x, y)) > 40) ++changed;
+      }
+    return changed;
+  }
   bool WindowShown(const char* name) {
     ImGuiWindow* window = ImGui::FindWindowByName(name);
     return window && window->Active;
@@ -438,13 +449,7 @@ TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
   const Testing::Image selected = Testing::CapturePresentedFrame();
   Testing::SaveScreenshot(selected, "EditorWindows.DraggedAndOutlined");
   const Vec2 edge = ScreenOf({moved.x - 52.0f, moved.y});
-  int changed = 0;
-  for (int dx = -2; dx <= 2; ++dx)
-    for (int dy = -10; dy <= 10; ++dy) {
-      const int x = static_cast<int>(edge.x) + dx, y = static_cast<int>(edge.y) + dy;
-      if (Testing::ColourDistance(selected.At(x, y), unselected.At(x, y)) > 40) ++changed;
-    }
-  EXPECT_GT(changed, 5);
+  EXPECT_GT(ChangedAround(selected, unselected, edge), 5);
 
   driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
   EXPECT_EQ(At("Yarn"), Vec2(300.0f, -100.0f));
@@ -628,13 +633,7 @@ TEST_F(EditorWindows, DebugDrawOutlinesTheCollidersInThePicture) {
   harness->Get<Graphics>()->DebugDraw = true;
   driver->Frames();
   const Testing::Image outlined = Testing::CapturePresentedFrame();
-  int changed = 0;
-  for (int dx = -2; dx <= 2; ++dx)
-    for (int dy = -10; dy <= 10; ++dy) {
-      const int x = static_cast<int>(edge.x) + dx, y = static_cast<int>(edge.y) + dy;
-      if (Testing::ColourDistance(outlined.At(x, y), plain.At(x, y)) > 40) ++changed;
-    }
-  EXPECT_GT(changed, 5);
+  EXPECT_GT(ChangedAround(outlined, plain, edge), 5);
 }
 
 TEST_F(EditorWindows, ThePointerIsOnTheWidgetItCoversInEveryWindowSize) {
