@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 xvfb-run -a -s "-screen 0 1920x1080x24" build/release/tovelune-replay play tests/replay/journeys/journey.rec \
-  --shots 1400,2200,5000 --shots-dir "$shots" >/dev/null 2>&1 || true
+  --shots 1400,2200,5000 --shots-dir "$shots" >/dev/null 2>&1 || true  # the pictures are taken even if the replay stops later
 mkdir -p docs/screenshots
 for pair in 1400:main-menu 2200:level-1 5000:level-2; do
   convert "$shots/journey-${pair%%:*}.png" -resize 960x540 -strip "docs/screenshots/${pair#*:}.png"
