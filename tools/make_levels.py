@@ -220,6 +220,7 @@ class Level:
         self.start = None
         self.win = None
         self.lifts = []
+        self.sky_top = 0.0
         self.hops = []  # (from surface, to surface, why): jumps the level needs or offers to get out of a pit
 
     def hop(self, a, b, why):
@@ -336,6 +337,7 @@ class Level:
     def backgrounds(self, layers, first_x, count, centre_y, sky_extra=0.0):
         """Rows of seamless background tiles. The first layer, the sky, can reach sky_extra higher
         than the others, so that no view above a level's highest ground shows past it."""
+        self.sky_top = centre_y + TILE / 2 + sky_extra
         for index, (sprite, fraction, weight) in enumerate(layers):
             for i in range(count):
                 transform = OrderedDict([("Translation", [first_x + i * TILE, float(centre_y)])])
@@ -361,7 +363,14 @@ class Level:
         return OrderedDict([("Scene", OrderedDict([
             ("SceneName", self.name),
             ("MaxCollectibles", len(self.toys)),
+            ("Camera", self.camera()),
             ("Entities", self.entities)]))])
+
+    def camera(self):
+        """The camera looks ahead of the cat and holds its height through hops; it stops below the
+        top of the sky."""
+        return OrderedDict([("LookAhead", LOOK_AHEAD), ("HoldHeight", True), ("DeadZone", list(DEAD_ZONE)),
+                            ("Ceiling", self.sky_top - VIEW_HALF_HEIGHT - 100.0)])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -369,9 +378,15 @@ class Level:
 # it, and every pit has a way out.
 # ---------------------------------------------------------------------------------------------
 HIGH = 440  # the high meadow: two jumps above the start
-# How far the sky reaches above the other background layers, so that a view far above a level's
-# highest ground (flying with F8) still shows sky.
-SKY_EXTRA = 8000.0
+# How far the sky reaches above the other background layers; the camera's "Ceiling" keeps the
+# view below its top, so that flying up with F8 never shows past it.
+SKY_EXTRA = 3000.0
+# The locked camera: it aims LOOK_AHEAD units ahead of the cat, and holds its height while the cat
+# is less than DEAD_ZONE (below, above) away from where it last stood: a hop (about 400 up) does not
+# move it. The view reaches VIEW_HALF_HEIGHT above its centre.
+LOOK_AHEAD = 300.0
+DEAD_ZONE = (150.0, 480.0)
+VIEW_HALF_HEIGHT = 844.0
 
 def level_1():
     L = Level("Level_1", "Meadow")

@@ -32,6 +32,7 @@ std::uint32_t U32(const std::uint8_t* p) {
 
 constexpr const char* EmptyFile = "empty file (0 bytes)";
 constexpr std::size_t WavPieceFrames = 16 * 1024;  // frames read from a WAV file at a time
+constexpr int MaxWavChunks = 1000;                 // chunks walked to find the data; files have a few
 
 using OpenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
@@ -133,7 +134,14 @@ bool ParseWavLayout(const WavSource& source, WavLayout& layout, std::string& err
   bool haveFormat = false;
   std::uint64_t at = 12;
   std::uint8_t chunk[8];
+  int chunks = 0;
   while (source.Read(at, chunk, sizeof chunk)) {
+    // Each chunk header is one read: a file of empty chunks (a sparse one, say) must not make a
+    // walk of millions of them.
+    if (++chunks > MaxWavChunks) {
+      error = "more than " + std::to_string(MaxWavChunks) + " chunks before its data chunk";
+      return false;
+    }
     const std::uint64_t size = U32(chunk + 4);
     const std::uint64_t body = at + 8;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {

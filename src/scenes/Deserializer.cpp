@@ -10,7 +10,7 @@
 #include "objects/GameObject.h"
 #include "platform/PathInsideFolder.h"
 #include "scenes/GameObjectFactory.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/GameObjectManager.h"
 #include "engine/JsonWriter.h"
 #include "scenes/HudState.h"
@@ -155,6 +155,18 @@ void Deserializer::ReadScene(const rapidjson::Value& scene) {
     if (hud) hud->MaxCollectibles = total;
     if (named) objects->SetCollectibleTotal(sceneName, total);
   }
+  if (const rapidjson::Value* camera = Member(scene, "Camera"); camera && named) {
+    if (camera->IsObject()) {
+      CameraSettings settings;
+      ReadFloatMember(*camera, "LookAhead", settings.LookAhead);
+      ReadBoolMember(*camera, "HoldHeight", settings.HoldHeight);
+      ReadVec2Member(*camera, "DeadZone", settings.DeadZone);
+      settings.HasCeiling = ReadFloatMember(*camera, "Ceiling", settings.Ceiling);
+      objects->SetCameraSettings(sceneName, settings);
+    } else {
+      DataError("\"Camera\" is not an object; the camera follows plainly");
+    }
+  }
 
   if (named && sceneName.empty()) {
     // An unnamed list could never be unloaded: a scene change skips an empty current scene.
@@ -276,6 +288,15 @@ bool Deserializer::ComposeScene(const std::string& sceneName, JsonWriter& writer
     // file back leaves the HUD's total as reading the original did.
     if (const std::int32_t* total = objects->GetCollectibleTotal(sceneName))
       writer.WriteInt("MaxCollectibles", *total);
+    if (const CameraSettings* camera = objects->GetCameraSettings(sceneName)) {
+      writer.WriteKey("Camera");
+      writer.StartObject();
+      writer.WriteFloat("LookAhead", camera->LookAhead);
+      writer.WriteBool("HoldHeight", camera->HoldHeight);
+      writer.WriteVec2("DeadZone", camera->DeadZone.x, camera->DeadZone.y);
+      if (camera->HasCeiling) writer.WriteFloat("Ceiling", camera->Ceiling);
+      writer.EndObject();
+    }
   }
   writer.WriteKey("Entities");
   writer.StartArray();

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "objects/GameObject.h"
 #include "scenes/Deserializer.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 
 namespace Nimb {
 
@@ -137,6 +137,7 @@ void GameObjectManager::UnloadScene(const std::string& name) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) DestroyOrKeep(*it);
   }
   collectibleTotals.erase(name);
+  cameraSettings.erase(name);
 }
 
 void GameObjectManager::DestroyOrKeep(GameObject* object) {
@@ -226,6 +227,15 @@ void GameObjectManager::SetCollectibleTotal(const std::string& sceneName, std::i
 const std::int32_t* GameObjectManager::GetCollectibleTotal(const std::string& sceneName) const {
   const auto it = collectibleTotals.find(sceneName);
   return it == collectibleTotals.end() ? nullptr : &it->second;
+}
+
+void GameObjectManager::SetCameraSettings(const std::string& sceneName, const CameraSettings& settings) {
+  cameraSettings[sceneName] = settings;
+}
+
+const CameraSettings* GameObjectManager::GetCameraSettings(const std::string& sceneName) const {
+  const auto it = cameraSettings.find(sceneName);
+  return it == cameraSettings.end() ? nullptr : &it->second;
 }
 
 void GameObjectManager::HoldObject(GameObject* object) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "scenes/CameraSettings.h"
 #include "engine/ISystem.h"
 
 namespace Nimb {
@@ -103,6 +104,10 @@ class GameObjectManager : public ISystem {
   void SetCollectibleTotal(const std::string& sceneName, std::int32_t total);
   // The total recorded for the scene, or null when its file gave none.
   const std::int32_t* GetCollectibleTotal(const std::string& sceneName) const;
+  // The camera settings a scene's file gave ("Camera"); saved back with the scene.
+  void SetCameraSettings(const std::string& sceneName, const CameraSettings& settings);
+  // The settings recorded for the scene, or null when its file gave none (the plain follow).
+  const CameraSettings* GetCameraSettings(const std::string& sceneName) const;
 
   // Keeps the object allocated after it leaves its list, until as many LetGoObject calls.
   void HoldObject(GameObject* object);
@@ -142,6 +147,7 @@ class GameObjectManager : public ISystem {
   ObjectList removed;                          // owning: out of every list, not yet deleted
   std::unordered_map<GameObject*, int> holds;  // hold counts of objects kept by pointer
   std::unordered_map<std::string, std::int32_t> collectibleTotals;
+  std::unordered_map<std::string, CameraSettings> cameraSettings;
 };
 
 }  // namespace Nimb

@@ -88,6 +88,9 @@ TEST(AudioSound, RejectsWhatItCannotPlay) {
   noData.resize(36);
   std::vector<std::uint8_t> notRiff = MakeWav({0}, 1, 8000);
   notRiff[0] = 'X';
+  // Empty chunks before the data, as a sparse file of zeros after its header would be read.
+  std::vector<std::uint8_t> manyChunks = MakeWav({0}, 1, 8000);
+  manyChunks.insert(manyChunks.begin() + 36, 8 * 1001, 0);
   const struct {
     const char* Name;
     std::vector<std::uint8_t> Bytes;
@@ -98,6 +101,7 @@ TEST(AudioSound, RejectsWhatItCannotPlay) {
       {"no data chunk", noData, "no data chunk"},
       {"not RIFF", notRiff, "not a RIFF WAVE file"},
       {"empty", {}, "empty file (0 bytes)"},
+      {"many chunks", manyChunks, "more than 1000 chunks before its data chunk"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -138,9 +138,9 @@ TEST(ReplayProgram, AChangedGameStopsAtTheFirstDivergentCheckpointAndNamesIt) {
   const std::string root = Testing::RepoRoot();
   const std::string level = dir.Path() + "/Data/Level_1.json";
   std::string text = Testing::ReadFileText(level);
-  const std::string moved = "\"Translation\": [-3200.0, 4400.0]";
+  const std::string moved = "\"Translation\": [-3200.0, 1900.0]";
   ASSERT_EQ(text.find(moved), text.find("\"Translation\"")) << "the first object's place";
-  text.replace(text.find(moved), moved.size(), "\"Translation\": [-3100.0, 4400.0]");
+  text.replace(text.find(moved), moved.size(), "\"Translation\": [-3100.0, 1900.0]");
   dir.WriteFile("Data/Level_1.json", text);
   const std::string journey = root + "/tests/replay/journeys/journey.rec";
 
@@ -175,7 +175,7 @@ TEST(ReplayProgram, AChangedGameStopsAtTheFirstDivergentCheckpointAndNamesIt) {
   }
   EXPECT_NE(diff.Err().find(
                 "what differs at step " + step +
-                ":\n  object 0 'Background': Translation recorded (-3200, 4400), replayed (-3100, 4400)\n"
+                ":\n  object 0 'Background': Translation recorded (-3200, 1900), replayed (-3100, 1900)\n"
                 "tovelune-replay: stopped"),
             std::string::npos)
       << "exactly the moved object and its field\n"

@@ -1,5 +1,8 @@
 // Saving a scene through the object manager and reading it back.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -139,6 +142,37 @@ TEST_F(SaveTest, ALevelKeepsItsOwnCollectibleTotal) {
     else
       EXPECT_EQ(text.find("MaxCollectibles"), std::string::npos) << text;
     EXPECT_EQ(text.find("47"), std::string::npos);
+  }
+}
+
+TEST_F(SaveTest, ALevelKeepsItsCameraSettings) {
+  struct Case {
+    const char* keys;
+    const char* saved;  // the saved "Camera" member, as compact JSON, or null for none
+  };
+  const Case cases[] = {
+      {R"("Camera":{"LookAhead":300,"HoldHeight":true,"DeadZone":[150,480],"Ceiling":4056},)",
+       R"({"LookAhead":300.0,"HoldHeight":true,"DeadZone":[150.0,480.0],"Ceiling":4056.0})"},
+      {R"("Camera":{"LookAhead":120},)", R"({"LookAhead":120.0,"HoldHeight":false,"DeadZone":[0.0,0.0]})"},
+      {"", nullptr}};
+  for (const Case& c : cases) {
+    WriteLevel(c.keys);
+    manager->UnloadScene("Level_1");
+    LoadLevel();
+    ASSERT_TRUE(manager->SaveScene("Level_1"));
+    rapidjson::Document saved;
+    saved.Parse(Testing::ReadFileText("Data/Level_1.json").c_str());
+    ASSERT_FALSE(saved.HasParseError());
+    const auto& scene = saved["Scene"];
+    if (!c.saved) {
+      EXPECT_FALSE(scene.HasMember("Camera")) << c.keys;
+      continue;
+    }
+    ASSERT_TRUE(scene.HasMember("Camera")) << c.keys;
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    scene["Camera"].Accept(writer);
+    EXPECT_STREQ(text.GetString(), c.saved);
   }
 }
 
