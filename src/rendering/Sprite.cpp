@@ -1,5 +1,7 @@
 #include "rendering/Sprite.h"
 
+#include <algorithm>
+
 #include <rapidjson/document.h>
 
 #include <cmath>
@@ -107,9 +109,11 @@ void Sprite::Draw(Graphics& graphics) {
 
   if (Owner->Name == "HealthDisplay") {
     // A negative health shows no icons (read as unsigned it would ask for four billion draws).
+    // Lost points show frame 0, the empty heart, up to the full health.
     const std::int32_t health = Hud ? Hud->ShownHealth : 0;
-    for (std::int32_t i = 1; i <= health; ++i) {
-      record.frameIndex = static_cast<std::uint32_t>(i);
+    const std::int32_t row = Hud ? std::max(health, Hud->ShownMaxHealth) : 0;
+    for (std::int32_t i = 1; i <= row; ++i) {
+      record.frameIndex = i <= health ? static_cast<std::uint32_t>(i) : 0u;
       source->ApplyFrame(record);
       record.timeStep = TimeStep;
       graphics.DrawSprite(record);
