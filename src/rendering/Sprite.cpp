@@ -26,6 +26,10 @@ NIMB_REGISTER_COMPONENT(Sprite, "Sprite")
 namespace {
 constexpr float AlphaStep = 0.05f;
 constexpr char DigitZero = '0';
+// The punctuation below "0" that font sheets hold in their sixth row, in this order.
+constexpr char SheetPunctuation[] = ".,'-!";
+constexpr std::uint32_t PunctuationFirstFrame = 80;
+constexpr std::uint32_t BlankFrame = 85;  // the first empty cell after them: a space
 
 // Moves a column-vector matrix `distance` world units along x (adds distance × row 3 to row 0).
 void ShiftRight(Mat4& matrix, float distance) {
@@ -97,8 +101,7 @@ void Sprite::Draw(Graphics& graphics) {
   if (const std::string shown = ShownText(); !shown.empty()) {
     const float advance = 0.5f * transform->Scale.x;
     for (char c : shown) {
-      // The character's code as the platform's char holds it, so bytes above 127 count from below 0.
-      record.frameIndex = static_cast<std::uint32_t>(static_cast<int>(c)) - DigitZero;
+      record.frameIndex = TextFrame(c);
       source->ApplyFrame(record);
       record.timeStep = TimeStep;
       graphics.DrawSprite(record);
@@ -132,6 +135,14 @@ void Sprite::Draw(Graphics& graphics) {
     record.textureMatrix = record.textureMatrix * scroll;
   }
   graphics.DrawSprite(record);
+}
+
+std::uint32_t Sprite::TextFrame(char c) {
+  for (std::uint32_t i = 0; SheetPunctuation[i] != '\0'; ++i)
+    if (SheetPunctuation[i] == c) return PunctuationFirstFrame + i;
+  if (c == ' ') return BlankFrame;
+  // The character's code as the platform's char holds it, so bytes above 127 count from below 0.
+  return static_cast<std::uint32_t>(static_cast<int>(c)) - DigitZero;
 }
 
 std::string Sprite::ShownText() const {
