@@ -319,7 +319,7 @@ def how_to_play():
     e.append(text("JumpWords", "FontMedium", "Jump", words_x, 491, 0, align="left"))
     e += key("KeyEsc", "Esc", edge - 56, 615, "KeyCapMid", 112)
     e.append(text("PauseWords", "FontMedium", "Pause", words_x, 611, 0, align="left"))
-    e.append(text("GoalLine1", "FontSmall", "Collect toys and find the way to the goal", PAGE_X, 705, 0))
+    e.append(text("GoalLine1", "FontSmall", "Collect toys and find the way to the goal.", PAGE_X, 705, 0))
     e.append(text("GoalLine2", "FontSmall", "Keep clear of hazards - they cost a heart!", PAGE_X, 750, 0))
     e += button("HowToPlayBackButton", "CloseHowToPlay", "Back", PAGE_X, 850, 0)
     return overlay("HowToPlay_Overlay", e)
