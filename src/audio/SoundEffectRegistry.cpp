@@ -7,7 +7,6 @@
 
 #include "engine/DataReport.h"
 #include "engine/JsonWriter.h"
-#include "objects/EventManager.h"
 #include "objects/GameObject.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
@@ -20,10 +19,7 @@ SoundEffectRegistry::SoundEffectRegistry() : IComponent("SoundRandomizer") { Bui
 
 std::unique_ptr<SoundEvent> DrawSoundEvent(const std::vector<std::string>& paths, const char* label) {
   if (paths.empty()) return nullptr;
-  auto event =
-      std::make_unique<SoundEvent>(paths[static_cast<std::size_t>(std::rand()) % paths.size()], label);
-  EventManager::Instance().Post(*event);
-  return event;
+  return std::make_unique<SoundEvent>(paths[static_cast<std::size_t>(std::rand()) % paths.size()], label);
 }
 
 void SoundEffectRegistry::BuildIndex() {

@@ -68,8 +68,8 @@ class SoundEffectRegistry : public IComponent {
   void BuildIndex();
 };
 
-// A sound event for one path of `paths`, drawn with rand() modulo its length and posted (not
-// dispatched) to the event manager; null for an empty list. `label` tags the event.
+// A sound event for one path of `paths`, drawn with rand() modulo its length, for the caller to
+// dispatch; null for an empty list. `label` tags the event.
 std::unique_ptr<SoundEvent> DrawSoundEvent(const std::vector<std::string>& paths, const char* label);
 
 }  // namespace Nimb

@@ -9,7 +9,7 @@
 #include "objects/EventManager.h"
 #include "platform/AudioStudio.h"
 #include "platform/PlayerSettings.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 
 namespace Nimb {
 

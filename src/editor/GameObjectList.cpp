@@ -13,7 +13,7 @@
 #include "rendering/Camera.h"
 #include "objects/GameObject.h"
 #include "rendering/Graphics.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {

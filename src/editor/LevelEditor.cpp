@@ -31,7 +31,7 @@
 #include "rendering/Graphics.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/Sprite.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/GameObjectManager.h"
 #include "ui/Button.h"
 
@@ -356,9 +356,6 @@ void LevelEditor::Draw() {
     io.MouseWheel = io.MouseWheelH = 0.0f;
     lastFrameNs = -1;
   }
-  // Limited, the swap waits for the display's refresh where the driver honours it.
-  if (GpuSwapChain* swapChain = GetSwapChain())
-    swapChain->Present(GetPlatformSettings().FrameLimit ? 1 : 0, 0);
 }
 
 void LevelEditor::ShowNotice(std::string text, double seconds) {

@@ -9,7 +9,7 @@
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Sprite.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 
 namespace Nimb {
 

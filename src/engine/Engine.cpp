@@ -58,12 +58,12 @@ void Engine::ConstructSystems() {
   if (SystemBuilder build = Builder()) build(*this);
   std::stable_sort(systems.begin(), systems.end(),
                    [](ISystem* a, ISystem* b) { return a->GetType() < b->GetType(); });
-  if (order.size() != systems.size()) SetRunOrder({});
+  if (order.size() != systems.size()) SetStartOrder({});
 }
 
 void Engine::AddSystem(ISystem* system) { systems.push_back(system); }
 
-void Engine::SetRunOrder(const std::vector<std::int32_t>& types) {
+void Engine::SetStartOrder(const std::vector<std::int32_t>& types) {
   order.clear();
   for (std::int32_t type : types)
     for (ISystem* system : systems)
@@ -82,10 +82,33 @@ void Engine::Init() {
   time = static_cast<Time*>(GetSystem(TimeType));
 }
 
+void Engine::AddToPhase(UpdatePhase phase, std::function<void(float dt)> work) {
+  updateWork[static_cast<std::size_t>(phase)].push_back(std::move(work));
+}
+
+void Engine::AddToPhase(DrawPhase phase, std::function<void()> work) {
+  drawWork[static_cast<std::size_t>(phase)].push_back(std::move(work));
+}
+
+void Engine::RunPhase(UpdatePhase phase) {
+  for (const auto& work : updateWork[static_cast<std::size_t>(phase)]) work(StepDt);
+}
+
+void Engine::RunPhase(DrawPhase phase) {
+  for (const auto& work : drawWork[static_cast<std::size_t>(phase)]) work();
+}
+
 void Engine::Update() {
   InputSource& clock = GetInputSource();
   if (time) time->StepStartNs = clock.NowNs();
-  for (ISystem* system : order) system->Update(StepDt);
+  // One step, top to bottom. What does each phase's work is the builder's (src/app) to say.
+  RunPhase(UpdatePhase::Input);         // window events, the keys' history, the pointer in the world
+  RunPhase(UpdatePhase::QueuedFiles);   // the scene files asked for, the pictures preloaded
+  RunPhase(UpdatePhase::Objects);       // the current scene (or the paused player), the HUD, menus
+  RunPhase(UpdatePhase::Collisions);    // the player's pairs in the scene just updated
+  RunPhase(UpdatePhase::Flow);          // splash, fades and scene swaps; removed objects go
+  RunPhase(UpdatePhase::CameraFollow);  // the camera eases after the player; then the view
+  RunPhase(UpdatePhase::Sound);         // the sound studio's step
   if (time) {
     time->StepEndNs = clock.NowNs();
     time->UpdateMs = static_cast<float>(time->StepEndNs - time->StepStartNs) / 1000000.0f;
@@ -93,10 +116,16 @@ void Engine::Update() {
 }
 
 void Engine::Draw() {
-  for (ISystem* system : order) system->Draw();
+  RunPhase(DrawPhase::Clear);          // the frame's GPU state and cleared back buffer; the view
+  RunPhase(DrawPhase::Scenes);         // scene, HUD, fade picture, menu pages, particles
+  RunPhase(DrawPhase::EditorOverlay);  // the editor's outline and windows, when shown
+  RunPhase(DrawPhase::Present);        // the finished frame to the window
 }
 
 void Engine::Shutdown() {
+  // The work holds pointers to the systems: it goes first.
+  for (auto& work : updateWork) work.clear();
+  for (auto& work : drawWork) work.clear();
   // Each system leaves both lists before it is deleted: a destructor that looks another system
   // up finds only those still alive.
   while (!order.empty()) {

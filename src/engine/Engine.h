@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/ISystem.h"
@@ -11,14 +14,22 @@ class Time;
 // Seconds passed to every update step: 1/60 as a 32-bit float (bits 0x3C888889).
 inline constexpr float StepDt = 1.0f / 60.0f;
 
-// The process-wide engine: owns the systems, keeps them sorted by SystemType (their identity)
-// and initialises, steps and draws them in the run order the system builder gives; it destroys
-// them in the reverse of that order. The engine knows no system above its own layer: the
+// The phases of one update step, in the order Engine::Update runs them.
+enum class UpdatePhase : std::uint8_t { Input, QueuedFiles, Objects, Collisions, Flow, CameraFollow, Sound };
+inline constexpr std::size_t UpdatePhaseCount = 7;
+// The phases of one frame, in the order Engine::Draw runs them.
+enum class DrawPhase : std::uint8_t { Clear, Scenes, EditorOverlay, Present };
+inline constexpr std::size_t DrawPhaseCount = 4;
+
+// The process-wide engine: owns the systems and keeps them sorted by SystemType (their identity,
+// never an order). It starts them in the start order the system builder gives and destroys them
+// in the reverse of it; a step and a frame run the phases written out in Update and Draw, each
+// phase the work the builder put in it. The engine knows no system above its own layer: the
 // builder, registered by the program's composition root (src/app), makes them.
 class Engine {
  public:
-  // Makes the systems of a fresh engine: adds them with AddSystem, then gives the run order with
-  // SetRunOrder.
+  // Makes the systems of a fresh engine: adds them with AddSystem, gives the start order with
+  // SetStartOrder and puts their work into the phases with AddToPhase.
   using SystemBuilder = void (*)(Engine&);
 
   // The engine, created on the first call; its systems are constructed (none initialised) as
@@ -29,17 +40,24 @@ class Engine {
 
   // For the builder: the engine takes ownership of the system.
   void AddSystem(ISystem* system);
-  // For the builder: the order Init, Update and Draw visit the systems in, by SystemType. Systems
-  // not named come after, in ascending SystemType.
-  void SetRunOrder(const std::vector<std::int32_t>& types);
+  // For the builder: the order Init visits the systems in (and Shutdown, backwards), by
+  // SystemType. Systems not named come after, in ascending SystemType.
+  void SetStartOrder(const std::vector<std::int32_t>& types);
+  // For the builder: appends work to a phase; work runs in the order added.
+  void AddToPhase(UpdatePhase phase, std::function<void(float dt)> work);
+  void AddToPhase(DrawPhase phase, std::function<void()> work);
 
-  // Init every system in run order, then remember the Time system.
+  // Init every system in start order, then remember the Time system.
   void Init();
-  // One fixed step: every system's Update(StepDt) in run order, timed into the Time system.
+  // One fixed step of StepDt: the update phases in order, timed into the Time system.
   void Update();
-  // One render pass: every system's Draw in run order.
+  // One frame: the draw phases in order.
   void Draw();
-  // Delete every system, the last in run order first. The lists are empty afterwards.
+  // The work of one phase (Update and Draw run them all; a test may run them one by one).
+  void RunPhase(UpdatePhase phase);
+  void RunPhase(DrawPhase phase);
+  // Delete every system, the last in start order first, and forget the phases' work. The lists
+  // are empty afterwards.
   void Shutdown();
 
   // The first system whose GetType() equals type, or null. Outside the engine and tests, use Get.
@@ -53,8 +71,8 @@ class Engine {
 
   // Every system, in ascending SystemType.
   const std::vector<ISystem*>& Systems() const { return systems; }
-  // Every system, in run order.
-  const std::vector<ISystem*>& RunOrder() const { return order; }
+  // Every system, in start order.
+  const std::vector<ISystem*>& StartOrder() const { return order; }
   Time* GetTime() const { return time; }
 
   // Tests and replays: destroy the current systems (if any) and process-wide input,
@@ -74,8 +92,10 @@ class Engine {
   void ConstructSystems();
 
   std::vector<ISystem*> systems;  // owning, sorted by GetType() once construction is complete
-  std::vector<ISystem*> order;    // the same systems, in run order
-  Time* time = nullptr;           // non-owning, set by Init
+  std::vector<ISystem*> order;    // the same systems, in start order
+  std::array<std::vector<std::function<void(float)>>, UpdatePhaseCount> updateWork;
+  std::array<std::vector<std::function<void()>>, DrawPhaseCount> drawWork;
+  Time* time = nullptr;  // non-owning, set by Init
 };
 
 }  // namespace Nimb

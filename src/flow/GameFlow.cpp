@@ -21,7 +21,7 @@
 #include "rendering/Sprite.h"
 #include "rendering/VFX.h"
 #include "scenes/Deserializer.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/HudState.h"
 
 namespace Nimb {
@@ -79,14 +79,16 @@ void GameFlow::Init() {
   // The win celebration's picture, ready before any level needs it. It is a big picture: it is
   // decoded while the rest of the engine starts and the first frame is shown.
   resources = engine.Get<ResourceManager>();
-  if (resources) resources->PreloadSpriteSource("WinEffect");
+  if (resources) resources->PreloadSpriteSource(Names::WinEffectPicture);
 }
 
 void GameFlow::Draw() {
-  if (objects.CurrentScene == Names::Credits)
-    if (ObjectList* list = objects.FindList(objects.CurrentScene))
-      for (GameObject* object : *list) PinToCamera(*object);
-  // Scene, HUD, fade picture, menu pages: DrawOrder is the one place that decides.
+  // What hangs on the camera (the overlays, the credits) is pinned to where the view is now: the
+  // camera follow has moved it since their update.
+  for (const std::string& name : DrawnLists())
+    if (name != objects.CurrentScene || name == Names::Credits)
+      if (ObjectList* list = objects.FindList(name))
+        for (GameObject* object : *list) PinToCamera(*object);
   if (graphics) graphics->DrawObjects(DrawOrder());
 }
 
@@ -105,12 +107,30 @@ void GameFlow::PinToCamera(GameObject& object) {
 }
 
 void GameFlow::Update(float dt) {
+  StepObjects(dt);
+  StepCollisions();
+  StepFlow(dt);
+}
+
+void GameFlow::StepObjects(float) {
   SkipSplashOnSpace();
   SetCursorMode();
-  if (!TransitionActive) {
-    UpdateObjects(StepDt);
-    CountDownSplash(dt);
-  }
+  objectsStepped = !TransitionActive;
+  sceneWalked = false;
+  if (objectsStepped) UpdateObjects(StepDt);
+}
+
+void GameFlow::StepCollisions() {
+  if (!sceneWalked) return;
+  if (collisions)
+    if (const ObjectList* scene = objects.FindList(objects.CurrentScene))
+      collisions->CheckPlayerCollisions(*scene);
+  // A response may have added effect objects.
+  objects.SortCurrentScene();
+}
+
+void GameFlow::StepFlow(float dt) {
+  if (objectsStepped) CountDownSplash(dt);
   if (TransitionActive) {
     if (!Paused) {
       // The reader runs before this update: a destination queued by the last step's swap that
@@ -218,14 +238,13 @@ void GameFlow::AdvanceSplash() {
 void GameFlow::Send(const SceneAudio& audio) {
   if (!audio.Set) return;
   SoundEvent event(audio.Path, audio.Label, 0);
-  EventManager::Instance().Post(event);
   EventManager::Instance().Dispatch(event);
 }
 
 void GameFlow::UpdateObjects(float dt) {
   if (Paused) {
     // Only the player's own controls run, so the player can still turn in place.
-    if (GameObject* player = objects.FindObject("Player"))
+    if (GameObject* player = objects.FindObject(Names::Player))
       if (Behavior* behavior = GetBehavior(*player);
           behavior && behavior->GetBehaviorType() == PlayerControllerBehavior)
         behavior->OnUpdate(dt);
@@ -251,10 +270,7 @@ void GameFlow::UpdateScene(float dt) {
     creditsRolled += Keyboard::IsKeyDown(Keys::Space) ? CreditsHeldSpeed : dt * CreditsRate;
     if (creditsRolled >= CreditsEndY) ChangeScene(Names::MainMenu);
   }
-  if (collisions)
-    if (const ObjectList* scene = objects.FindList(objects.CurrentScene))
-      collisions->CheckPlayerCollisions(*scene);
-  objects.SortCurrentScene();
+  sceneWalked = true;
 }
 
 void GameFlow::UpdateMenuOverlays(float dt) {
@@ -264,16 +280,20 @@ void GameFlow::UpdateMenuOverlays(float dt) {
   if (HowToPlayOpen) WalkOverlay(Names::HowToPlayOverlay, dt);
 }
 
+std::vector<std::string> GameFlow::DrawnLists() const {
+  // Scene, HUD, fade picture, menu pages: the one place that decides.
+  std::vector<std::string> lists{objects.CurrentScene};
+  if (HudShown()) lists.emplace_back(Names::UiOverlay);
+  if (TransitionActive) lists.emplace_back(Names::TransitionOverlay);
+  for (const char* page : MenuPagesShown()) lists.emplace_back(page);
+  return lists;
+}
+
 ObjectList GameFlow::DrawOrder() const {
   ObjectList order;
-  const auto append = [this, &order](const std::string& name) {
+  for (const std::string& name : DrawnLists())
     if (const ObjectList* list = objects.FindList(name))
       order.insert(order.end(), list->begin(), list->end());
-  };
-  append(objects.CurrentScene);
-  if (HudShown()) append(Names::UiOverlay);
-  if (TransitionActive) append(Names::TransitionOverlay);
-  for (const char* page : MenuPagesShown()) append(page);
   return order;
 }
 

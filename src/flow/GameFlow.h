@@ -44,9 +44,18 @@ class GameFlow final : public SceneRequests {
   // Then the game starts: the six overlay files and the scene "StartToBlack" are queued, and the
   // win celebration's picture starts to load.
   void Init() override;
-  // One step: splash skip and cursor, then either the current scene, the HUD and the open menus,
-  // or the fade. dt in seconds.
+  // One whole step of the flow: StepObjects, StepCollisions, StepFlow. dt in seconds.
   void Update(float dt) override;
+  // The objects phase: space skips a splash screen, the cursor mode follows the scene; then,
+  // unless a fade runs, the current scene (or only the player's controller while paused), the
+  // HUD and the open menus are updated.
+  void StepObjects(float dt);
+  // The collisions phase: when this step updated the current scene, the player collision pass
+  // over it, and the scene is sorted again.
+  void StepCollisions();
+  // The flow phase: the splash countdown (when the objects were stepped), or the fade with its
+  // swap and the menus over it.
+  void StepFlow(float dt);
   // Before drawing the credits are pinned to the camera; then the draw order is drawn.
   void Draw() override;
   std::int32_t GetType() override { return Type; }
@@ -106,8 +115,10 @@ class GameFlow final : public SceneRequests {
 
  private:
   // Walks the current scene by index: finished sparkles are marked, marked objects swapped out,
-  // every other object updated; then the collision pass and the sort.
+  // every other object updated.
   void UpdateScene(float dt);
+  // The lists one draw pass draws, in drawing order.
+  std::vector<std::string> DrawnLists() const;
   // Whether the HUD is drawn now.
   bool HudShown() const;
   // The menu pages drawn now (list names), in drawing order.
@@ -127,7 +138,7 @@ class GameFlow final : public SceneRequests {
   // The transform whose offset ends the credits: the sixth object's, else the last one's that has
   // one; null when no credits object has a transform.
   Transform* CreditsMarker() const;
-  // Posts and dispatches a scene's audio event at once; nothing for audio no file has set.
+  // Dispatches a scene's audio event; nothing for audio no file has set.
   static void Send(const SceneAudio& audio);
   SoundSystem* Sound();
   // Walks the overlay list by index, if it exists: a marked object is taken out, every other one
@@ -163,6 +174,8 @@ class GameFlow final : public SceneRequests {
   std::string lostLevel;                  // current when "Lose_Scene" was last asked for
   std::set<std::string> unreadScenes;     // destinations reported unreadable and not read since
   bool swapped = false;                   // the running transition has swapped the scenes
+  bool objectsStepped = false;            // this step's objects phase updated the objects
+  bool sceneWalked = false;               // this step's objects phase updated the current scene
   int recoveries = 0;                     // unread destinations replaced in the running transition
   float creditsRolled = 0.0f;  // scrolled since the last scene change, for credits without a marker
 };

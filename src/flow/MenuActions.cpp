@@ -9,7 +9,7 @@
 #include "platform/AudioStudio.h"
 #include "flow/GameFlow.h"
 #include "platform/PlayerSettings.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 
 namespace Nimb {
 

@@ -8,7 +8,7 @@
 #include "rendering/Camera.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
@@ -61,9 +61,9 @@ Vec2 CameraFollow::Aim(GameObject& player, const CameraSettings* settings, const
 
 void CameraFollow::Update(float) {
   if (!objects || !camera) return;
-  if (GameObject* player = objects->FindObject("Player"); player && player->GetComponentAs<Transform>())
+  if (GameObject* player = objects->FindObject(Names::Player); player && player->GetComponentAs<Transform>())
     camera->Follow(Aim(*player, objects->GetCameraSettings(objects->CurrentScene), objects->CurrentScene));
-  else if (const Transform* effect = Target(*objects, "WinEffect"))
+  else if (const Transform* effect = Target(*objects, Names::WinEffect))
     camera->Follow(effect->Translation);
   else
     camera->Position = Vec2(0.0f, 0.0f);

@@ -2,8 +2,8 @@
 
 #include "engine/DataReport.h"
 #include "objects/ComponentRegistry.h"
-#include "objects/EventManager.h"
 #include "objects/FieldTable.h"
+#include "objects/GameNames.h"
 #include "objects/GameObject.h"
 #include "objects/Timer.h"
 #include "objects/Transform.h"
@@ -33,8 +33,7 @@ void Collectible::OnInit() {
               "': a collectible needs \"Transform\" and \"Sprite\"; it cannot be collected");
   }
   Effect.Kind = SparkleEffect;
-  Effect.Archetype = "Collectible_Sparkle";
-  EventManager::Instance().Post(Effect);
+  Effect.Archetype = Names::CollectibleSparkleArchetype;
 }
 
 void Collectible::OnUpdate(float) {
@@ -44,7 +43,7 @@ void Collectible::OnUpdate(float) {
 
 void MarkFinishedSparkle(GameObject& object) {
   const auto* timer = object.GetComponentAs<Timer>();
-  if (timer && timer->IsFinished && object.Name == "Collectible_Sparkle") object.MarkedForDeletion = true;
+  if (timer && timer->IsFinished && object.Name == Names::CollectibleSparkle) object.MarkedForDeletion = true;
 }
 
 }  // namespace Nimb

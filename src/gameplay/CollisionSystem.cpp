@@ -16,6 +16,7 @@
 #include "gameplay/Physics.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/RectCollider.h"
+#include "objects/GameNames.h"
 #include "objects/Timer.h"
 #include "gameplay/WinBlock.h"
 #include "objects/CollisionComponent.h"
@@ -24,6 +25,7 @@
 #include "objects/Transform.h"
 #include "rendering/Anim.h"
 #include "rendering/Sprite.h"
+#include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
 #include "scenes/HudState.h"
 
@@ -65,7 +67,7 @@ void CollisionSystem::Init() {
 void CollisionSystem::CheckPlayerCollisions(const std::vector<GameObject*>& scene) {
   for (std::size_t p = 0; p < scene.size(); ++p) {
     GameObject* player = scene[p];
-    if (!player || player->Name != "Player" || !player->GetComponent(ColliderKind)) continue;
+    if (!player || player->Name != Names::Player || !player->GetComponent(ColliderKind)) continue;
     for (std::size_t o = 0; o < scene.size(); ++o) {
       GameObject* other = scene[o];
       if (!other || !GetBehavior(*other) || other->Name == player->Name) continue;
@@ -79,7 +81,7 @@ void CollisionSystem::CheckPlayerCollisions(const std::vector<GameObject*>& scen
 
 void CollisionSystem::Collect() {
   if (!CollectSound || !ReactSound) {
-    GameObject* player = manager ? manager->FindObject("Player") : nullptr;
+    GameObject* player = manager ? manager->FindObject(Names::Player) : nullptr;
     auto* registry = player ? player->GetComponentAs<SoundEffectRegistry>() : nullptr;
     if (registry) {
       if (!CollectSound) CollectSound = DrawSoundEvent(registry->CollectSounds, "toy_jingle");
@@ -103,16 +105,25 @@ void CollisionSystem::OnCollision(CollisionEvent event) {
 }
 
 void CollisionSystem::DispatchContact(RectCollider& collider, GameObject& first, GameObject& second) {
-  if (first.ArchetypeName != "Player") return;
-  const std::string& kind = second.ArchetypeName;
-  if (kind == "Platform" || kind == "MovingPlatform" || kind == "BreakPlatform")
-    ResolvePlatformContact(collider, first, second);
-  else if (kind == "WinBlock")
-    HandleWinContact(collider, first, second);
-  else if (kind == "LoseBlock")
-    HandleLoseContact(collider, first, second);
-  else if (kind == "Collectible")
-    HandleCollectibleContact(collider, first, second);
+  if (first.ArchetypeName != Names::PlayerArchetype) return;
+  // The response is the one the component row named like the archetype gives.
+  const ComponentKey* row = FindComponentKey(second.ArchetypeName);
+  switch (row ? row->ContactWith : Contact::None) {
+    case Contact::Platform:
+      ResolvePlatformContact(collider, first, second);
+      break;
+    case Contact::Win:
+      HandleWinContact(collider, first, second);
+      break;
+    case Contact::Lose:
+      HandleLoseContact(collider, first, second);
+      break;
+    case Contact::Collect:
+      HandleCollectibleContact(collider, first, second);
+      break;
+    case Contact::None:
+      break;
+  }
 }
 
 bool CollisionSystem::TestOverlap(RectCollider& collider, GameObject& first, GameObject& second,
@@ -234,8 +245,8 @@ void CollisionSystem::HandleWinContact(RectCollider& collider, GameObject& first
   if (second.GetComponentAs<Timer>()) return;
 
   second.AddComponent(new Timer(WinBlock::CelebrationTime));
-  GameObject* fireworks = manager ? manager->FindObject("WinEffect") : nullptr;
-  GameObject* player = manager ? manager->FindObject("Player") : nullptr;
+  GameObject* fireworks = manager ? manager->FindObject(Names::WinEffect) : nullptr;
+  GameObject* player = manager ? manager->FindObject(Names::Player) : nullptr;
   if (!player) player = &first;
   if (fireworks) {
     auto* at = fireworks->GetComponentAs<Transform>();
@@ -244,7 +255,7 @@ void CollisionSystem::HandleWinContact(RectCollider& collider, GameObject& first
       at->Translation = from->Translation + FireworksAbovePlayer;
       at->IsDirty = true;
     }
-    if (auto* sprite = fireworks->GetComponentAs<Sprite>()) sprite->SetSpriteSource("WinEffect");
+    if (auto* sprite = fireworks->GetComponentAs<Sprite>()) sprite->SetSpriteSource(Names::WinEffectPicture);
     StartAnimation(*fireworks, 0, FireworksFrames, true, FireworksFrameTime);
   } else {
     ReportOnce("scene '" + (manager ? manager->CurrentScene : std::string()) +

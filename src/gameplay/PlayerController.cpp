@@ -13,6 +13,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/EventManager.h"
 #include "objects/FieldTable.h"
+#include "objects/GameNames.h"
 #include "objects/GameObject.h"
 #include "scenes/SceneRequests.h"
 #include "objects/Transform.h"
@@ -266,7 +267,7 @@ void PlayerController::FinishStates(Vec2& v) {
       v = {0.0f, 0.0f};
       break;
     case Dying:
-      if (done && Scenes) Scenes->ChangeScene("Lose_Scene");
+      if (done && Scenes) Scenes->ChangeScene(Names::LoseScene);
       v = {0.0f, 0.0f};
       break;
     default:

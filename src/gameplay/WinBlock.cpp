@@ -2,6 +2,7 @@
 
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
+#include "objects/GameNames.h"
 #include "objects/Timer.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
@@ -11,10 +12,6 @@
 namespace Nimb {
 
 NIMB_REGISTER_COMPONENT(WinBlock, "WinBlock")
-
-namespace {
-constexpr const char* FallbackScene = "MainMenu";
-}  // namespace
 
 WinBlock::WinBlock() : Behavior("Win Block"), Scenes(Engine::Instance().Get<SceneRequests>()) {}
 
@@ -27,7 +24,7 @@ void WinBlock::OnUpdate(float) {
         DataError("object '" + (Owner ? Owner->Name : std::string()) +
                   "': the win block's \"NextScene\" is empty; going to \"MainMenu\"");
       reportedEmpty = true;
-      Scenes->ChangeScene(FallbackScene);
+      Scenes->ChangeScene(Names::MainMenu);
     }
   }
   const auto* timer = Owner ? Owner->GetComponentAs<Timer>() : nullptr;

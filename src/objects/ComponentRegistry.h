@@ -13,6 +13,11 @@ class ComponentCreator {
   virtual ~ComponentCreator() = default;
   // A new default-constructed, unattached component.
   virtual IComponent* Create() = 0;
+  // Whether the component is of the class this creator makes.
+  virtual bool Made(const IComponent& component) const {
+    (void)component;
+    return false;
+  }
 };
 
 // The process-wide map from component name to creator, in byte-wise name order. The editor
@@ -39,6 +44,9 @@ class ComponentRegistry {
    public:                                                                     \
     Class##Reg() { ::Nimb::ComponentRegistry::RegisterComponent(name, this); } \
     ::Nimb::IComponent* Create() override { return new Class(); }              \
+    bool Made(const ::Nimb::IComponent& component) const override {            \
+      return dynamic_cast<const Class*>(&component) != nullptr;                \
+    }                                                                          \
   };                                                                           \
   namespace {                                                                  \
   Class##Reg Class##RegInstance;                                               \

@@ -4,6 +4,7 @@
 
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
+#include "objects/GameNames.h"
 #include "objects/GameObject.h"
 
 namespace Nimb {
@@ -62,7 +63,7 @@ IComponent* Transform::Clone() {
 }
 
 bool Transform::SavedAtStart() const {
-  return Owner && (Owner->Name == "Player" || Owner->ArchetypeName == "MovingPlatform");
+  return Owner && (Owner->Name == Names::Player || Owner->ArchetypeName == Names::MovingPlatformArchetype);
 }
 
 const Mat4& Transform::GetMatrix() {
@@ -75,7 +76,7 @@ const Mat4& Transform::GetMatrix() {
 }
 
 void Transform::NudgeTranslation(int axis, float sign) {
-  if (Owner && Owner->Name == "UI_Object") {
+  if (Owner && Owner->Name == Names::UiObject) {
     (axis == 0 ? UI_Offsets.x : UI_Offsets.y) += sign * UiOffsetStep;
   } else {
     (axis == 0 ? Translation.x : Translation.y) += sign * TranslationStep;

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
 #include "engine/Mouse.h"
+#include "objects/GameNames.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "platform/InputSource.h"
@@ -72,7 +73,7 @@ void Camera::Pin(GameObject& object) const {
 
 void Camera::Follow(Vec2 target) {
   if (!FollowPlayer) return;
-  const bool firstLevel = ObjectManager && ObjectManager->CurrentScene == "Level_1";
+  const bool firstLevel = ObjectManager && ObjectManager->CurrentScene == Names::Level1;
   RightBound = firstLevel ? Level1RightBound : DefaultRightBound;
   Position = Position + (target - Position) * FollowFactor;
   Position.x = std::min(RightBound, std::max(LeftBound, Position.x));

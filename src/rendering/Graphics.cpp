@@ -222,20 +222,25 @@ void Graphics::Init() {
   unitQuad = GetQuadMesh(UnitQuadMesh);
 }
 
-void Graphics::Update(float) {
-  if (!context) return;
-  context->VSSetConstantBuffers(0, constantBuffer);
-  context->RSSetState(rasterizerState);
-}
-
 void Graphics::DrawObjects(const std::vector<GameObject*>& objects) {
   for (GameObject* object : objects) object->Draw(*this);
 }
 
 void Graphics::Draw() {
   if (!context) return;
+  // The frame's state, also after the editor's overlay changed it in the last frame.
+  context->VSSetConstantBuffers(0, constantBuffer);
+  context->RSSetState(rasterizerState);
   context->OMSetRenderTargets(backBufferView);
   context->ClearRenderTargetView(*backBufferView, ClearColour);
+}
+
+void Graphics::Present() {
+  if (!context) return;
+  Flush();
+  // Limited, the swap waits for the display's refresh where the driver honours it.
+  if (GpuSwapChain* swapChain = GetSwapChain())
+    swapChain->Present(GetPlatformSettings().FrameLimit ? 1 : 0, 0);
 }
 
 void Graphics::BindProgram(const ShaderProgram& program) {

@@ -68,12 +68,14 @@ class Graphics : public ISystem {
   // Creates device, swap chain, states, buffers and the two programs. A program that is missing
   // or does not compile ends the process with status 1 and the reason on standard error.
   void Init() override;
-  // Rebinds the per-frame state.
-  void Update(float dt) override;
-  // Binds the back buffer as the only target and clears it to the teal ClearColour (the bars
-  // around a letterboxed picture black). The window's buffer keeps nothing from one present to
-  // the next, so every frame is cleared here, also one that follows no update step.
+  void Update(float) override {}
+  // Binds the frame's state and the back buffer as the only target and clears it to the teal
+  // ClearColour (the bars around a letterboxed picture black). The window's buffer keeps nothing
+  // from one present to the next, so every frame is cleared here, also one that follows no update
+  // step.
   void Draw() override;
+  // Sends what is gathered and shows the finished frame in the window (the swap chain's present).
+  void Present();
   std::int32_t GetType() override { return Type; }
 
   // Draws the objects in the order given (each object's components draw themselves).

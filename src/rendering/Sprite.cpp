@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "objects/GameNames.h"
 #include "rendering/Camera.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
@@ -52,7 +53,9 @@ const FieldTable* Sprite::Fields() {
           .NotCloned()
           .Panel("Frame Index")
           .Add("Alpha", &Sprite::Alpha)
-          .SavedAs([](const Sprite& s) { return s.Owner && s.Owner->Name == "Collectible" ? 1.0f : s.Alpha; })
+          .SavedAs([](const Sprite& s) {
+            return s.Owner && s.Owner->Name == Names::CollectibleObject ? 1.0f : s.Alpha;
+          })
           .Panel("Alpha")
           .Note("NOTE: Alpha must be between 0.0 and 1.0!")
           .StepRow(AlphaStep, "+Alpha", "-Alpha")
@@ -110,7 +113,7 @@ void Sprite::Draw(Graphics& graphics) {
     return;
   }
 
-  if (Owner->Name == "HealthDisplay") {
+  if (Owner->Name == Names::HealthDisplay) {
     // A negative health shows no icons (read as unsigned it would ask for four billion draws).
     // Lost points show frame 0, the empty heart, up to the full health.
     const std::int32_t health = Hud ? Hud->ShownHealth : 0;
@@ -148,7 +151,7 @@ std::uint32_t Sprite::TextFrame(char c) {
 std::string Sprite::ShownText() const {
   if (!Text.empty()) return Text;
   // Read at every draw, so the HUD always shows the total of the level that is current.
-  if (Owner && Owner->Name == CollectibleTotalName) return std::to_string(Hud ? Hud->MaxCollectibles : 0);
+  if (Owner && Owner->Name == Names::CollectibleTotal) return std::to_string(Hud ? Hud->MaxCollectibles : 0);
   return {};
 }
 

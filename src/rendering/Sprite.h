@@ -25,7 +25,6 @@ class Sprite : public IComponent {
  public:
   static constexpr ComponentType Kind = SpriteKind;
   // The HUD object that shows the HUD state's MaxCollectibles.
-  static constexpr const char* CollectibleTotalName = "CollectibleTotal";
 
   Sprite();
 

@@ -10,7 +10,7 @@
 #include "objects/GameObject.h"
 #include "platform/PathInsideFolder.h"
 #include "scenes/GameObjectFactory.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/GameObjectManager.h"
 #include "engine/JsonWriter.h"
 #include "scenes/HudState.h"

@@ -9,6 +9,7 @@
 #include "engine/JsonRead.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/Behavior.h"
+#include "objects/GameNames.h"
 #include "objects/GameObject.h"
 #include "objects/Timer.h"
 #include "platform/PathInsideFolder.h"
@@ -18,68 +19,50 @@ namespace Nimb {
 
 namespace {
 
-// The object's first component of the kind.
-template <ComponentType Kind>
-IComponent* FindKind(GameObject& object) {
-  return object.GetComponent(Kind);
-}
-
-// The object's behaviour, only when it is of that behaviour kind.
-template <BehaviorType Kind>
-IComponent* FindBehavior(GameObject& object) {
-  Behavior* behavior = GetBehavior(object);
-  return behavior && behavior->GetBehaviorType() == Kind ? behavior : nullptr;
-}
-
 // Timers have no creator of their own (the editor cannot add one); the factory makes them.
 IComponent* MakeTimer() { return new Timer(Timer::FactoryDuration); }
+bool IsTimer(const IComponent& component) { return dynamic_cast<const Timer*>(&component) != nullptr; }
 
-// The component keys this build can read. A new component arrives as one entry here: it is made
-// by the creator its class registered (NIMB_REGISTER_COMPONENT) and found by its kind, so the
-// factory knows components by name and number only. Its key already has its place in both
-// reading orders. A behaviour's key finds the object's behaviour only when it is of that
-// behaviour's kind. A scene entry's "Health" changes the health its archetype gives, so that a saved level
+// The component keys this build reads, one row each: the key, the class that registered under
+// that name (NIMB_REGISTER_COMPONENT), its places in the full and the override reader's orders,
+// how each reader treats it, and what a contact with an object of the archetype of that name
+// does. A scene entry's "Health" changes the health its archetype gives, so that a saved level
 // keeps its health settings.
+using F = FullRead;
+using O = OverrideRead;
 const ComponentKey ComponentKeys[] = {
-    {"Transform", FullRead::Always, OverrideRead::ExistingReads,
-     [] { return ComponentRegistry::Create("Transform"); }, &FindKind<TransformKind>},
-    {"Physics", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
-     [] { return ComponentRegistry::Create("Physics"); }, &FindKind<PhysicsKind>},
-    {"Button", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach,
-     [] { return ComponentRegistry::Create("Button"); }, &FindBehavior<ButtonBehavior>},
-    {"Timer", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateReadAttach, &MakeTimer,
-     &FindKind<TimerKind>},
-    {"RectCollider", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateReadAttach,
-     [] { return ComponentRegistry::Create("RectCollider"); }, &FindKind<ColliderKind>},
-    {"Health", FullRead::CreateAttachRead, OverrideRead::ExistingOrCreateAttachRead,
-     [] { return ComponentRegistry::Create("HealthComponent"); }, &FindKind<HealthKind>},
-    {"Sprite", FullRead::Always, OverrideRead::ExistingReads,
-     [] { return ComponentRegistry::Create("Sprite"); }, &FindKind<SpriteKind>},
-    {"Animation", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
-     [] { return ComponentRegistry::Create("Anim"); }, &FindKind<AnimKind>},
-    {"CollectibleOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing,
-     [] { return ComponentRegistry::Create("CollectibleOverlay"); },
-     &FindBehavior<CollectibleOverlayBehavior>},
-    {"SoundEffect", FullRead::CreateReadAttach, OverrideRead::ExistingOrCreateAttachRead,
-     [] { return ComponentRegistry::Create("SoundEffectRegistry"); }, &FindKind<SoundEffectKind>},
-    {"PlayerController", FullRead::CreateAttachRead, OverrideRead::ExistingReads,
-     [] { return ComponentRegistry::Create("PlayerController"); }, &FindBehavior<PlayerControllerBehavior>},
-    {"WinBlock", FullRead::CreateAttachRead, OverrideRead::ExistingReads,
-     [] { return ComponentRegistry::Create("WinBlock"); }, &FindBehavior<WinBlockBehavior>},
-    {"LoseBlock", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
-     [] { return ComponentRegistry::Create("LoseBlock"); }, &FindBehavior<LoseBlockBehavior>},
-    {"Platform", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
-     [] { return ComponentRegistry::Create("Platform"); }, &FindBehavior<PlatformBehavior>},
-    {"MovingPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
-     [] { return ComponentRegistry::Create("MovingPlatform"); }, &FindBehavior<MovingPlatformBehavior>},
-    {"Collectible", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
-     [] { return ComponentRegistry::Create("Collectible"); }, &FindBehavior<CollectibleBehavior>},
-    {"CollectibleIconOverlay", FullRead::CreateAttach, OverrideRead::AddIfMissing,
-     [] { return ComponentRegistry::Create("CollectibleIconOverlay"); },
-     &FindBehavior<CollectibleIconOverlayBehavior>},
-    {"BreakPlatform", FullRead::CreateReadAttach, OverrideRead::ExistingReads,
-     [] { return ComponentRegistry::Create("BreakPlatform"); }, &FindBehavior<BreakPlatformBehavior>},
+    // Key, class, full place, override place, full reader, override reader[, contact].
+    {"Transform", "Transform", 0, 0, F::Always, O::ExistingReads},
+    {"Physics", "Physics", 1, 2, F::CreateReadAttach, O::ExistingOrCreateAttachRead},
+    {"Button", "Button", 2, 6, F::CreateReadAttach, O::ExistingOrCreateReadAttach},
+    {"Timer", "Timer", 3, 1, F::CreateReadAttach, O::ExistingOrCreateReadAttach, Contact::None, &MakeTimer,
+     &IsTimer},
+    {"RectCollider", "RectCollider", 4, 3, F::CreateAttachRead, O::ExistingOrCreateReadAttach},
+    {"Health", "HealthComponent", 5, 4, F::CreateAttachRead, O::ExistingOrCreateAttachRead},
+    {"Sprite", "Sprite", 6, 5, F::Always, O::ExistingReads},
+    {"Animation", "Anim", 7, 8, F::CreateReadAttach, O::ExistingOrCreateAttachRead},
+    {"CollectibleOverlay", "CollectibleOverlay", 8, 7, F::CreateAttach, O::AddIfMissing},
+    {"SoundEffect", "SoundEffectRegistry", 9, 10, F::CreateReadAttach, O::ExistingOrCreateAttachRead},
+    {"PlayerController", "PlayerController", 10, 11, F::CreateAttachRead, O::ExistingReads},
+    {"WinBlock", "WinBlock", 11, 12, F::CreateAttachRead, O::ExistingReads, Contact::Win},
+    {"LoseBlock", "LoseBlock", 12, 13, F::CreateReadAttach, O::ExistingReads, Contact::Lose},
+    {"Platform", "Platform", 13, 14, F::CreateReadAttach, O::ExistingReads, Contact::Platform},
+    {"MovingPlatform", "MovingPlatform", 14, 17, F::CreateReadAttach, O::ExistingReads, Contact::Platform},
+    {"Collectible", "Collectible", 15, 15, F::CreateReadAttach, O::ExistingReads, Contact::Collect},
+    {"CollectibleIconOverlay", "CollectibleIconOverlay", 16, 9, F::CreateAttach, O::AddIfMissing},
+    {"BreakPlatform", "BreakPlatform", 17, 16, F::CreateReadAttach, O::ExistingReads, Contact::Platform},
 };
+
+// The keys sorted by one of the places.
+std::vector<const char*> KeysBy(int ComponentKey::*place) {
+  std::vector<const ComponentKey*> rows;
+  for (const ComponentKey& row : ComponentKeys) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [place](const ComponentKey* a, const ComponentKey* b) { return a->*place < b->*place; });
+  std::vector<const char*> keys;
+  for (const ComponentKey* row : rows) keys.push_back(row->Key);
+  return keys;
+}
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) {
   const auto it = object.FindMember(key);
@@ -87,8 +70,9 @@ const rapidjson::Value* Member(const rapidjson::Value& object, const char* key) 
 }
 
 bool IsComponentKey(const std::string& key) {
-  return std::find_if(std::begin(FullReadOrder), std::end(FullReadOrder),
-                      [&key](const char* known) { return key == known; }) != std::end(FullReadOrder);
+  for (const ComponentKey& row : ComponentKeys)
+    if (key == row.Key) return true;
+  return false;
 }
 
 // Reports every member that no reader knows (a typo, or a key of another format).
@@ -112,34 +96,30 @@ void ReportNotObject(const char* key) {
 
 }  // namespace
 
-const char* const FullReadOrder[18] = {"Transform",
-                                       "Physics",
-                                       "Button",
-                                       "Timer",
-                                       "RectCollider",
-                                       "Health",
-                                       "Sprite",
-                                       "Animation",
-                                       "CollectibleOverlay",
-                                       "SoundEffect",
-                                       "PlayerController",
-                                       "WinBlock",
-                                       "LoseBlock",
-                                       "Platform",
-                                       "MovingPlatform",
-                                       "Collectible",
-                                       "CollectibleIconOverlay",
-                                       "BreakPlatform"};
+const std::vector<const char*>& FullReadOrder() {
+  static const std::vector<const char*> order = KeysBy(&ComponentKey::FullPlace);
+  return order;
+}
 
-const char* const OverrideReadOrder[18] = {"Transform",     "Timer",
-                                           "Physics",       "RectCollider",
-                                           "Health",        "Sprite",
-                                           "Button",        "CollectibleOverlay",
-                                           "Animation",     "CollectibleIconOverlay",
-                                           "SoundEffect",   "PlayerController",
-                                           "WinBlock",      "LoseBlock",
-                                           "Platform",      "Collectible",
-                                           "BreakPlatform", "MovingPlatform"};
+const std::vector<const char*>& OverrideReadOrder() {
+  static const std::vector<const char*> order = KeysBy(&ComponentKey::OverridePlace);
+  return order;
+}
+
+bool ComponentKey::Available() const { return MakeInstead || ComponentRegistry::Find(Class); }
+
+IComponent* ComponentKey::Create() const {
+  if (MakeInstead) return MakeInstead();
+  return ComponentRegistry::Create(Class);
+}
+
+IComponent* ComponentKey::Find(GameObject& object) const {
+  ComponentCreator* creator = IsInstance ? nullptr : ComponentRegistry::Find(Class);
+  for (IComponent* component : object.Components)
+    if (component && (IsInstance ? IsInstance(*component) : creator && creator->Made(*component)))
+      return component;
+  return nullptr;
+}
 
 const ComponentKey* FindComponentKey(const std::string& key) {
   for (const ComponentKey& entry : ComponentKeys)
@@ -158,7 +138,7 @@ GameObject* GameObjectFactory::BuildEntity(const rapidjson::Value& entity, const
   GameObject* object = manager->CreateObject(sceneName);
   const rapidjson::Value* archetype = Member(entity, "Archetype");
   const bool fromArchetype =
-      archetype && archetype->IsString() && std::string(archetype->GetString()) != "vfx";
+      archetype && archetype->IsString() && std::string(archetype->GetString()) != Names::VfxArchetype;
   if (fromArchetype) {
     const std::string name(archetype->GetString(), archetype->GetStringLength());
     object->SetArchetype(name);
@@ -187,10 +167,10 @@ void GameObjectFactory::ReadObject(const rapidjson::Value& description, GameObje
     object.Name = "Jon Doe";
   }
 
-  for (const char* key : FullReadOrder) {
+  for (const char* key : FullReadOrder()) {
     const rapidjson::Value* value = Member(description, key);
     const ComponentKey* entry = FindComponentKey(key);
-    if (!entry) {
+    if (!entry || !entry->Available()) {
       if (value) ReportUnbuilt(key);
       continue;
     }
@@ -230,11 +210,11 @@ void GameObjectFactory::ApplyOverrides(GameObject& object, const rapidjson::Valu
   if (!entity.IsObject()) return;
   ReadStringMember(entity, "Name", object.Name);
 
-  for (const char* key : OverrideReadOrder) {
+  for (const char* key : OverrideReadOrder()) {
     const rapidjson::Value* value = Member(entity, key);
     if (!value) continue;
     const ComponentKey* entry = FindComponentKey(key);
-    if (!entry) {
+    if (!entry || !entry->Available()) {
       ReportUnbuilt(key);
       continue;
     }
@@ -294,7 +274,7 @@ GameObject* GameObjectFactory::LoadedArchetype(const std::string& archetypeName)
 
 GameObject* GameObjectFactory::FindOrLoadArchetype(const std::string& archetypeName) {
   if (GameObject* prototype = LoadedArchetype(archetypeName)) return prototype;
-  if (archetypeName == "vfx" || failedArchetypes.count(archetypeName)) return nullptr;
+  if (archetypeName == Names::VfxArchetype || failedArchetypes.count(archetypeName)) return nullptr;
   return ReadArchetypeFile(archetypeName);
 }
 

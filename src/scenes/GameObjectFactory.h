@@ -32,22 +32,38 @@ enum class OverrideRead {
   AddIfMissing,                // without one: create and attach; the value is not read
 };
 
-// One component key of scene and archetype files: what it creates and how each reader treats it.
+// What a contact of the player with an object of the archetype named like a key does.
+enum class Contact { None, Platform, Win, Lose, Collect };
+
+// One component key of scene and archetype files, one row of the table in GameObjectFactory.cpp:
+// what it makes and how each reader treats it. A new component is its two files, a CMake line
+// and one row there.
 struct ComponentKey {
-  const char* Key;
-  FullRead Full;
-  OverrideRead Override;
-  IComponent* (*Create)();           // a new unattached component for the key
-  IComponent* (*Find)(GameObject&);  // the object's component for the key, or null
+  const char* Key;                      // the member name in the files
+  const char* Class;                    // the name its class registered with NIMB_REGISTER_COMPONENT
+  int FullPlace;                        // its place in the full reader's order (ascending)
+  int OverridePlace;                    // its place in the override reader's order (ascending)
+  FullRead Full;                        // how the full reader treats it
+  OverrideRead Override;                // how the override reader treats it
+  Contact ContactWith = Contact::None;  // the collision response for objects of that archetype
+  // For a class that registers no creator (the editor cannot add it): how to make one, and how
+  // to know one.
+  IComponent* (*MakeInstead)() = nullptr;
+  bool (*IsInstance)(const IComponent&) = nullptr;
+
+  // Whether this build has the key's class.
+  bool Available() const;
+  // A new unattached component for the key (null when its class is not in this build).
+  IComponent* Create() const;
+  // The object's first component of the key's class, or null.
+  IComponent* Find(GameObject& object) const;
 };
 
-// Every component key, in the order the full reader handles them, whether or not its component
-// exists in this build (a key without a table entry is reported and skipped).
-extern const char* const FullReadOrder[18];
-// The keys the override reader handles, in its order (after "Archetype" and "Name").
-extern const char* const OverrideReadOrder[18];
+// The component keys in the order each reader handles them (the rows sorted by their places).
+const std::vector<const char*>& FullReadOrder();
+const std::vector<const char*>& OverrideReadOrder();
 
-// The table entry for a key, or null when no component of this build reads it.
+// The row of a key, or null when there is none.
 const ComponentKey* FindComponentKey(const std::string& key);
 
 // Turns entities of scene files into objects: loads each archetype once into a prototype, gives

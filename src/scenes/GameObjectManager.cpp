@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "objects/GameObject.h"
 #include "scenes/Deserializer.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 
 namespace Nimb {
 

@@ -33,7 +33,7 @@
 #include "rendering/ResourceManager.h"
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "flow/GameFlow.h"
 #include "editor/EditorLayout.h"
 #include "support/EngineHarness.h"

@@ -14,7 +14,7 @@
 #include "gameplay/WinBlock.h"
 #include "objects/Timer.h"
 #include "rendering/Sprite.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 #include "scenes/HudState.h"
@@ -181,7 +181,7 @@ TEST(CollectibleOverlays, TheShippedHudCountsTowardsTheTotalOfTheCurrentLevel) {
   };
   const auto shown = [&] {
     std::string line;
-    for (const char* name : {"ToyCount", "ToyOf", Sprite::CollectibleTotalName}) {
+    for (const char* name : {"ToyCount", "ToyOf", Names::CollectibleTotal}) {
       const auto* sprite = hud(name).GetComponentAs<Sprite>();
       line += (line.empty() ? "" : " ") + (sprite ? sprite->ShownText() : std::string("?"));
     }

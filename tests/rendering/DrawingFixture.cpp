@@ -76,25 +76,26 @@ GameObject& DrawingTest::AddObject(const std::string& name, Vec2 translation, Ve
 }
 
 Image DrawingTest::Frame() {
-  // The tests place the camera themselves; the scene manager would put it back at (0, 0) in a
-  // scene without a player after the camera has built its view.
-  const Vec2 camera = harness->GetEngine().Get<Camera>()->Position;
+  // The tests place the camera themselves; the camera follow puts it back at (0, 0) in a scene
+  // without a player, before the view is built: it is put back and the view built again.
+  Camera& camera = *harness->GetEngine().Get<Camera>();
+  const Vec2 placed = camera.Position;
   harness->Step();
-  harness->GetEngine().Get<Camera>()->Position = camera;
+  camera.Position = placed;
+  camera.Update(StepDt);
   return DrawPass();
 }
 
 Image DrawingTest::DrawPass() {
   Engine& engine = harness->GetEngine();
   Graphics& graphics = *engine.Get<Graphics>();
-  // The engine's draw pass, with the fixture's objects where the object manager draws a scene.
-  for (std::int32_t type = 0; type <= ParticleSystemType; ++type) {
-    if (ISystem* system = engine.GetSystem(type)) system->Draw();
-    if (type == GameObjectManagerType) {
-      for (auto& object : objects) object->Draw(graphics);
-      if (ExtraDraw) ExtraDraw(graphics);
-    }
-  }
+  // The engine's draw pass, with the fixture's objects drawn over the scenes.
+  engine.RunPhase(DrawPhase::Clear);
+  engine.RunPhase(DrawPhase::Scenes);
+  for (auto& object : objects) object->Draw(graphics);
+  if (ExtraDraw) ExtraDraw(graphics);
+  engine.RunPhase(DrawPhase::EditorOverlay);
+  engine.RunPhase(DrawPhase::Present);
   return CapturePresentedFrame();
 }
 

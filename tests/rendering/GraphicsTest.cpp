@@ -78,12 +78,16 @@ TEST_F(Drawing, ClearsToTealWhereNothingIsDrawn) {
 }
 
 // The window's buffer is undefined after a present: a pass that follows no update step (the very
-// first one among them) shows a cleared frame, and half-transparent sprites do not pile up.
+// first one among them) shows a cleared frame, and half-transparent sprites do not pile up. The
+// first pass has no view yet (the identity, so the box covers the window) but its drawing state
+// all the same: the clear binds it in every frame.
 TEST_F(Drawing, ClearsEveryPresentedFrameAlsoWithoutAnUpdateStep) {
   AddObject("Box", {0.0f, 0.0f}, {200.0f, 200.0f}, "Red").GetComponentAs<Sprite>()->SetAlpha(0.5f);
-  const Image first = DrawPass();
-  EXPECT_COLOUR_NEAR(first.At(10, 10), Teal);
-  EXPECT_COLOUR_NEAR(At(first, {0.0f, 0.0f}), Teal);  // the sprite's source loads in its first step
+  for (int pass = 0; pass < 2; ++pass) {
+    const Image first = DrawPass();
+    EXPECT_COLOUR_NEAR(first.At(10, 10), (Colour{128, 64, 64})) << "pass " << pass;
+    EXPECT_COLOUR_NEAR(At(first, {0.0f, 0.0f}), (Colour{128, 64, 64})) << "pass " << pass;
+  }
   Frame();
   for (int pass = 0; pass < 3; ++pass) {
     const Image frame = DrawPass();
@@ -515,6 +519,7 @@ TEST(Renderer, DrawsTheShippedInterfaceSheets) {
   harness.Get<Camera>()->Draw();
   counter.Draw(graphics);
   harness.Get<LevelEditor>()->Draw();
+  graphics.Present();
   const Testing::Image frame = Testing::CapturePresentedFrame();
   Testing::SaveScreenshot(frame, "Renderer.ShippedDigits");
   // Something of the digits covers the middle of each character, and the corners stay clear.

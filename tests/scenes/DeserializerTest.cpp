@@ -11,7 +11,7 @@
 #include "rendering/ResourceManager.h"
 #include "rendering/Sprite.h"
 #include "rendering/SpriteSource.h"
-#include "scenes/GameNames.h"
+#include "objects/GameNames.h"
 #include "ui/Button.h"
 #include "objects/Transform.h"
 #include "scenes/SceneTestSupport.h"

@@ -218,13 +218,14 @@ TEST_F(FactoryTest, OverridesOfComponentsTheArchetypeLacksAreReported) {
 
 TEST(ComponentKeys, EveryKeyHasItsPlaceInBothReadingOrders) {
   const auto inFull = [](const std::string& key) {
-    return std::find(std::begin(FullReadOrder), std::end(FullReadOrder), key) != std::end(FullReadOrder);
+    return std::find(std::begin(FullReadOrder()), std::end(FullReadOrder()), key) !=
+           std::end(FullReadOrder());
   };
-  for (const char* key : OverrideReadOrder) EXPECT_TRUE(inFull(key)) << key;
+  for (const char* key : OverrideReadOrder()) EXPECT_TRUE(inFull(key)) << key;
   // The override reader handles every key ("Health" too, so that saved levels keep their health).
-  for (const char* key : FullReadOrder) {
-    const bool inOverride = std::find(std::begin(OverrideReadOrder), std::end(OverrideReadOrder),
-                                      std::string(key)) != std::end(OverrideReadOrder);
+  for (const char* key : FullReadOrder()) {
+    const bool inOverride = std::find(std::begin(OverrideReadOrder()), std::end(OverrideReadOrder()),
+                                      std::string(key)) != std::end(OverrideReadOrder());
     EXPECT_TRUE(inOverride) << key;
     if (const ComponentKey* entry = FindComponentKey(key)) {
       EXPECT_STREQ(entry->Key, key);
@@ -240,7 +241,7 @@ TEST(ComponentKeys, EveryKeyHasItsPlaceInBothReadingOrders) {
 }
 
 TEST(ComponentKeys, EachEntryMakesAComponentThatItsOwnLookupFinds) {
-  for (const char* key : FullReadOrder) {
+  for (const char* key : FullReadOrder()) {
     const ComponentKey* entry = FindComponentKey(key);
     ASSERT_NE(entry, nullptr) << key << ": read, but no component is made for it";
     GameObject object;

@@ -1,6 +1,7 @@
 #pragma once
-// The names the game's code and data agree on: scenes, overlay lists and their files, audio buses
-// and the menu sounds. Everything that names one of these uses the constant from here.
+// The names the game's code and data agree on: scenes, overlay lists and their files, the objects
+// and archetypes the code looks for, audio buses and the menu sounds. Everything that compares
+// against one of these uses the constant from here.
 
 #include <string_view>
 
@@ -54,8 +55,31 @@ inline bool IsSplashScene(std::string_view name) {
   return false;
 }
 
+// Objects the code finds or treats by their name.
+inline constexpr const char* Player = "Player";                           // the cat
+inline constexpr const char* WinEffect = "WinEffect";                     // the win's fireworks
+inline constexpr const char* CollectibleSparkle = "Collectible_Sparkle";  // a collect's sparkle
+inline constexpr const char* HealthDisplay = "HealthDisplay";             // the HUD's health icons
+inline constexpr const char* CollectibleTotal = "CollectibleTotal";       // the HUD's level total
+inline constexpr const char* UiObject = "UI_Object";                      // an editor-made HUD object
+inline constexpr const char* CollectibleObject = "Collectible";           // a level's collectible item
+
+// Archetypes the code treats by name (Data/Archetypes/<name>.json).
+inline constexpr const char* PlayerArchetype = "Player";
+inline constexpr const char* PlatformArchetype = "Platform";
+inline constexpr const char* MovingPlatformArchetype = "MovingPlatform";
+inline constexpr const char* BreakPlatformArchetype = "BreakPlatform";
+inline constexpr const char* WinBlockArchetype = "WinBlock";
+inline constexpr const char* LoseBlockArchetype = "LoseBlock";
+inline constexpr const char* CollectibleArchetype = "Collectible";
+inline constexpr const char* CollectibleSparkleArchetype = "Collectible_Sparkle";
 // The archetype of a level's background layers (sky, hills), which the editor's picking passes over.
 inline constexpr const char* BackgroundArchetype = "Background";
+// Reserved in scene files: an entity of this archetype is read in full.
+inline constexpr const char* VfxArchetype = "vfx";
+
+// The win celebration's picture (a sprite source).
+inline constexpr const char* WinEffectPicture = "WinEffect";
 
 // Audio buses.
 inline constexpr const char* MasterBus = "bus:/";
