@@ -90,7 +90,9 @@ std::string OwnLevel1() {
   return R"({"Scene": {"SceneName": "Level_1", "MaxCollectibles": 1, "Entities": [)" + Sky("OwnSky1") +
          ",\n" + Ground(-1600, 1000, 400) + ",\n" + Ground(-200, 0, 2400) + ",\n" +  // a wall, the ground
          Ground(1400, 250, 800) + ",\n" + Ground(2000, 1200, 400) + ",\n" +          // the step, a wall
-         R"({"Archetype": "Player", "Transform": {"Translation": [-1000, 150]}, )" + CatSounds + R"(},
+         R"({"Archetype": "Player", "Transform": {"Translation": [-1000, 150]},
+    "PlayerController": {"JumpOnPress": false}, )" +
+         CatSounds + R"(},
     {"Archetype": "Collectible", "Transform": {"Translation": [-400, 70]}, "Weight": 2},
     {"Archetype": "WinBlock", "Transform": {"Translation": [1662.5, 434.375]}, "WinBlock": {"NextScene": "Level_2"}, "Weight": 2},
     )" + Fireworks +
@@ -337,10 +339,11 @@ TEST_F(OwnLevelProgramTest, TheCatWalksCollectsJumpsWinsIntoTheNextLevelDiesAndR
   ASSERT_TRUE(WaitUntil([&] { return Difference(standing, Shot(), count, 30) > 12.0; }))
       << "the HUD count never changed";
   Save("Collected");
-  // Hopping onto the step and on to the win block; its fireworks lead on to Level_2. The shipped
-  // cat jumps only on a new press: it walks on to the step's side, backs off for a run-up and
-  // jumps once, holding the key to the top.
-  Pause(2500);
+  // Hopping onto the step and on to the win block; its fireworks lead on to Level_2. This cat
+  // jumps again while the key stays held (its level sets "JumpOnPress" false).
+  Xdotool("keydown space");
+  ASSERT_TRUE(WaitUntil([&] { return Shows(Level2Sky); })) << "Level_2 never showed\n" << program->Err();
+  Xdotool("keyup space");
   Xdotool("keyup d");
   Xdotool("keydown a");
   Pause(300);
