@@ -9,7 +9,7 @@
 // - Start-up: from exec to the first presented frame with content (the teal start scene on the
 //   screen), against a bare GLFW window's first swap (a window cleared teal), alternating runs.
 // - Peak RSS of the game after 10 s of Level_1 (of the start scenes while there is no Level_1).
-// - One update step of Level_1 and of a 10 000-object scene.
+// - One update step of Level_1 and of a 10 000-object scene; the black box's idle step in Level_1.
 #include <GLFW/glfw3.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -36,9 +36,11 @@
 #include "engine/MainLoop.h"
 #include "engine/Window.h"
 #include "flow/GameFlow.h"
+#include "platform/GlfwInputSource.h"
 #include "platform/GpuWindowHints.h"
 #include "platform/PlatformSettings.h"
 #include "rendering/Graphics.h"
+#include "replay/BlackBox.h"
 #include "scenes/GameObjectManager.h"
 
 // Last: Xlib defines macros (None, Always) that clash with names in the headers above.
@@ -389,6 +391,32 @@ void MeasureStep(const std::string& label, const std::string& scene, int stepsPe
               *std::max_element(perStep.begin(), perStep.end()));
 }
 
+// The black box's idle cost in `scene`: its step (the input sampled from the live window source,
+// compared with the last line, a checkpoint of the state hash every 100 steps) with no input
+// changing, against the update step, both medians of alternating blocks.
+void MeasureBlackBox(const std::string& scene, int stepsPerBlock) {
+  Engine& engine = Engine::Instance();
+  BlackBox box(GetGlfwInputSource());
+  box.AttachTo(engine);
+  constexpr int BoxCallsPerStep = 100;  // box steps timed for each update step, for a steady figure
+  std::vector<double> stepUs, boxUs;
+  for (int block = 0; block < FrameBlocks; ++block) {
+    if (!Arrived(scene) && !GoTo(scene)) return;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < stepsPerBlock; ++i) engine.Update();
+    const Clock::time_point stepped = Clock::now();
+    for (int i = 0; i < stepsPerBlock * BoxCallsPerStep; ++i) box.EndStep();
+    const Clock::time_point boxed = Clock::now();
+    stepUs.push_back(Ms(stepped - start) * 1000.0 / stepsPerBlock);
+    boxUs.push_back(Ms(boxed - stepped) * 1000.0 / (stepsPerBlock * BoxCallsPerStep));
+  }
+  const double boxStep = Median(boxUs), step = Median(stepUs);
+  std::printf(
+      "%-22s black box %7.3f us a step, idle  (%.1f %% of the update step, %.1f us; min %.3f, max %.3f)\n",
+      scene.c_str(), boxStep, 100.0 * boxStep / step, step, *std::min_element(boxUs.begin(), boxUs.end()),
+      *std::max_element(boxUs.begin(), boxUs.end()));
+}
+
 int MeasureInProcess() {
   mallopt(M_TRIM_THRESHOLD, 256 << 20);  // as the game does
   Engine& engine = Engine::Instance();
@@ -418,6 +446,7 @@ int MeasureInProcess() {
   if (std::filesystem::exists(LevelPath)) {
     MeasureFrame(LevelName, LevelName, reference);
     MeasureStep(LevelName, LevelName, 50);
+    MeasureBlackBox(LevelName, 200);
   } else {
     std::printf("%-22s (no %s yet)\n", LevelName, LevelPath);
   }

@@ -66,6 +66,19 @@ def main():
         b"5 W+D BUTTON8 -9999999 9999999 MINIMIZE RESTORE window=1x65536\n"
         b"7 - - 0 0 window=1280x720 # a comment\n"
         b"end 12\n")
+    # Checkpoints with every detail line: scene, HUD (present and gone), objects with each part,
+    # names written with %XX, a checkpoint that changes nothing.
+    put("input_recording", "seed-checkpoints.rec",
+        b"tovelune-input-recording 2\nwindow 1920 1080\n"
+        b"1 - - 960 540\n"
+        b"check 10 0123456789abcdef\n"
+        b"scene Level_1 Level_1 00001 3\nhud 1 8 3\n"
+        b"object 0 Player transform 0.1 -40 0 0 100 100 0 state 2 health 3 5\n"
+        b"object 1 two%20words%23 state -1\nobject 2 %2D\n"
+        b"check 20 fedcba9876543210\n"
+        b"25 D - 960 540\n"
+        b"check 30 0000000000000000\nscene Win_Scene - 10000 1\nhud -\n"
+        b"end 40\n")
     # A cursor far outside a two-pixel-wide window: the letterbox made it overflow the mouse's
     # integer position.
     put("input_recording", "repro-cursor-far-outside-a-narrow-window.rec",

@@ -60,8 +60,11 @@ void ArchetypeAdder::AddFromArchetype(const std::string& archetype) {
   }
   AddReport.clear();
   Editor->NoteEdit();
+  Editor->PlaceAtViewCentre(*object);
   objects->AddToScene(object, list->SelectedScene);
   object->SetName(Name);
+  Editor->Author(*object);
+  list->Select(object);
 }
 
 }  // namespace Nimb

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "objects/GameObject.h"
+#include "scenes/Deserializer.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
@@ -38,14 +39,16 @@ bool EditHistory::Swap(std::deque<Step>& from, std::deque<Step>& to) {
   for (std::size_t i = 0; i < built.size() && i < step.Serials.size(); ++i)
     if (built[i]) built[i]->EditorSerial = step.Serials[i];
   current[step.Scene] = step.State;
+  lastScene = step.Scene;
   Push(to, std::move(now));
   return true;
 }
 
 EditHistory::Step EditHistory::Take(const std::string& scene, std::uint64_t state) {
   Step step{scene, objects->SnapshotScene(scene), state, {}};
-  for (GameObject* object : objects->GetSceneObjects(scene))
-    step.Serials.push_back(object ? SerialOf(*object) : 0);
+  // One entity of the snapshot a saved object, in the order the snapshot writes them.
+  if (Deserializer* reader = objects->Reader())
+    for (GameObject* object : reader->SavedObjects(scene)) step.Serials.push_back(SerialOf(*object));
   return step;
 }
 

@@ -38,6 +38,8 @@ class EditHistory {
   bool Undo();
   // Makes the last undone step again; false when there is nothing to redo.
   bool Redo();
+  // The scene the last successful Undo or Redo rebuilt.
+  const std::string& LastScene() const { return lastScene; }
   bool CanUndo() const { return !undoSteps.empty(); }
   bool CanRedo() const { return !redoSteps.empty(); }
 
@@ -73,6 +75,7 @@ class EditHistory {
   std::map<std::string, std::uint64_t> saved;
   std::uint64_t lastState = 0;
   std::uint64_t lastSerial = 0;
+  std::string lastScene;
   std::uint32_t continuingWidget = 0;
   std::string continuingScene;
 };

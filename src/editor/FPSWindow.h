@@ -9,7 +9,7 @@ namespace Nimb {
 // The editor window "FPS": the frame rate ImGui measures, fixed at the bottom left.
 class FPSWindow : public IImGuiWindow {
  public:
-  static constexpr std::int32_t WindowType = 3;
+  static constexpr std::int32_t WindowType = 2;
 
   using IImGuiWindow::IImGuiWindow;
 

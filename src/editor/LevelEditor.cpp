@@ -26,13 +26,16 @@
 #include "flow/GameFlow.h"
 #include "rendering/Camera.h"
 #include "objects/GameObject.h"
+#include "objects/Transform.h"
 #include "platform/InputSource.h"
 #include "platform/PlatformSettings.h"
 #include "rendering/Graphics.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/Sprite.h"
 #include "objects/GameNames.h"
+#include "scenes/Deserializer.h"
 #include "scenes/GameObjectManager.h"
+#include "scenes/HudState.h"
 #include "ui/Button.h"
 
 namespace Nimb {
@@ -80,6 +83,8 @@ void LevelEditor::Init() {
   camera = engine.Get<Camera>();
   mouse = engine.Get<Mouse>();
   flow = engine.Get<GameFlow>();
+  reader = engine.Get<Deserializer>();
+  hud = engine.Get<HudState>();
   history = EditHistory(objects);
   GLFWwindow* window = GetWindowHandle();
   if (!GetPlatformSettings().Headless && window && GetGraphicsDevice()) {
@@ -128,7 +133,19 @@ bool LevelEditor::Undo() { return Walk(&EditHistory::Undo); }
 bool LevelEditor::Redo() { return Walk(&EditHistory::Redo); }
 
 bool LevelEditor::Walk(bool (EditHistory::*step)()) {
+  // Undoing the level into its authored state under a running win sequence would leave the win
+  // half-undone (the cat gone from the fireworks, the timer still running): it waits.
+  if (WinInProgress()) {
+    if (GameObjectList* list = ObjectList()) {
+      list->SaveFailed = true;
+      list->SaveReport = "Undo and redo wait until the win sequence has ended";
+    }
+    return false;
+  }
   if (!(history.*step)()) return false;
+  ++walks;
+  // The rebuilt scene is the level as designed, every toy back in it: the HUD counts none.
+  if (hud && objects && history.LastScene() == objects->CurrentScene) hud->CollectedCount = 0;
   // The scene was rebuilt: the objects are new (the selection follows by serial number).
   dragged = nullptr;
   return true;
@@ -210,6 +227,27 @@ void LevelEditor::Update(float) {
     buttonsPolled[i] = down;
     buttonChanges[i].push_back(down);
   }
+}
+
+bool LevelEditor::WinInProgress() {
+  const Nimb::ObjectList* scene = objects ? objects->FindList(objects->CurrentScene) : nullptr;
+  if (!scene) return false;
+  for (const GameObject* object : *scene)
+    if (object && object->HasBehavior(WinBlockBehavior) && object->GetComponent(TimerKind)) return true;
+  return false;
+}
+
+void LevelEditor::Author(GameObject& object) {
+  if (!reader) return;
+  object.AuthoredEntity = reader->ObjectText(object, false);
+  reader->NoteAuthored(object);
+}
+
+void LevelEditor::PlaceAtViewCentre(GameObject& object) {
+  auto* transform = object.GetComponentAs<Transform>();
+  if (!transform || !camera) return;
+  transform->Translation = transform->StartTranslation = camera->Position;
+  transform->IsDirty = true;
 }
 
 void LevelEditor::DrawReport(const std::string& text, bool failed) {
@@ -392,9 +430,20 @@ void LevelEditor::DrawOverlay(bool withWindows) {
     // did not see it (Keyboard's capture below).
     if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) && ImGui::IsKeyPressed(Keys::Escape, false))
       ImGui::ClosePopupToLevel(0, true);
+    // What the designer changes on the selected object in this frame (panels, drags) is merged
+    // into the entity it saves as; nothing else of the running object is.
+    GameObjectList* list = ObjectList();
+    GameObject* editing = list && reader ? list->SelectedObject() : nullptr;
+    const std::string before = editing ? reader->ObjectText(*editing, true) : std::string();
+    const std::uint64_t walksBefore = walks;
     for (auto& editorWindow : windows) editorWindow->Draw();
     HandleShortcuts();
     HandleWorldPointer();
+    // After an undo or redo the object is another one (rebuilt); after a delete it is gone.
+    if (editing && walks == walksBefore && list->SelectedObject() == editing) {
+      const std::string after = reader->ObjectText(*editing, true);
+      if (after != before) reader->MergeEdit(*editing, before, after);
+    }
   }
   DrawNotice();
   ImGui::Render();

@@ -21,7 +21,9 @@ class Camera;
 class Engine;
 class GameObject;
 class GameObjectList;
+class Deserializer;
 class GameFlow;
+class HudState;
 class GameObjectManager;
 class Graphics;
 class Mouse;
@@ -84,6 +86,11 @@ class LevelEditor : public ISystem {
   // What a window's last action did, wrapped at the window's edge; red when it failed. Nothing for
   // an empty text.
   static void DrawReport(const std::string& text, bool failed);
+  // Makes the object, which an editor window has just made, part of the designed level: it saves
+  // as it is now (its AuthoredEntity), whatever play does to it later.
+  void Author(GameObject& object);
+  // Puts a new object at the middle of the view (its translation and the start it saves with).
+  void PlaceAtViewCentre(GameObject& object);
 
   // Shows one line of text over the game for `seconds` (by the input source's clock), whether or
   // not the windows are shown; a new notice replaces the old one.
@@ -106,8 +113,9 @@ class LevelEditor : public ISystem {
   void DrawOverlay(bool withWindows);
   void DrawNotice();
   void HandleShortcuts();
-  // Undo or Redo of the history, then the selection kept at its place.
+  // Undo or Redo of the history; refused while a win sequence runs in the current scene.
   bool Walk(bool (EditHistory::*step)());
+  bool WinInProgress();
   // Click-to-select and drag in the world, for the pointer outside the windows.
   void HandleWorldPointer();
   void DrawSelectionOutline();
@@ -123,6 +131,9 @@ class LevelEditor : public ISystem {
   Camera* camera = nullptr;              // not owned; looked up in Init
   Mouse* mouse = nullptr;                // not owned; looked up in Init
   GameFlow* flow = nullptr;              // not owned; looked up in Init
+  Deserializer* reader = nullptr;        // not owned; looked up in Init
+  HudState* hud = nullptr;               // not owned; looked up in Init
+  std::uint64_t walks = 0;               // undos and redos made
   std::vector<std::unique_ptr<IImGuiWindow>> windows;
   EditHistory history{nullptr};
   bool hosting = false;  // context and backends are up

@@ -16,9 +16,9 @@
 namespace Nimb {
 
 namespace {
-const ImVec2 FirstPlace{10.0f, 560.0f};  // where the window first opens (picture pixels)
-const ImVec2 FirstSize{340.0f, 250.0f};  // its first size, with room for the labels
-constexpr Vec2 NewObjectPlace{500.0f, 500.0f};
+const ImVec2 FirstPlace{10.0f, 560.0f};           // where the window first opens (picture pixels)
+const ImVec2 FirstSize{340.0f, 250.0f};           // its first size, with room for the labels
+constexpr Vec2 PlainObjectScale{100.0f, 100.0f};  // an object without archetype, world units
 
 bool NameAt(void* data, int index, const char** text) {
   *text = (*static_cast<std::vector<std::string>*>(data))[static_cast<std::size_t>(index)].c_str();
@@ -54,24 +54,31 @@ void ObjectAdder::AddObject() {
     AddReport = "Not added: pick a scene in the GameObject List first";
     return;
   }
-  AddReport.clear();
-  Editor->NoteEdit();
   auto* object = new GameObject();
+  // The archetype's components come with it (its picture, its collider), so that the object is
+  // the same after an undo and a redo rebuilt it from the archetype.
   if (SelectedArchetype >= 0 && SelectedArchetype < static_cast<std::int32_t>(ArchetypeNames.size())) {
     const std::string& archetype = ArchetypeNames[SelectedArchetype];
-    object->SetArchetype(archetype);
-    // Loaded now, so that saving can leave to the archetype what it gives.
-    if (factory) factory->FindOrLoadArchetype(archetype);
+    if (!factory || !factory->ApplyArchetype(*object, archetype)) {
+      delete object;
+      AddReport = "Not added: the archetype '" + archetype + "' could not be loaded";
+      return;
+    }
   }
-  auto* transform = new Transform();
-  transform->Translation = NewObjectPlace;
-  // Players and moving platforms are saved at their start: the new object starts where it is.
-  transform->StartTranslation = NewObjectPlace;
-  transform->IsDirty = true;
-  object->AddComponent(transform);
-  object->AddComponent(new Sprite());
+  AddReport.clear();
+  Editor->NoteEdit();
+  auto* transform = object->GetComponentAs<Transform>();
+  if (!transform) {
+    transform = new Transform();
+    transform->Scale = PlainObjectScale;
+    object->AddComponent(transform);
+  }
+  if (!object->GetComponentAs<Sprite>()) object->AddComponent(new Sprite());
+  Editor->PlaceAtViewCentre(*object);
   object->SetName(Name);
   objects->AddToScene(object, list->SelectedScene);
+  Editor->Author(*object);
+  list->Select(object);
 }
 
 }  // namespace Nimb

@@ -11,12 +11,13 @@ namespace Nimb {
 class GameObjectFactory;
 class GameObjectManager;
 
-// The editor window "Object Adder": adds a new object with a transform and a sprite, named as
-// typed and marked with the archetype picked from its list (whose components it does not copy),
-// to the scene selected in the "GameObject List".
+// The editor window "Object Adder": adds a new object made from the archetype picked from its list
+// (with the archetype's components: its picture, its collider), or a plain one with a transform
+// and a sprite, named as typed, to the scene selected in the "GameObject List", at the middle of
+// the view, and selects it.
 class ObjectAdder : public IImGuiWindow {
  public:
-  static constexpr std::int32_t WindowType = 2;
+  static constexpr std::int32_t WindowType = 3;
 
   using IImGuiWindow::IImGuiWindow;
 

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <rapidjson/document.h>
 #include <rapidjson/internal/dtoa.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "platform/RegularFile.h"
 
@@ -177,6 +180,64 @@ void JsonWriter::WriteFloatValue(float value) {
 
 bool JsonWriter::WriteToFile(const std::string& path) {
   return WriteFileReplacing(path, buffer, &failureReason);
+}
+
+namespace {
+bool IsPair(const rapidjson::Value& value) {
+  return value.IsArray() && value.Size() == 2 && value[0].IsNumber() && value[1].IsNumber();
+}
+
+void WriteElement(I_Json_writer& writer, const rapidjson::Value& value);
+
+void WriteMember(I_Json_writer& writer, const std::string& key, const rapidjson::Value& value) {
+  if (value.IsObject()) {
+    writer.WriteKey(key);
+    WriteJsonValue(writer, value);
+  } else if (IsPair(value)) {
+    writer.WriteVec2(key, value[0].GetFloat(), value[1].GetFloat());
+  } else if (value.IsArray()) {
+    writer.WriteKey(key);
+    WriteJsonValue(writer, value);
+  } else if (value.IsString()) {
+    writer.WriteString(key, std::string(value.GetString(), value.GetStringLength()));
+  } else if (value.IsBool()) {
+    writer.WriteBool(key, value.GetBool());
+  } else if (value.IsInt()) {
+    writer.WriteInt(key, value.GetInt());
+  } else if (value.IsNumber()) {
+    writer.WriteFloat(key, value.GetFloat());
+  }
+}
+
+void WriteElement(I_Json_writer& writer, const rapidjson::Value& value) {
+  if (value.IsObject() || value.IsArray())
+    WriteJsonValue(writer, value);
+  else if (value.IsString())
+    writer.WriteStringValue(std::string(value.GetString(), value.GetStringLength()));
+  else if (value.IsNumber())
+    writer.WriteFloatValue(value.GetFloat());
+}
+}  // namespace
+
+void WriteJsonValue(I_Json_writer& writer, const rapidjson::Value& value) {
+  if (value.IsObject()) {
+    writer.StartObject();
+    for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member)
+      WriteMember(writer, std::string(member->name.GetString(), member->name.GetStringLength()),
+                  member->value);
+    writer.EndObject();
+  } else if (value.IsArray()) {
+    writer.StartArray();
+    for (const rapidjson::Value& element : value.GetArray()) WriteElement(writer, element);
+    writer.EndArray();
+  }
+}
+
+std::string JsonText(const rapidjson::Value& value) {
+  rapidjson::StringBuffer text;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+  value.Accept(writer);
+  return std::string(text.GetString(), text.GetSize());
 }
 
 }  // namespace Nimb

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/fwd.h>
+
 namespace Nimb {
 
 // The writer interface every component's Write uses. One token per line, tab-indented.
@@ -79,5 +81,12 @@ class JsonWriter : public I_Json_writer {
   std::string failureReason;
   std::vector<Container> containers;
 };
+
+// Writes a parsed JSON value through the writer: an object member by member (a two-number array
+// as WriteVec2, integers as WriteInt), an array element by element; nulls and booleans inside
+// arrays have no writer operation and are left out.
+void WriteJsonValue(I_Json_writer& writer, const rapidjson::Value& value);
+// The value as compact JSON text.
+std::string JsonText(const rapidjson::Value& value);
 
 }  // namespace Nimb

@@ -53,6 +53,15 @@ class GameObject {
   // The number the level editor knows the object by, kept by the object rebuilt in its place when
   // an edit is undone or redone; 0 until the editor gives one. Not copied.
   std::uint64_t EditorSerial = 0;
+  // The object as the level designs it: the entity of the scene file it was built from (JSON text,
+  // with the designer's edits merged in), which a save writes instead of the running object, so
+  // that nothing play changed is saved. Empty for an object no file or editor made. Not copied.
+  std::string AuthoredEntity;
+  // Made by the game while it runs (effects, vines, sparkles): never saved. Not copied.
+  bool SpawnedAtRunTime = false;
+  // Where the object comes in the level among objects of the same weight (the order its file, or
+  // the editor, made them in): a save keeps it, whatever play did to the list's order. Not copied.
+  std::uint64_t AuthoredOrder = 0;
 };
 
 // The object's first component of type 1 (its behaviour), or null.

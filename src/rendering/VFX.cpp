@@ -53,6 +53,7 @@ void VFX::SpawnOne(Vec2 position, const std::string& archetype, bool asSplashTop
   const auto slot = std::find(pool.begin(), pool.end(), nullptr);
   if (slot == pool.end()) return;
   auto* object = new GameObject();
+  object->SpawnedAtRunTime = true;
   *slot = object;
   manager->HoldObject(object);
   factory->ApplyArchetype(*object, archetype);

@@ -191,7 +191,7 @@ void BlackBox::EndStep() {
     full = true;
     return;
   }
-  RecordedStep sample = SampleInput(live, step, pending);
+  RecordedStep sample = SampleInput(*this, step, pending);
   const bool f12 = std::find(sample.Keys.begin(), sample.Keys.end(), Keys::F12) != sample.Keys.end();
   if (!anyLine || !sample.Events.empty() || !sample.SameInputAs(last)) {
     const std::size_t before = used;

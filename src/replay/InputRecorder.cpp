@@ -6,15 +6,17 @@ namespace {
 constexpr int MouseButtonsLooked = 8;  // GLFW's buttons 0 to 7
 }
 
-RecordedStep SampleInput(InputSource& live, std::int64_t step, std::vector<InputEvent>& events) {
+RecordedStep SampleInput(ForwardingInputSource& source, std::int64_t step, std::vector<InputEvent>& events) {
   RecordedStep sample;
   sample.Step = step;
   for (int key : RecordedKeyCodes())
-    if (live.IsKeyPressed(key)) sample.Keys.push_back(key);
+    if (source.IsKeyPressed(key)) sample.Keys.push_back(key);
   for (int button = 0; button < MouseButtonsLooked; ++button)
-    if (live.IsMouseButtonPressed(button)) sample.Buttons.push_back(button);
-  live.GetCursorPos(sample.CursorX, sample.CursorY);
-  live.GetWindowSize(sample.WindowWidth, sample.WindowHeight);
+    if (source.IsMouseButtonPressed(button)) sample.Buttons.push_back(button);
+  sample.CursorX = source.SeenCursorX;
+  sample.CursorY = source.SeenCursorY;
+  sample.WindowWidth = source.SeenWidth;
+  sample.WindowHeight = source.SeenHeight;
   sample.Events.swap(events);
   return sample;
 }
@@ -26,7 +28,7 @@ bool InputRecorder::PassEvent(InputEvent event) {
 }
 
 void InputRecorder::EndStep() {
-  const RecordedStep step = SampleInput(live, recording.EndStep + 1, pending);
+  const RecordedStep step = SampleInput(*this, recording.EndStep + 1, pending);
   if (recording.Steps.empty()) {
     recording.WindowWidth = step.WindowWidth;
     recording.WindowHeight = step.WindowHeight;

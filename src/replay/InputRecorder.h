@@ -8,9 +8,9 @@
 namespace Nimb {
 
 // The input the game saw in step `step`, as a recorder notes it at the step's end: every named key
-// and the eight mouse buttons as `live` reports them, the cursor and the window size, with
-// `events` (taken, leaving it empty).
-RecordedStep SampleInput(InputSource& live, std::int64_t step, std::vector<InputEvent>& events);
+// and the eight mouse buttons as `source` reports them (the window system's state of the step's
+// poll), the cursor and the window size it last answered, with `events` (taken, leaving it empty).
+RecordedStep SampleInput(ForwardingInputSource& source, std::int64_t step, std::vector<InputEvent>& events);
 
 // The input source of a recorded run: passes every question and every window event through to
 // the live source and notes, after each update step, what the game saw in it, with a checkpoint
@@ -27,9 +27,10 @@ class InputRecorder : public ForwardingInputSource {
   // Where checkpoints come from: the game's state now (without it, none are noted).
   void SetStateSource(std::function<GameState()> source) { stateSource = std::move(source); }
 
-  // After each update step: notes the named keys and the mouse buttons held, the cursor and the
-  // window size (the live source answers as it did during the step: nothing polls in between),
-  // with the events that arrived during the step, and a checkpoint when one is due.
+  // After each update step: notes the named keys and the mouse buttons held (the live source
+  // answers as it did during the step: nothing polls in between), the cursor and the window size
+  // as the game last saw them, with the events that arrived during the step, and a checkpoint when
+  // one is due.
   void EndStep();
   // A checkpoint after the last step, unless it has one: the run's end, checked by a replay.
   void CheckpointTheEnd();

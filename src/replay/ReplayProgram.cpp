@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "engine/MainLoop.h"
 #include "platform/GlfwInputSource.h"
 #include "platform/PlatformSettings.h"
+#include "platform/ProcessSignals.h"
 #include "platform/ScriptedInputSource.h"
 #include "rendering/Graphics.h"
 #include "replay/GameStateHash.h"
@@ -291,7 +291,7 @@ int ReplayProgram::Play(const ReplayOptions& options) {
     }
     if (options.RealTime) std::this_thread::sleep_until(due(step));
     if (const int signal = input.LiveStopSignal(); signal != 0) {
-      std::fprintf(stderr, "tovelune-replay: SIG%s: stopped\n", sigabbrev_np(signal));
+      std::fprintf(stderr, "tovelune-replay: %s: stopped\n", StopSignalName(signal).c_str());
       status = StoppedStatus;
       return false;
     }

@@ -2,12 +2,14 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/DataReport.h"
 #include "engine/Engine.h"
 #include "engine/JsonRead.h"
 #include "objects/GameObject.h"
+#include "platform/JsonFile.h"
 #include "platform/PathInsideFolder.h"
 #include "scenes/GameObjectFactory.h"
 #include "objects/GameNames.h"
@@ -224,6 +226,10 @@ void Deserializer::ReadEntities(const rapidjson::Value& scene, const std::string
       continue;
     }
     GameObject* object = builder->BuildEntity(entity, sceneName);
+    if (object) {
+      object->AuthoredEntity = JsonText(entity);
+      NoteAuthored(*object);
+    }
     if (built) built->push_back(object);
   }
 }
@@ -263,6 +269,96 @@ bool Deserializer::ReadSceneObjects(const std::string& text, const std::string& 
   return true;
 }
 
+void Deserializer::ComposeObject(GameObject& object, JsonWriter& writer, bool full) {
+  writer.StartObject();
+  // Without a loaded prototype nothing can be left to the archetype: every component is written.
+  GameObjectFactory* builder = Factory();
+  GameObject* prototype =
+      !full && builder && object.HasArchetype ? builder->LoadedArchetype(object.ArchetypeName) : nullptr;
+  for (IComponent* component : object.Components) {
+    if (!component) continue;
+    if (!prototype)
+      component->Write(writer);
+    else if (!component->CanAttach(*prototype))
+      component->WriteOverArchetype(writer, *prototype);
+  }
+  writer.WriteFloat("Weight", object.LayerWeight);
+  writer.WriteFloat("Parallax Strength", object.ParallaxStrength);
+  writer.WriteString("Name", object.Name);
+  if (object.HasArchetype) writer.WriteString("Archetype", object.ArchetypeName);
+  writer.EndObject();
+}
+
+void Deserializer::NoteAuthored(GameObject& object) { object.AuthoredOrder = ++lastAuthored; }
+
+std::vector<GameObject*> Deserializer::SavedObjects(const std::string& sceneName) {
+  GameObjectManager* objects = Manager();
+  std::vector<GameObject*> saved;
+  if (!objects) return saved;
+  // What the game made while running is no part of the level.
+  for (GameObject* object : objects->GetSceneObjects(sceneName))
+    if (object && !object->SpawnedAtRunTime) saved.push_back(object);
+  // Play reorders the list (a removed object's place is taken by the last one): the level keeps
+  // the order its file (and then the editor) made the objects in, so that reading the save gives
+  // the lists reading the file gave.
+  std::stable_sort(saved.begin(), saved.end(), [](const GameObject* a, const GameObject* b) {
+    return a->AuthoredOrder < b->AuthoredOrder;
+  });
+  return saved;
+}
+
+std::string Deserializer::ObjectText(GameObject& object, bool full) {
+  JsonWriter writer;
+  ComposeObject(object, writer, full);
+  return writer.Text();
+}
+
+void Deserializer::MergeEdit(GameObject& object, const std::string& before, const std::string& after) {
+  rapidjson::Document was, now, authored;
+  std::string whyNot;
+  if (!ParseJsonText(before, was, whyNot) || !ParseJsonText(after, now, whyNot) || !was.IsObject() ||
+      !now.IsObject())
+    return;
+  if (object.AuthoredEntity.empty() || !ParseJsonText(object.AuthoredEntity, authored, whyNot) ||
+      !authored.IsObject()) {
+    object.AuthoredEntity = ObjectText(object, false);
+    return;
+  }
+  auto& allocator = authored.GetAllocator();
+  auto set = [&](rapidjson::Value& into, const rapidjson::Value& key, const rapidjson::Value& value) {
+    rapidjson::Value copy(value, allocator);
+    const auto found = into.FindMember(key);
+    if (found != into.MemberEnd())
+      found->value = copy;
+    else
+      into.AddMember(rapidjson::Value(key, allocator), copy, allocator);
+  };
+  for (auto member = now.MemberBegin(); member != now.MemberEnd(); ++member) {
+    const auto old = was.FindMember(member->name);
+    if (old != was.MemberEnd() && old->value == member->value) continue;
+    // A component: only the fields the edit changed, over what the entity sets already.
+    if (old != was.MemberEnd() && member->value.IsObject() && old->value.IsObject()) {
+      auto into = authored.FindMember(member->name);
+      if (into == authored.MemberEnd() || !into->value.IsObject()) {
+        authored.AddMember(rapidjson::Value(member->name, allocator),
+                           rapidjson::Value(rapidjson::kObjectType), allocator);
+        into = authored.FindMember(member->name);
+      }
+      for (auto field = member->value.MemberBegin(); field != member->value.MemberEnd(); ++field) {
+        const auto oldField = old->value.FindMember(field->name);
+        if (oldField == old->value.MemberEnd() || !(oldField->value == field->value))
+          set(into->value, field->name, field->value);
+      }
+      continue;
+    }
+    set(authored, member->name, member->value);
+  }
+  // A component the edit took away.
+  for (auto member = was.MemberBegin(); member != was.MemberEnd(); ++member)
+    if (member->value.IsObject() && !now.HasMember(member->name)) authored.RemoveMember(member->name);
+  object.AuthoredEntity = JsonText(authored);
+}
+
 bool Deserializer::ComposeScene(const std::string& sceneName, JsonWriter& writer) {
   GameObjectManager* objects = Manager();
   if (!objects) return false;
@@ -300,25 +396,16 @@ bool Deserializer::ComposeScene(const std::string& sceneName, JsonWriter& writer
   }
   writer.WriteKey("Entities");
   writer.StartArray();
-  for (GameObject* object : list) {
-    writer.StartObject();
-    // Without a loaded prototype nothing can be left to the archetype: every component is written.
-    GameObject* prototype =
-        object->HasArchetype && Factory() ? Factory()->LoadedArchetype(object->ArchetypeName) : nullptr;
-    for (std::size_t i = 0; i < object->Components.size(); ++i) {
-      IComponent* component = object->Components[i];
-      if (!component) continue;
-      if (!prototype) {
-        component->Write(writer);
-      } else if (!component->CanAttach(*prototype)) {
-        component->WriteOverArchetype(writer, *prototype);
-      }
-    }
-    writer.WriteFloat("Weight", object->LayerWeight);
-    writer.WriteFloat("Parallax Strength", object->ParallaxStrength);
-    writer.WriteString("Name", object->Name);
-    if (object->HasArchetype) writer.WriteString("Archetype", object->ArchetypeName);
-    writer.EndObject();
+  for (GameObject* object : SavedObjects(sceneName)) {
+    // The designed entity, not the running object with what play did to it; an object no file
+    // and no edit authored (made by code) is written as it is.
+    rapidjson::Document authored;
+    std::string whyNot;
+    if (!object->AuthoredEntity.empty() && ParseJsonText(object->AuthoredEntity, authored, whyNot) &&
+        authored.IsObject())
+      WriteJsonValue(writer, authored);
+    else
+      ComposeObject(*object, writer, false);
   }
   writer.EndArray();
   writer.EndObject();

@@ -56,6 +56,20 @@ class Deserializer : public ISystem {
   bool ReadSceneObjects(const std::string& text, const std::string& sceneName,
                         std::vector<GameObject*>* built = nullptr);
 
+  // The objects of the scene a save writes, in the order it writes them: the order the level made
+  // them in (AuthoredOrder); what the game spawned is left out.
+  std::vector<GameObject*> SavedObjects(const std::string& sceneName);
+  // Marks the object as made now, after every object made before (AuthoredOrder).
+  void NoteAuthored(GameObject& object);
+  // The entity text of the object as it is now (ComposeObject), to author an object the editor
+  // made; with `full` every component whole, for comparing before and after an edit.
+  std::string ObjectText(GameObject& object, bool full);
+  // Merges an edit of the object into its AuthoredEntity: every member and every component field
+  // whose value differs between `before` and `after` (ObjectText with `full`, around the edit) is
+  // taken from `after`; a component `after` lacks is taken out. An object without AuthoredEntity
+  // is authored whole from `after`... as it is now (ObjectText).
+  void MergeEdit(GameObject& object, const std::string& before, const std::string& after);
+
   // File paths waiting to be read. Taking the first entry moves the last one into its place,
   // so A, B, C are read A, C, B.
   std::vector<std::string> PendingFiles;
@@ -73,6 +87,10 @@ class Deserializer : public ISystem {
                     std::vector<GameObject*>* built = nullptr);
   // Writes the whole document of the scene; false for a scene without objects.
   bool ComposeScene(const std::string& sceneName, JsonWriter& writer);
+  // Writes one entity as the running object is: components (those the archetype supplies left
+  // out, or each field the archetype sets the same), weight, parallax, name and archetype; with
+  // `full` every component whole.
+  void ComposeObject(GameObject& object, JsonWriter& writer, bool full);
   // Says that a path cannot be read, unless the last attempt failed the same way and the file
   // has not been read since.
   void ReportUnreadable(const std::string& path, const std::string& reason);
@@ -85,6 +103,7 @@ class Deserializer : public ISystem {
   HudState* hud = nullptr;                        // looked up when a file first sets "MaxCollectibles"
   std::map<std::string, std::string> unreadable;  // path -> the failure last reported for it
   std::set<std::string> queuedThisStep;           // paths read or queued in the running Update
+  std::uint64_t lastAuthored = 0;                 // the last AuthoredOrder given
 };
 
 }  // namespace Nimb

@@ -131,6 +131,9 @@ class GameObjectManager : public ISystem {
   SceneAudio StartAudio;  // the current scene's
   SceneAudio EndAudio;
 
+  // The scene reader, which also writes the scenes; null when there is none.
+  Deserializer* Reader();
+
  private:
   // Deletes removed objects that nobody holds.
   void ReleaseRemovedObjects();
@@ -138,7 +141,6 @@ class GameObjectManager : public ISystem {
   void SortScene(const std::string& sceneName);
   // Takes the object at `index` out of the list (the last one moves into its place).
   void RemoveAt(ObjectList& list, std::size_t index);
-  Deserializer* Reader();
 
   Engine& engine;
   Deserializer* sceneReader = nullptr;         // looked up on first use

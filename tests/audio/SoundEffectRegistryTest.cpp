@@ -1,8 +1,6 @@
 #include "audio/SoundEffectRegistry.h"
 
 #include <gtest/gtest.h>
-#include <imgui.h>
-#include <imgui_internal.h>
 
 #include <memory>
 
@@ -11,6 +9,7 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/GameObject.h"
 #include "engine/JsonWriter.h"
+#include "support/ImGuiPanel.h"
 
 namespace Nimb {
 namespace {
@@ -173,41 +172,15 @@ TEST(SoundEffectRegistry, InspectorEditsOnlyTheWorkingCopy) {
   EXPECT_EQ(registry.CollectSounds, (Lists{"event:/A", "event:/B", "event:/C"}));
 }
 
-// Runs Inspect inside one Dear ImGui frame and returns the id of the last widget it drew.
-ImGuiID LastWidgetOfInspect(SoundEffectRegistry& registry) {
-  ImGui::NewFrame();
-  ImGui::Begin("Inspector");
-  registry.Inspect();
-  const ImGuiID last = ImGui::GetItemID();
-  ImGui::End();
-  ImGui::EndFrame();
-  return last;
-}
-
 TEST(SoundEffectRegistry, InspectShowsTheSoundWidgetsOnlyForANonEmptyWorkingCopy) {
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = ImVec2(800, 600);
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-
+  Testing::ImGuiPanel panel;
   SoundEffectRegistry registry;
-  ImGui::NewFrame();
-  ImGui::Begin("Inspector");
-  const ImGuiID listCombo = ImGui::GetID(" ");
-  ImGui::PushID("Effect");
-  const ImGuiID addButton = ImGui::GetID("Add Sound");
-  ImGui::PopID();
-  ImGui::End();
-  ImGui::EndFrame();
-
-  EXPECT_EQ(LastWidgetOfInspect(registry), listCombo);
+  const unsigned listCombo = panel.IdOf(" ");
+  const unsigned addButton = panel.IdOf("Add Sound", "Effect");
+  EXPECT_EQ(panel.Draw([&] { registry.Inspect(); }), listCombo);
   registry.IdleSounds = {"event:/Inquisitive"};
   registry.SelectList("IdleSounds");
-  EXPECT_EQ(LastWidgetOfInspect(registry), addButton);
-  ImGui::DestroyContext();
+  EXPECT_EQ(panel.Draw([&] { registry.Inspect(); }), addButton);
 }
 
 }  // namespace

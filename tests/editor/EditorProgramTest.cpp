@@ -2,20 +2,19 @@
 // object and "Save" writes the scene file.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "editor/EditorLayout.h"
 #include "rendering/DrawingFixture.h"
 #include "support/EngineHarness.h"
+#include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
+#include "support/WaitUntil.h"
 #include "support/Screenshot.h"
 #include "support/X11Window.h"
 
@@ -23,62 +22,8 @@ namespace Nimb {
 namespace {
 
 using Testing::Colour;
+using Testing::Xdotool;
 constexpr Colour Green{0, 255, 0};
-
-template <class Done>
-bool WaitFor(Done done, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-// An X server of the test's own, so that no other test's window takes the pointer or the keys.
-class OwnDisplay {
- public:
-  OwnDisplay() {
-    // Numbers far from the ones xvfb-run picks, spread by process so that parallel runs differ; a
-    // number some other server holds makes this one stop at once, and the next one is tried.
-    const int base = 400 + static_cast<int>(getpid() % 500);
-    for (int number = base; number < base + 20 && name.empty(); ++number) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (std::filesystem::exists(socket) ||
-          std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-        continue;
-      const std::string display = ":" + std::to_string(number);
-      pid = fork();
-      if (pid == 0) {
-        execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      const bool up = WaitFor(
-          [&] { return std::filesystem::exists(socket) || waitpid(pid, nullptr, WNOHANG) == pid; }, 10000);
-      if (up && std::filesystem::exists(socket) && waitpid(pid, nullptr, WNOHANG) == 0) {
-        name = display;
-      } else {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-      }
-    }
-    if (!name.empty()) setenv("DISPLAY", name.c_str(), 1);  // for the game, xdotool and the screenshots
-  }
-  ~OwnDisplay() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-  bool Ready() const { return !name.empty(); }
-
- private:
-  pid_t pid = -1;
-  std::string name;
-};
-
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // Red boxes on the start and splash scenes, a green one in the main menu (with two small boxes in
 // its corners, so that its list holds three objects).
@@ -106,10 +51,10 @@ void WriteScenes(const Testing::ScopedWorkDir& dir) {
 }
 
 TEST(EditorProgram, F1ShowsTheWindowsADragMovesAnObjectAndSaveWritesTheScene) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
-  if (!Shell("command -v xdotool >/dev/null")) GTEST_SKIP() << "needs xdotool";
-  OwnDisplay display;
-  ASSERT_TRUE(display.Ready());
+  // An X server of the test's own, so that no other test's window takes the pointer or the keys.
+  Testing::PrivateDisplay display;
+  if (!display.Ready()) GTEST_SKIP() << "Xvfb could not be started";
+  if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
   Testing::ScopedWorkDir dir;
   WriteScenes(dir);
   const std::string scene = dir.Path() + "/Data/MainMenu.json";
@@ -121,10 +66,10 @@ TEST(EditorProgram, F1ShowsTheWindowsADragMovesAnObjectAndSaveWritesTheScene) {
   auto at = [&](int x, int y) { return Testing::CaptureScreen().At(x, y); };
   auto near = [](Colour a, Colour b) { return Testing::ColourDistance(a, b) <= Testing::ColourTolerance; };
   // Space skips the splash screens; the main menu shows the green box.
-  Shell("xdotool mousemove 960 540");
-  ASSERT_TRUE(WaitFor(
+  Xdotool("mousemove 960 540");
+  ASSERT_TRUE(Testing::WaitUntil(
       [&] {
-        Shell("xdotool keydown space sleep 0.05 keyup space");
+        Xdotool("keydown space sleep 0.05 keyup space");
         return near(at(960, 540), Green);
       },
       60000));
@@ -132,28 +77,31 @@ TEST(EditorProgram, F1ShowsTheWindowsADragMovesAnObjectAndSaveWritesTheScene) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const Colour titleBefore = at(40, 20);
 
-  Shell("xdotool keydown F1 sleep 0.05 keyup F1");
-  ASSERT_TRUE(WaitFor([&] { return Testing::ColourDistance(at(40, 20), titleBefore) > 20; }, 20000));
+  Xdotool("keydown F1 sleep 0.05 keyup F1");
+  ASSERT_TRUE(
+      Testing::WaitUntil([&] { return Testing::ColourDistance(at(40, 20), titleBefore) > 20; }, 20000));
   Testing::SaveScreenshot(Testing::CaptureScreen(), "EditorProgram.F1ShowsTheWindows");
 
   // The box spans 136 pixels either side of the centre; dragged 100 pixels to the right.
   ASSERT_TRUE(near(at(1150, 540), Testing::Teal));
-  Shell("xdotool mousemove 960 540 sleep 0.1 mousedown 1 sleep 0.1");
-  for (int x = 980; x <= 1060; x += 20) Shell("xdotool mousemove " + std::to_string(x) + " 540 sleep 0.05");
-  Shell("xdotool sleep 0.1 mouseup 1 sleep 0.1");
-  ASSERT_TRUE(WaitFor([&] { return near(at(1150, 540), Green) && near(at(900, 540), Testing::Teal); }, 20000))
+  Xdotool("mousemove 960 540 sleep 0.1 mousedown 1 sleep 0.1");
+  for (int x = 980; x <= 1060; x += 20) Xdotool("mousemove " + std::to_string(x) + " 540 sleep 0.05");
+  Xdotool("sleep 0.1 mouseup 1 sleep 0.1");
+  ASSERT_TRUE(Testing::WaitUntil(
+      [&] { return near(at(1150, 540), Green) && near(at(900, 540), Testing::Teal); }, 20000))
       << "the box did not move";
   Testing::SaveScreenshot(Testing::CaptureScreen(), "EditorProgram.Dragged");
   EXPECT_EQ(Testing::ReadFileText(scene), original);  // nothing is saved before "Save"
 
   const std::string save = std::to_string(static_cast<int>(Testing::SaveButtonAt.x)) + " " +
                            std::to_string(static_cast<int>(Testing::SaveButtonAt.y));
-  Shell("xdotool mousemove " + save + " sleep 0.1 mousedown 1 sleep 0.1 mouseup 1");
-  ASSERT_TRUE(WaitFor([&] { return Testing::ReadFileText(scene) != original; }, 20000)) << "nothing saved";
+  Xdotool("mousemove " + save + " sleep 0.1 mousedown 1 sleep 0.1 mouseup 1");
+  ASSERT_TRUE(Testing::WaitUntil([&] { return Testing::ReadFileText(scene) != original; }, 20000))
+      << "nothing saved";
   const std::string saved = Testing::ReadFileText(scene);
   const auto name = saved.find("\"Name\":\"Box\"");
   ASSERT_NE(name, std::string::npos) << saved;
-  const auto translation = saved.rfind("\"Translation\":[", name);
+  const auto translation = saved.find("\"Translation\":[", name);  // the entity keeps its file's order
   ASSERT_NE(translation, std::string::npos) << saved;
   EXPECT_NE(saved.compare(translation, 21, "\"Translation\":[0.0,0.0"), 0) << saved;
   program.Signal(SIGTERM);

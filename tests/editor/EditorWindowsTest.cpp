@@ -25,6 +25,7 @@
 #include "engine/Window.h"
 #include "objects/Behavior.h"
 #include "platform/Gpu.h"
+#include "rendering/Sprite.h"
 #include "rendering/SpriteSource.h"
 #include "rendering/Camera.h"
 #include "objects/GameObject.h"
@@ -34,6 +35,7 @@
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
 #include "objects/GameNames.h"
+#include "scenes/HudState.h"
 #include "flow/GameFlow.h"
 #include "editor/EditorLayout.h"
 #include "support/EngineHarness.h"
@@ -207,8 +209,12 @@ TEST_F(EditorWindows, APanelEditIsUndoneRedoneAndSaved) {
   const std::string saved = Testing::ReadFileText(dir.Path() + "/Data/Edit_Level.json");
   const auto name = saved.find("\"Name\":\"Ground\"");
   ASSERT_NE(name, std::string::npos);
-  // The entity's transform comes before its name.
-  EXPECT_NE(saved.rfind("\"Translation\":[250.0,-200.0]", name), std::string::npos) << saved;
+  // The entity as its file had it, with the edit: it still sets only what it sets over its
+  // archetype.
+  const std::string entity = saved.substr(name, saved.find("\"Archetype\":\"Player\"") - name);
+  EXPECT_NE(entity.find("\"Translation\":[250.0,-200.0]"), std::string::npos) << saved;
+  EXPECT_EQ(entity.find("RectCollider"), std::string::npos) << saved;
+  EXPECT_EQ(entity.find("Scale"), std::string::npos) << saved;
   // Read back as the game reads it, the level has the platform where it was put.
   objects->UnloadScene(Scene);
   objects->LoadScene(Scene);
@@ -275,8 +281,19 @@ TEST_F(EditorWindows, AddersAddOnlyWithANameAndTheDeleteButtonRemovesTheSelectio
   GameObject* box = Find("Box");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->ArchetypeName, "Platform");
-  EXPECT_EQ(box->Components.size(), 2u);  // a transform and a sprite: the archetype's are not copied
-  EXPECT_EQ(At("Box"), Vec2(500.0f, 500.0f));
+  // With the archetype's components (its picture among them), at the middle of the view, selected;
+  // an undo and a redo give it back the same.
+  const std::size_t components = box->Components.size();
+  EXPECT_EQ(components, harness->Get<GameObjectFactory>()->LoadedArchetype("Platform")->Components.size());
+  EXPECT_NE(box->GetComponentAs<Sprite>()->SpriteSource, "");
+  EXPECT_EQ(At("Box"), harness->Get<Camera>()->Position);
+  EXPECT_EQ(ObjectList().SelectedObject(), box);
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_EQ(Find("Box"), nullptr);
+  driver->Key(GLFW_KEY_Y, GLFW_MOD_CONTROL);
+  ASSERT_NE(Find("Box"), nullptr);
+  EXPECT_EQ(Find("Box")->Components.size(), components);
+  EXPECT_EQ(ObjectList().SelectedObject(), Find("Box"));
 
   TypeInto("Archetype Adder", ImGuiDriver::Id("Archetype Adder", {"Name"}), "Toy");
   driver->Click("Archetype Adder", {"Add New Collectible"});
@@ -431,6 +448,46 @@ TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
 
   driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
   EXPECT_EQ(At("Yarn"), Vec2(300.0f, -100.0f));
+}
+
+// Undo puts the level back as designed, every toy in it, and the HUD counts what is collected of
+// that level (a toy collected, undone and collected again counts once); while the win sequence
+// runs, undo waits instead of undoing the win into nothing.
+TEST_F(EditorWindows, UndoGivesBackTheDesignedLevelTheHudCountsItAndAWinIsNotUndone) {
+  OpenEditor();
+  SelectScene(Scene);
+  auto* hud = harness->Get<HudState>();
+  // The cat put on the object's top edge for a few frames.
+  auto touch = [&](const char* name, float top) {
+    for (int i = 0; i < 5; ++i) {
+      auto* transform = Find("Player")->GetComponentAs<Transform>();
+      transform->Translation = At(name) + Vec2(0.0f, top);
+      transform->IsDirty = true;
+      driver->Frames();
+    }
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    editor->History().Record(Scene);
+    Find("Ground")->LayerWeight = 0.5f;  // an edit to undo
+    touch("Yarn", 0.0f);
+    EXPECT_EQ(hud->CollectedCount, 1);
+    driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+    EXPECT_EQ(hud->CollectedCount, 0);
+    EXPECT_EQ(Find("Ground")->LayerWeight, 1.0f);
+    EXPECT_NEAR(At("Player").x, 0.0f, 1.0f);  // the cat back at its start
+  }
+
+  TypeInto("Archetype Adder", ImGuiDriver::Id("Archetype Adder", {"Name"}), "Goal");
+  driver->Click("Archetype Adder", {"Add New Win Block"});
+  ASSERT_NE(Find("Goal"), nullptr);
+  touch("Goal", 150.0f);
+  ASSERT_NE(Find("Goal")->GetComponent(TimerKind), nullptr) << "the win sequence did not start";
+  editor->History().Record(Scene);
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  ASSERT_NE(Find("Goal"), nullptr);
+  EXPECT_NE(Find("Goal")->GetComponent(TimerKind), nullptr);
+  EXPECT_EQ(ObjectList().SaveReport, "Undo and redo wait until the win sequence has ended");
 }
 
 // A click in the world picks what the designer points at: the smallest object there, not the

@@ -5,6 +5,11 @@
 #include <cstring>
 
 #include "engine/Time.h"
+#include "gameplay/GameplayWorld.h"
+#include "flow/GameFlow.h"
+#include "gameplay/RectCollider.h"
+#include "objects/Transform.h"
+#include "scenes/GameObjectManager.h"
 #include "rendering/Camera.h"
 #include "support/EngineHarness.h"
 #include "flow/MenuActions.h"
@@ -12,13 +17,40 @@
 namespace Nimb {
 namespace {
 
-TEST(Engine, ListsTheTwentyOneSystemsInAscendingTypeOrder) {
+// The order of a step that play relies on: the objects move first and their collisions are
+// resolved after, so that no step ends with the falling cat sunk into the ground it lands on.
+TEST(Engine, EveryStepResolvesTheCollisionsOfTheObjectsItMoved) {
+  Testing::ScopedWorkDir dir;
+  dir.CopyFromRepo("Data/Archetypes");
+  dir.WriteFile("Data/Own_Fall.json", R"({"Scene": {"SceneName": "Own_Fall", "Entities": [
+    {"Archetype": "Player", "Transform": {"Translation": [0, 400]}},
+    {"Archetype": "Platform", "Name": "Ground", "Transform": {"Translation": [0, 0]}}]}})");
   Testing::EngineHarness harness;
-  const auto& systems = harness.GetEngine().Systems();
-  ASSERT_EQ(systems.size(), 21u);
-  const std::int32_t expected[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
-  for (size_t i = 0; i < systems.size(); ++i)
-    EXPECT_EQ(systems[i]->GetType(), expected[i]) << "position " << i;
+  harness.Init();
+  auto* objects = harness.Get<GameObjectManager>();
+  auto* flow = harness.Get<GameFlow>();
+  flow->ChangeScene("Own_Fall");
+  for (int i = 0; i < 2000 && (objects->CurrentScene != "Own_Fall" || flow->TransitionActive); ++i)
+    harness.Step();
+  ASSERT_EQ(objects->CurrentScene, "Own_Fall");
+  GameObject* cat = objects->FindObject("Player");
+  GameObject* ground = objects->FindObject("Ground");
+  ASSERT_TRUE(cat && ground);
+  // The lower and the upper edge of an object's box.
+  const auto edge = [](GameObject& object, float side) {
+    const auto* box = object.GetComponentAs<RectCollider>();
+    return object.GetComponentAs<Transform>()->Translation.y + box->TranslationOffset.y +
+           side * box->Dimensions.y;
+  };
+  const float groundTop = edge(*ground, +1.0f);
+  bool landed = false;
+  for (int step = 0; step < 1000 && !landed; ++step) {
+    harness.Step();
+    ASSERT_GE(edge(*cat, -1.0f), groundTop - 1e-3f) << "after step " << step;
+    landed = Testing::GameplayWorld::Controller(*cat).OnPlatform;
+  }
+  EXPECT_TRUE(landed);
+  EXPECT_FLOAT_EQ(edge(*cat, -1.0f), groundTop);
 }
 
 TEST(Engine, GetSystemFindsEveryTypeAndNullForTheGaps) {

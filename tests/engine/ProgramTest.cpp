@@ -19,12 +19,8 @@ namespace {
 using Testing::ProgramRun;
 using Testing::X11Display;
 
-constexpr const char* MessageFileLines =
-    "the file 'ErrorMessages' opend sucsessfully\n"
-    "the file 'ErrorMessages' closed sucsessfully\n";
-constexpr const char* ShutdownLines =
-    "The file 'trace.log' failed to open\n"
-    "The file 'DebugSystems.log' failed to open\n";
+using Testing::MessageFileLines;
+using Testing::ShutdownLines;
 
 TEST(Program, OpensOneFullScreenWindowAndQuitsThroughTheCloseButton) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";

@@ -16,7 +16,7 @@
 namespace Nimb {
 namespace {
 
-class FunctionMapTest : public ::testing::Test {
+class MenuActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     harness.Init();
@@ -40,7 +40,7 @@ class FunctionMapTest : public ::testing::Test {
   MenuActions* actions = nullptr;
 };
 
-TEST_F(FunctionMapTest, NamesAreExactAndCaseSensitive) {
+TEST_F(MenuActionsTest, NamesAreExactAndCaseSensitive) {
   flow->SetPaused(true);
   for (const char* name : {"resumegame", "ResumeGame ", "", "Resume", "RESUMEGAME"}) {
     EXPECT_FALSE(actions->CallAction(name)) << name;
@@ -50,7 +50,7 @@ TEST_F(FunctionMapTest, NamesAreExactAndCaseSensitive) {
   EXPECT_FALSE(flow->Paused);
 }
 
-TEST_F(FunctionMapTest, SceneActionsAskForTheirScenes) {
+TEST_F(MenuActionsTest, SceneActionsAskForTheirScenes) {
   const std::pair<const char*, const char*> cases[] = {
       {"SetToLevel1", "Level_1"}, {"OpenCredits", "Credits"}, {"GoToMainMenu", "MainMenu"}};
   for (const auto& [action, scene] : cases) {
@@ -61,7 +61,7 @@ TEST_F(FunctionMapTest, SceneActionsAskForTheirScenes) {
   }
 }
 
-TEST_F(FunctionMapTest, ToggleMuteFlipsEveryBusOnItsOwnAndTwiceRestoresThem) {
+TEST_F(MenuActionsTest, ToggleMuteFlipsEveryBusOnItsOwnAndTwiceRestoresThem) {
   auto& buses = harness.Get<SoundSystem>()->Buses;
   ASSERT_GE(buses.size(), 2u);
   buses.begin()->second->setMute(true);  // one muted, the others not
@@ -72,7 +72,7 @@ TEST_F(FunctionMapTest, ToggleMuteFlipsEveryBusOnItsOwnAndTwiceRestoresThem) {
   EXPECT_EQ(MuteStates(), before);
 }
 
-TEST_F(FunctionMapTest, ToggleWindowFlipsTheFullScreenFlag) {
+TEST_F(MenuActionsTest, ToggleWindowFlipsTheFullScreenFlag) {
   EXPECT_TRUE(flow->Fullscreen);
   actions->CallAction("ToggleWindow");
   EXPECT_FALSE(flow->Fullscreen);
@@ -81,7 +81,7 @@ TEST_F(FunctionMapTest, ToggleWindowFlipsTheFullScreenFlag) {
 }
 
 // Each change of the options is written to the player's settings at once.
-TEST_F(FunctionMapTest, MuteAndWindowModeAreWrittenToTheSettingsFileAsTheyChange) {
+TEST_F(MenuActionsTest, MuteAndWindowModeAreWrittenToTheSettingsFileAsTheyChange) {
   const std::string path = dir.Path() + "/settings.json";
   LoadPlayerSettings(path);
   PlayerSettings read;
@@ -100,7 +100,7 @@ TEST_F(FunctionMapTest, MuteAndWindowModeAreWrittenToTheSettingsFileAsTheyChange
 }
 
 // The next start: the buses come up muted and at the player's volumes.
-TEST(FunctionMapSettings, TheSoundStartsAsThePlayerLeftIt) {
+TEST(MenuActionsSettings, TheSoundStartsAsThePlayerLeftIt) {
   Testing::EngineHarness harness;
   GetPlayerSettings().Mute = true;
   GetPlayerSettings().MusicVolume = 0.25f;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "audio/SoundSystem.h"
@@ -167,6 +170,61 @@ TEST(LevelRuns, EachLevelSavedAndReadBackHasTheSameObjectsAndPlaysToTheSameEnd) 
     run.flow->ChangeScene(c.level);
     run.PlayLevel(c.level, c.next);
     EXPECT_EQ(Testing::FinalStateHash(run.harness), original) << c.level;
+  }
+}
+
+// The lines of `played` that `loaded` does not have, for a failure message.
+std::string LinesNotIn(const std::string& loaded, const std::string& played) {
+  std::multiset<std::string> before;
+  std::istringstream in(loaded);
+  for (std::string line; std::getline(in, line);) before.insert(line);
+  std::string out;
+  std::istringstream after(played);
+  for (std::string line; std::getline(after, line);) {
+    const auto found = before.find(line);
+    if (found == before.end())
+      out += line + "\n";
+    else
+      before.erase(found);
+  }
+  return out;
+}
+
+// A level saved after playing holds what was designed, not what the play did: 30 s through its
+// toys, moving and breaking platforms and hazards (the second level's lose run is hurt by its
+// brambles) leave the save equal to the one made straight after loading.
+TEST(LevelRuns, ALevelSavedAfterPlayingHoldsWhatASaveStraightAfterLoadingHolds) {
+  constexpr int PlaySteps = 3000;  // 30 s
+  struct Case {
+    const char* level;
+    const char* run;
+  };
+  for (const Case& c : {Case{"Level_1", "Level_1.run"}, Case{"Level_2", "Level_2.run"},
+                        Case{"Level_2", "Level_2_lose.run"}}) {
+    SCOPED_TRACE(c.run);
+    Testing::ScopedWorkDir dir;
+    dir.CopyFromRepo("Data");
+    LevelRun run;
+    ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+    run.flow->ChangeScene(c.level);
+    ASSERT_TRUE(run.StepUntilIn(c.level, SceneSteps));
+    const std::string loaded = run.manager->SnapshotScene(c.level);
+    Testing::InputScript script = Testing::InputScript::Load(std::string("gameplay/runs/") + c.run);
+    int steps = 0;
+    std::vector<Testing::ScriptLine> first;
+    for (Testing::ScriptLine line : script.Lines) {
+      if (steps >= PlaySteps) break;
+      line.Steps = std::min(line.Steps, PlaySteps - steps);
+      steps += line.Steps;
+      first.push_back(line);
+    }
+    script.Lines = first;
+    script.Play(run.harness);
+    ASSERT_EQ(run.manager->CurrentScene, c.level);
+    const std::string played = run.manager->SnapshotScene(c.level);
+    EXPECT_TRUE(played == loaded) << "lines the play added:\n"
+                                  << LinesNotIn(loaded, played) << "lines it took away:\n"
+                                  << LinesNotIn(played, loaded);
   }
 }
 

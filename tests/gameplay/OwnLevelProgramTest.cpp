@@ -1,13 +1,15 @@
 // A level of our own, written here from the file formats (not the shipped levels), played in the
 // built game as a player plays it: on a display of its own, keys and the mouse through the X server
 // (xdotool), what it shows read back from the screen. The folder holds the shipped menus,
-// archetypes and pictures; "Level_1" and "Level_2" are ours, each on a sky of a colour nothing
-// else shows, so that the screen tells which one is current.
+// archetypes and pictures (its start scene leading straight to the main menu); "Level_1" and
+// "Level_2" are ours, each on a sky of a colour nothing else shows, so that the screen tells which
+// one is current.
 //
 // Level_1: the cat stands on the ground, walks right over a toy (the HUD count changes), is
 // stopped by a step it can only jump onto, and on the step reaches the win block, whose fireworks
 // lead on to Level_2. Level_2: the cat with one health point walks left into poison, dies, and
-// the lose screen's "Restart" brings Level_2 back.
+// the lose screen's "Restart" brings Level_2 back. Each is a test of its own; the second reaches
+// Level_2 through a Level_1 whose cat starts on the win block.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -26,7 +28,9 @@
 #include "support/EngineHarness.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
+#include "support/ScreenPlaces.h"
 #include "support/Screenshot.h"
+#include "support/WaitUntil.h"
 #include "support/X11Window.h"
 
 namespace Nimb {
@@ -34,6 +38,7 @@ namespace {
 
 using Testing::Colour;
 using Testing::Image;
+using Testing::Point;
 using Testing::Xdotool;
 
 constexpr Colour Level1Sky{230, 20, 190};
@@ -46,19 +51,12 @@ constexpr int PhaseTimeoutMs = 120000;
 // How long a tap or a click holds its key or button: longer than the game takes for one pass of
 // steps and a draw, so that the press and the release fall into different steps.
 constexpr int HoldMs = 500;
+// How long a run-up and jump onto the step is given before it is tried again.
 
 // Where the ground's top edge shows when the camera has settled on a cat standing on it: the
 // cat's centre 94.375 above the box top, 0.64 pixels per world unit down the screen, and the grass
 // reaching 25 above the box top.
 constexpr int StandingGroundEdge = 540 + static_cast<int>((94.375 - 25.0) * 0.64);
-
-// Half the view in world units (zoom 5): 500 × 5 / (16/9) and 300 × 5 / (16/9).
-constexpr double HalfViewX = 1406.25;
-constexpr double HalfViewY = 843.75;
-
-struct Point {
-  int x = 0, y = 0;
-};
 
 // The ground pieces of the shipped levels: a picture `width` wide whose box top is at `top`.
 std::string Ground(int x, int top, int width) {
@@ -95,6 +93,16 @@ std::string OwnLevel1() {
          CatSounds + R"(},
     {"Archetype": "Collectible", "Transform": {"Translation": [-400, 70]}, "Weight": 2},
     {"Archetype": "WinBlock", "Transform": {"Translation": [1662.5, 434.375]}, "WinBlock": {"NextScene": "Level_2"}, "Weight": 2},
+    )" + Fireworks +
+         "]}}";
+}
+
+// A Level_1 whose cat starts on its win block: the shortest way to Level_2.
+std::string Level1OnTheWinBlock() {
+  return R"({"Scene": {"SceneName": "Level_1", "MaxCollectibles": 0, "Entities": [)" + Sky("OwnSky1") +
+         ",\n" + Ground(0, 0, 2400) + ",\n" +
+         R"({"Archetype": "Player", "Transform": {"Translation": [0, 150]}, )" + CatSounds + R"(},
+    {"Archetype": "WinBlock", "Transform": {"Translation": [0, 184.375]}, "WinBlock": {"NextScene": "Level_2"}, "Weight": 2},
     )" + Fireworks +
          "]}}";
 }
@@ -137,28 +145,6 @@ void WriteFlat(const std::string& path, Colour colour) {
                       {static_cast<std::uint8_t>(colour.R), static_cast<std::uint8_t>(colour.G),
                        static_cast<std::uint8_t>(colour.B), 255});
   ASSERT_TRUE(image.WritePng(path)) << path;
-}
-
-// The UI_Offsets (the place on the screen) of the first entity of the page for which `pick` holds,
-// in picture pixels; (-1, -1) when there is none.
-Point PlaceOn(const std::string& file, const std::function<bool(const rapidjson::Value&)>& pick) {
-  rapidjson::Document page;
-  page.Parse(Testing::ReadFileText("Data/" + file + ".json").c_str());
-  if (!page.IsObject() || !page.HasMember("Scene") || !page["Scene"].HasMember("Entities")) return {-1, -1};
-  for (const auto& entity : page["Scene"]["Entities"].GetArray()) {
-    if (!entity.IsObject() || !pick(entity) || !entity.HasMember("Transform")) continue;
-    const auto& offsets = entity["Transform"]["UI_Offsets"];
-    return {static_cast<int>((offsets[0].GetDouble() / HalfViewX + 1.0) * 960.0),
-            static_cast<int>((1.0 - offsets[1].GetDouble() / HalfViewY) * 540.0)};
-  }
-  return {-1, -1};
-}
-
-Point ButtonOf(const std::string& file, const std::string& action) {
-  return PlaceOn(file, [&](const rapidjson::Value& entity) {
-    return entity.HasMember("Button") && entity["Button"].HasMember("Action") &&
-           entity["Button"]["Action"].GetString() == action;
-  });
 }
 
 // The share of the picture (every fourth pixel each way) near `colour`.
@@ -242,53 +228,83 @@ bool ShowsAllOver(const Image& shot, const Image& picture) {
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Where the shipped page `page` of the test's folder puts what `pick` finds.
+Point PlaceOn(const std::string& page, const std::function<bool(const rapidjson::Value&)>& pick) {
+  return Testing::PlaceOnPage("Data", page, pick);
+}
+
 class OwnLevelProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!display.Ready()) GTEST_SKIP() << "Xvfb could not be started";
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
-    dir.CopyFromRepo("Data");
-    dir.WriteFile("Data/Level_1.json", OwnLevel1());
+    Testing::CopyDataStartingAtMainMenu(dir);
     dir.WriteFile("Data/Level_2.json", OwnLevel2());
     const std::string resources = WithSkies(Testing::ReadFileText("Data/Resources/SharedResources.json"));
     ASSERT_FALSE(resources.empty()) << "the shipped sprite-source table could not be read";
     dir.WriteFile("Data/Resources/SharedResources.json", resources);
     WriteFlat(dir.Path() + "/Data/OwnSky1.png", Level1Sky);
     WriteFlat(dir.Path() + "/Data/OwnSky2.png", Level2Sky);
+  }
+  void TearDown() override {
+    for (const char* key : {"a", "d", "space"}) Xdotool(std::string("keyup ") + key);
+  }
+  // Starts the game with `level1` as Level_1 and clicks "Play" on the main menu until the screen
+  // shows the sky `until` (Level_1's, or Level_2's when Level_1 leads on at once).
+  void Play(const std::string& level1, Colour until) {
+    dir.WriteFile("Data/Level_1.json", level1);
+    const Point play = ButtonOf("MainMenu", "SetToLevel1");
+    ASSERT_GE(play.x, 0) << "no Play button on the main menu";
     program = std::make_unique<Testing::ProgramRun>(dir.Path(),
                                                     std::vector<std::string>{"DISPLAY=" + display.Name()});
     window = x11.WaitForWindow(program->Pid(), "Tovelune", 60000);
     ASSERT_NE(window, 0u) << program->Err();
     Xdotool("windowfocus --sync " + std::to_string(window));
+    const bool shown = WaitUntil([&] {
+      Click(play);
+      return Shows(until);
+    });
+    if (!shown) Save("NotShown");
+    ASSERT_TRUE(shown) << (until == Level1Sky ? "Level_1" : "Level_2") << " never showed\n" << program->Err();
   }
-  void TearDown() override {
-    for (const char* key : {"a", "d", "space"}) Xdotool(std::string("keyup ") + key);
+  // The game ends through its close button, and our levels read without a complaint and the cat
+  // had all it needs.
+  void ExpectQuitsWithoutComplaints() {
+    x11.RequestClose(window);
+    ASSERT_TRUE(program->Wait(30000)) << "the game did not quit after its close button";
+    EXPECT_EQ(program->ExitCode(), 0);
+    for (const char* text : {"Level_1.json", "Level_2.json", "SharedResources.json", "object 'Player'"})
+      EXPECT_EQ(program->Err().find(text), std::string::npos) << program->Err();
   }
 
+  static Point ButtonOf(const std::string& page, const std::string& action) {
+    return Testing::ButtonOnPage("Data", page, action);
+  }
   Image Shot() { return Testing::CaptureWindow(window); }
   bool Shows(Colour sky) { return Share(Shot(), sky) >= SkyShown; }
-  // Whether `done` comes true within `timeoutMs`, asked every 100 ms.
+  // Whether `done` comes true within `timeoutMs`; false at once when the game has ended.
   bool WaitUntil(const std::function<bool()>& done, int timeoutMs = PhaseTimeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    do {
-      if (done()) return true;
-      if (program->Wait(0)) return false;  // it ended
-      Pause(100);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
+    bool held = false;
+    Testing::WaitUntil(
+        [&] {
+          held = done();
+          return held || program->Wait(0);
+        },
+        timeoutMs);
+    return held;
   }
   void Click(Point at) {
-    Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.x) + " " +
-            std::to_string(at.y));
-    Pause(150);
+    // Through a pixel beside it: the window system drops a motion that ends exactly where it last
+    // put the pointer itself (when the game gave the pointer back after a splash screen), and the
+    // game then keeps the pointer where it was before.
+    for (int beside : {4, 0}) {
+      Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.x + beside) + " " +
+              std::to_string(at.y));
+      Pause(150);
+    }
     Xdotool("mousedown 1");
     Pause(HoldMs);
     Xdotool("mouseup 1");
-  }
-  void Tap(const std::string& key) {
-    Xdotool("keydown " + key);
-    Pause(HoldMs);
-    Xdotool("keyup " + key);
   }
   void Save(const std::string& name) { Testing::SaveScreenshot(Shot(), "OwnLevelProgram." + name); }
 
@@ -299,24 +315,12 @@ class OwnLevelProgramTest : public ::testing::Test {
   unsigned long window = 0;
 };
 
-TEST_F(OwnLevelProgramTest, TheCatWalksCollectsJumpsWinsIntoTheNextLevelDiesAndRestarts) {
-  const Point play = ButtonOf("MainMenu", "SetToLevel1");
-  const Point restart = ButtonOf("Lose_Scene", "Restart");
+TEST_F(OwnLevelProgramTest, TheCatWalksOverAToyJumpsOntoAStepAndItsWinBlockLeadsToTheNextLevel) {
   const Point count =
       PlaceOn("UI", [](const rapidjson::Value& e) { return e.HasMember("CollectibleOverlay"); });
-  ASSERT_GE(play.x, 0) << "no Play button on the main menu";
-  ASSERT_GE(restart.x, 0) << "no Restart button on the lose screen";
   ASSERT_GE(count.x, 0) << "no collected count on the HUD";
-  const Image losePicture = PictureOf("LoseBackground");
-  ASSERT_FALSE(losePicture.Empty()) << "no lose screen picture";
-
-  // Space through the splash screens, then "Play", until Level_1 is on the screen.
-  ASSERT_TRUE(WaitUntil([&] {
-    Tap("space");
-    Click(play);
-    return Shows(Level1Sky);
-  })) << "Level_1 never showed\n"
-      << program->Err();
+  Play(OwnLevel1(), Level1Sky);
+  if (HasFatalFailure()) return;
   // Standing: the cat comes down onto the ground and stays there, and the camera settles on it:
   // the ground's edge keeps still a little below the middle of the screen.
   Image standing;
@@ -345,15 +349,17 @@ TEST_F(OwnLevelProgramTest, TheCatWalksCollectsJumpsWinsIntoTheNextLevelDiesAndR
   ASSERT_TRUE(WaitUntil([&] { return Shows(Level2Sky); })) << "Level_2 never showed\n" << program->Err();
   Xdotool("keyup space");
   Xdotool("keyup d");
-  Xdotool("keydown a");
-  Pause(300);
-  Xdotool("keyup a");
-  Xdotool("keydown d");
-  Xdotool("keydown space");
-  Pause(400);
-  Xdotool("keyup space");
-  ASSERT_TRUE(WaitUntil([&] { return Shows(Level2Sky); })) << "Level_2 never showed\n" << program->Err();
-  Xdotool("keyup d");
+  Save("Won");
+  ExpectQuitsWithoutComplaints();
+}
+
+TEST_F(OwnLevelProgramTest, TheCatDiesInPoisonAndTheLoseScreensRestartBringsItsLevelBack) {
+  const Point restart = ButtonOf("Lose_Scene", "Restart");
+  ASSERT_GE(restart.x, 0) << "no Restart button on the lose screen";
+  const Image losePicture = PictureOf("LoseBackground");
+  ASSERT_FALSE(losePicture.Empty()) << "no lose screen picture";
+  Play(Level1OnTheWinBlock(), Level2Sky);
+  if (HasFatalFailure()) return;
   const Image level2 = Shot();
   Testing::SaveScreenshot(level2, "OwnLevelProgram.Level2");
   ASSERT_FALSE(ShowsAllOver(level2, losePicture)) << "a level cannot be told apart from the lose screen";
@@ -370,13 +376,7 @@ TEST_F(OwnLevelProgramTest, TheCatWalksCollectsJumpsWinsIntoTheNextLevelDiesAndR
     return Shows(Level2Sky);
   })) << "Restart did not bring Level_2 back\n"
       << program->Err();
-
-  x11.RequestClose(window);
-  ASSERT_TRUE(program->Wait(30000)) << "the game did not quit after its close button";
-  EXPECT_EQ(program->ExitCode(), 0);
-  // Our levels read without a complaint, and the cat had all it needs.
-  for (const char* text : {"Level_1.json", "Level_2.json", "SharedResources.json", "object 'Player'"})
-    EXPECT_EQ(program->Err().find(text), std::string::npos) << program->Err();
+  ExpectQuitsWithoutComplaints();
 }
 
 }  // namespace

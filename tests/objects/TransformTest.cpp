@@ -1,13 +1,13 @@
 #include "objects/Transform.h"
 
 #include <gtest/gtest.h>
-#include <imgui.h>
 #include <rapidjson/document.h>
 
 #include <memory>
 
 #include "objects/GameObject.h"
 #include "engine/JsonWriter.h"
+#include "support/ImGuiPanel.h"
 
 namespace Nimb {
 namespace {
@@ -178,23 +178,12 @@ namespace Nimb {
 namespace {
 
 TEST(Transform, EditorPanelMarksTheTransformDirtyEveryTime) {
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = ImVec2(1920, 1080);
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+  Testing::ImGuiPanel panel;
   Transform transform;
   transform.GetMatrix();
-  ImGui::NewFrame();
-  ImGui::Begin("Inspector");
-  transform.Inspect();
-  ImGui::End();
-  ImGui::Render();
+  panel.Draw([&] { transform.Inspect(); });
   EXPECT_TRUE(transform.IsDirty);
   EXPECT_EQ(transform.Translation, Vec2(0.0f, 0.0f));  // nothing was pressed
-  ImGui::DestroyContext();
 }
 
 }  // namespace

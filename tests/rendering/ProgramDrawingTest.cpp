@@ -1,17 +1,16 @@
 // The built game on a display of its own, as a player sees it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "DrawingFixture.h"
 #include "support/EngineHarness.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
 #include "support/Screenshot.h"
+#include "support/WaitUntil.h"
 #include "support/X11Window.h"
 
 namespace Nimb {
@@ -81,12 +80,12 @@ TEST(ProgramDrawing, ShowsTheStartSceneSpriteOnTheTealBackground) {
   // Until the first frame is presented, the window shows what the server put there; a picture
   // read before then, or while the window is still being made full-screen, is not the game's.
   Testing::Image shot;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartTimeoutMs);
-  do {
-    shot = Testing::CaptureWindow(window);
-    if (ShowsStartScenePicture(shot)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  } while (std::chrono::steady_clock::now() < deadline && !program.Wait(0));
+  Testing::WaitUntil(
+      [&] {
+        shot = Testing::CaptureWindow(window);
+        return ShowsStartScenePicture(shot) || program.Wait(0);
+      },
+      StartTimeoutMs);
   Testing::SaveScreenshot(shot, "ProgramDrawing.StartSceneSprite");
   ASSERT_EQ(shot.Width, 1920);
   ASSERT_EQ(shot.Height, 1080);

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -48,6 +51,35 @@ void ExpectReplaysToItsEnd(const std::string& path, const std::string& workDir) 
   EXPECT_NE(play.Out().find("State hash: "), std::string::npos) << play.Out();
 }
 
+// The steps of the newest F12 report of the run, or 0 when there is none.
+long long NewestF12Steps(const ProgramRun& game) {
+  long long steps = 0;
+  std::error_code missing;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(game.StateHome() + "/tovelune/reports", missing)) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t at = name.find("-step");
+    if (at != std::string::npos && name.find("-f12.rec") != std::string::npos)
+      steps = std::max(steps, std::atoll(name.c_str() + at + std::strlen("-step")));
+  }
+  return steps;
+}
+
+// Holds F12 until a report of more than `steps` steps is there, then lets go; again while it is not
+// (a slow build takes its time to start). False when none comes.
+bool PressF12UntilPast(Testing::X11Display& display, unsigned long window, const ProgramRun& game,
+                       long long steps) {
+  for (int press = 0; press < 60; ++press) {
+    display.SendKey(window, "F12", true);
+    for (int wait = 0; wait < 40 && NewestF12Steps(game) <= steps; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    display.SendKey(window, "F12", false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (NewestF12Steps(game) > steps) return true;
+  }
+  return false;
+}
+
 // F12 writes a report with a checkpoint of that very moment and shows where it went; the game goes
 // on; having met a data error, it writes one more at its clean quit. Both replay to their ends.
 TEST(BlackBox, F12AndAQuitAfterADataErrorLeaveReportsThatReplayToTheirEnd) {
@@ -65,10 +97,7 @@ TEST(BlackBox, F12AndAQuitAfterADataErrorLeaveReportsThatReplayToTheirEnd) {
   ProgramRun game(dir.Path(), {"ALSOFT_DRIVERS=null"});
   const unsigned long window = display.WaitForWindow(game.Pid(), "Tovelune", WaitMs);
   ASSERT_NE(window, 0u) << game.Err();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  display.SendKey(window, "F12", true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  display.SendKey(window, "F12", false);
+  ASSERT_TRUE(PressF12UntilPast(display, window, game, 0)) << game.Err();
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   display.RequestClose(window);
   ASSERT_TRUE(game.Wait(WaitMs)) << "the game did not quit after its close button";
@@ -92,7 +121,7 @@ TEST(BlackBox, F12AndAQuitAfterADataErrorLeaveReportsThatReplayToTheirEnd) {
 }
 
 // A crash signal (here sent from outside, as a fault would raise it) writes the report from the
-// signal handler; the program still ends by that signal.
+// signal handler, with the checkpoints so far; the program still ends by that signal.
 TEST(BlackBox, ACrashLeavesAReportThatReplaysToItsEnd) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
   Testing::X11Display display;
@@ -100,8 +129,9 @@ TEST(BlackBox, ACrashLeavesAReportThatReplaysToItsEnd) {
   const std::string root = Testing::RepoRoot();
   for (int signal : {SIGSEGV, SIGABRT}) {
     ProgramRun game(root, {"ALSOFT_DRIVERS=null"});
-    ASSERT_NE(display.WaitForWindow(game.Pid(), "Tovelune", WaitMs), 0u) << game.Err();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const unsigned long window = display.WaitForWindow(game.Pid(), "Tovelune", WaitMs);
+    ASSERT_NE(window, 0u) << game.Err();
+    ASSERT_TRUE(PressF12UntilPast(display, window, game, InputRecording::CheckpointSteps)) << game.Err();
     game.Signal(signal);
     ASSERT_TRUE(game.Wait(WaitMs));
     EXPECT_EQ(game.EndSignal(), signal) << game.Err();

@@ -99,9 +99,13 @@ TEST(InputRecording, AHandWrittenFileMeansWhatItSays) {
 }
 
 struct Malformed {
+  const char* name;  // the case's name in the test list
   const char* text;
   const char* error;
 };
+
+// Failure messages name the case rather than print its bytes.
+void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
 
 class MalformedRecording : public ::testing::TestWithParam<Malformed> {};
 
@@ -115,86 +119,99 @@ TEST_P(MalformedRecording, IsRefusedNamingItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedRecording,
     ::testing::Values(
-        Malformed{"", "bad.rec: empty: not an input recording"},
-        Malformed{"# only a comment\n\nhello 1\n",
+        Malformed{"Empty", "", "bad.rec: empty: not an input recording"},
+        Malformed{"NoHeader", "# only a comment\n\nhello 1\n",
                   "bad.rec:3: not an input recording (it must begin with \"tovelune-input-recording 2\")"},
         Malformed{
-            "tovelune-input-recording 0\nwindow 1920 1080\nend 1\n",
+            "OlderVersion", "tovelune-input-recording 0\nwindow 1920 1080\nend 1\n",
             "bad.rec:1: recording format version 0 is older than this program's version 2 and cannot be "
             "replayed exactly; record it again"},
-        Malformed{"tovelune-input-recording 7\n",
+        Malformed{"NewerVersion", "tovelune-input-recording 7\n",
                   "bad.rec:1: recording format version 7 is newer than this program's version 2; replay it "
                   "with a newer tovelune-replay"},
-        Malformed{"tovelune-input-recording 1\nwindow 0 1080\n",
+        Malformed{"NoWindowSize", "tovelune-input-recording 1\nwindow 0 1080\n",
                   "bad.rec:2: expected the window size: \"window WIDTH HEIGHT\" in pixels"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0\n",
+        Malformed{"NoEndLine", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0\n",
                   "bad.rec:3: the recording stops without its \"end STEPS\" line"},
         Malformed{
-            "tovelune-input-recording 1\nwindow 1920 1080\n1 - -\n",
+            "ShortStepLine", "tovelune-input-recording 1\nwindow 1920 1080\n1 - -\n",
             "bad.rec:3: a step line needs a step number, keys, buttons and the cursor's x and y (\"-\" for "
             "none)"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n0 - - 0 0\n",
+        Malformed{"StepZero", "tovelune-input-recording 1\nwindow 1920 1080\n0 - - 0 0\n",
                   "bad.rec:3: \"0\" is not a step number (1 or more)"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 D+Q+JUMP - 0 0\n",
+        Malformed{"UnknownKey", "tovelune-input-recording 1\nwindow 1920 1080\n1 D+Q+JUMP - 0 0\n",
                   "bad.rec:3: unknown key \"JUMP\""},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 D++A - 0 0\n",
+        Malformed{"EmptyKeyName", "tovelune-input-recording 1\nwindow 1920 1080\n1 D++A - 0 0\n",
                   "bad.rec:3: unknown key \"\""},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 D+D - 0 0\n",
+        Malformed{"KeyTwice", "tovelune-input-recording 1\nwindow 1920 1080\n1 D+D - 0 0\n",
                   "bad.rec:3: key \"D\" is listed twice"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - THUMB 0 0\n",
+        Malformed{"UnknownButton", "tovelune-input-recording 1\nwindow 1920 1080\n1 - THUMB 0 0\n",
                   "bad.rec:3: unknown mouse button \"THUMB\""},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - nan 0\n",
+        Malformed{"CursorXNotANumber", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - nan 0\n",
                   "bad.rec:3: \"nan\" is not a cursor x in window pixels"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 1e300\n",
+        Malformed{"CursorYOutOfRange", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 1e300\n",
                   "bad.rec:3: \"1e300\" is not a cursor y in window pixels"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 JUMP\n",
+        Malformed{"UnknownEvent", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 JUMP\n",
                   "bad.rec:3: unknown event \"JUMP\""},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 window=12x\n",
+        Malformed{"BadWindowChange", "tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0 window=12x\n",
                   "bad.rec:3: \"window=12x\" is not a window size (window=WIDTHxHEIGHT)"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\n\n5 D - 0 0\n",
+        Malformed{"StepsNotIncreasing",
+                  "tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\n\n5 D - 0 0\n",
                   "bad.rec:5: step 5 comes after step 5: steps must increase"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\nend 4\n",
+        Malformed{"EndBeforeLastStep", "tovelune-input-recording 1\nwindow 1920 1080\n5 - - 0 0\nend 4\n",
                   "bad.rec:4: the run ends at step 4, before its last line's step 5"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\nend many\n",
+        Malformed{"EndNotANumber", "tovelune-input-recording 1\nwindow 1920 1080\nend many\n",
                   "bad.rec:3: expected \"end STEPS\": the number of steps the run took"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\nend 9\n10 - - 0 0\n",
+        Malformed{"LineAfterEnd", "tovelune-input-recording 1\nwindow 1920 1080\nend 9\n10 - - 0 0\n",
                   "bad.rec:4: nothing may follow the \"end\" line"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\n99999999999999999999 - - 0 0\n",
+        Malformed{"StepNumberTooLarge",
+                  "tovelune-input-recording 1\nwindow 1920 1080\n99999999999999999999 - - 0 0\n",
                   "bad.rec:3: \"99999999999999999999\" is not a step number (1 or more)"},
-        Malformed{"tovelune-input-recording 2\nwindow 1920 1080\nend 36000001\n",
+        Malformed{"RunTooLong", "tovelune-input-recording 2\nwindow 1920 1080\nend 36000001\n",
                   "bad.rec:3: the run ends at step 36000001, past the longest run a recording may ask for "
                   "(36000000 steps)"},
-        Malformed{"tovelune-input-recording 1\nwindow 1920 1080\ncheck 1 0123456789abcdef 0 0\nend 1\n",
+        Malformed{"CheckpointInVersion1",
+                  "tovelune-input-recording 1\nwindow 1920 1080\ncheck 1 0123456789abcdef 0 0\nend 1\n",
                   "bad.rec:3: \"check\" is not a step number (1 or more)"},
-        Malformed{"tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcde\nend 1\n",
+        Malformed{"ShortCheckpointHash",
+                  "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcde\nend 1\n",
                   "bad.rec:3: expected \"check STEP HASH\": a step number and the state hash's sixteen "
                   "hexadecimal digits"},
         Malformed{
+            "CheckpointBeforeLastStep",
             "tovelune-input-recording 2\nwindow 1920 1080\n5 - - 0 0\ncheck 4 0123456789abcdef\nend 5\n",
             "bad.rec:4: checkpoint at step 4 comes after step 5: steps must increase"},
         Malformed{
+            "StepAfterItsCheckpoint",
             "tovelune-input-recording 2\nwindow 1920 1080\ncheck 4 0123456789abcdef\n4 - - 0 0\nend 5\n",
             "bad.rec:4: step 4 comes after step 4: steps must increase"},
-        Malformed{"tovelune-input-recording 2\nwindow 1920 1080\n1 - - 0 0\nscene A B 00000 1\nend 5\n",
+        Malformed{"SceneWithoutCheckpoint",
+                  "tovelune-input-recording 2\nwindow 1920 1080\n1 - - 0 0\nscene A B 00000 1\nend 5\n",
                   "bad.rec:4: a \"scene\" line belongs under a \"check\" line"},
         Malformed{
+            "SceneFlagsTooShort",
             "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nscene A B 0000 1\n",
             "bad.rec:4: expected \"scene CURRENT NEXT FLAGS OBJECTS\" (FLAGS: five digits 0 or 1)"},
         Malformed{
+            "ObjectIndexTooLarge",
             "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nscene A B 00000 1\n"
             "object 1 Cat\n",
             "bad.rec:5: expected \"object INDEX NAME ...\" with INDEX below the scene's object count (1)"},
         Malformed{
+            "TransformTooShort",
             "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nscene A B 00000 1\n"
             "object 0 Cat transform 1 2 3\n",
             "bad.rec:5: \"transform\" needs seven numbers: translation, UI offsets and scale (x y each), "
             "rotation"},
         Malformed{
+            "StateTwice",
             "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nscene A B 00000 1\n"
             "object 0 Cat state 1 state 2\n",
             "bad.rec:5: unexpected \"state\" on an object line (transform, state and health, once each)"},
-        Malformed{"tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nhud 1 2\n",
-                  "bad.rec:4: expected \"hud COLLECTED TOTAL SHOWN-HEALTH\" or \"hud -\""}));
+        Malformed{"HudTooShort",
+                  "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nhud 1 2\n",
+                  "bad.rec:4: expected \"hud COLLECTED TOTAL SHOWN-HEALTH\" or \"hud -\""}),
+    [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
 
 // A line may carry a bounded number of events, and a line is read only up to a bounded length:
 // a huge line is refused by its number before anything is made of it.

@@ -15,6 +15,7 @@
 #include "support/SaveRoundTrip.h"
 #include "engine/JsonWriter.h"
 #include "scenes/SceneTestSupport.h"
+#include "scenes/Deserializer.h"
 #include "scenes/HudState.h"
 
 namespace Nimb {
@@ -392,17 +393,61 @@ TEST_F(SaveTest, ASceneNameThatIsNotAPlainFileNameInsideDataIsNotSaved) {
     EXPECT_EQ(GameObjectManager::SavePath(plain), std::string("./Data/") + plain + ".json");
 }
 
+// A save with no edit keeps the level's meaning: the file's entities and no more (not the vines
+// the brambles spawn when built), each with just the keys it set over its archetype (not every
+// field of the archetype copied in, nor the animation's running frame); and the saved file,
+// read and saved again, gives the same text.
+TEST_F(SaveTest, AShippedLevelSavedWithoutAnEditHoldsItsFileAndSavesTheSameAgain) {
+  dir.CopyFromRepo("Data");
+  // The key paths of every entity: "Transform/Scale", "Name", ...
+  auto keysOf = [](const std::string& path) {
+    rapidjson::Document document;
+    std::string whyNot;
+    EXPECT_TRUE(LoadJsonFile(path, document, whyNot)) << whyNot;
+    std::vector<std::vector<std::string>> entities;
+    for (const auto& entity : document["Scene"]["Entities"].GetArray()) {
+      std::vector<std::string> keys;
+      for (const auto& member : entity.GetObject()) {
+        keys.push_back(member.name.GetString());
+        if (member.value.IsObject())
+          for (const auto& field : member.value.GetObject())
+            keys.push_back(std::string(member.name.GetString()) + "/" + field.name.GetString());
+      }
+      std::sort(keys.begin(), keys.end());
+      entities.push_back(keys);
+    }
+    return entities;
+  };
+  for (const char* level : {"Level_1", "Level_2"}) {
+    SCOPED_TRACE(level);
+    const std::string path = std::string("Data/") + level + ".json";
+    const auto shipped = keysOf(path);
+    manager->LoadScene(level);
+    harness.Step(30);
+    ASSERT_TRUE(manager->SaveScene(level));
+    EXPECT_EQ(keysOf(path), shipped);
+    const std::string first = Testing::ReadFileText(path);
+    manager->UnloadScene(level);
+    manager->LoadScene(level);
+    harness.Step(30);
+    ASSERT_TRUE(manager->SaveScene(level));
+    EXPECT_EQ(Testing::ReadFileText(path), first);
+    manager->UnloadScene(level);
+  }
+}
+
 TEST_F(SaveTest, TheShippedLevelsComeBackFromTheirSnapshotsUnchanged) {
   dir.CopyFromRepo("Data");
   for (const char* level : {"Level_1", "Level_2"}) {
     manager->LoadScene(level);
     harness.Step(2);
     ASSERT_EQ(manager->CurrentScene, level);
-    // The same objects in the same order (positions aside: the cat is back at its start).
+    // The same objects of the level in the same order (positions aside: the cat is back at its
+    // start); what the game spawned is no part of it.
     auto identities = [&] {
       std::vector<std::string> out;
-      for (const Summary& object : Summarise(level))
-        out.push_back(object.name + "/" + object.archetype + "/" + std::to_string(object.weight));
+      for (const GameObject* object : manager->Reader()->SavedObjects(level))
+        out.push_back(object->Name + "/" + object->ArchetypeName + "/" + std::to_string(object->LayerWeight));
       return out;
     };
     const auto before = identities();

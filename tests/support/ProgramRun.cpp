@@ -12,9 +12,17 @@
 #include <filesystem>
 #include <system_error>
 
+#include "objects/GameNames.h"
+#include "support/EngineHarness.h"
+
 extern char** environ;
 
 namespace Nimb::Testing {
+
+void CopyDataStartingAtMainMenu(const ScopedWorkDir& dir) {
+  dir.CopyFromRepo("Data");
+  std::filesystem::remove(dir.Path() + "/Data/" + Names::SplashScenes[0] + ".json");
+}
 
 ProgramRun::ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment)
     : ProgramRun(TOVELUNE_PROGRAM, {}, workDir, extraEnvironment) {}

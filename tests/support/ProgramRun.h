@@ -9,6 +9,22 @@
 
 namespace Nimb::Testing {
 
+class ScopedWorkDir;
+
+// The game's fixed lines on standard output: reading its message file at the start, and the two
+// trace files it cannot open at the end.
+inline constexpr const char* MessageFileLines =
+    "the file 'ErrorMessages' opend sucsessfully\n"
+    "the file 'ErrorMessages' closed sucsessfully\n";
+inline constexpr const char* ShutdownLines =
+    "The file 'trace.log' failed to open\n"
+    "The file 'DebugSystems.log' failed to open\n";
+
+// Copies the repository's Data into `dir` without the first splash screen's file: the start scene
+// then goes straight on to the main menu (the game's way past a scene it cannot read), so that a
+// test of what comes after the menu reaches it in a moment instead of through the splash screens.
+void CopyDataStartingAtMainMenu(const ScopedWorkDir& dir);
+
 class ProgramRun {
  public:
   // Starts the game in `workDir` with extra environment entries ("NAME=value"). Unless they name

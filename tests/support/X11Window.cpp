@@ -4,9 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
+
+#include "support/WaitUntil.h"
 
 namespace Nimb::Testing {
 
@@ -77,16 +77,21 @@ X11Display::~X11Display() {
 
 unsigned long X11Display::WaitForWindow(int pid, const std::string& title, int timeoutMs) {
   if (!display) return 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  do {
-    for (Window w : Matching(AsDisplay(display), pid, title)) {
-      XWindowAttributes attributes{};
-      if (XGetWindowAttributes(AsDisplay(display), w, &attributes) && attributes.map_state == IsViewable)
-        return w;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return 0;
+  unsigned long found = 0;
+  WaitUntil(
+      [&] {
+        for (Window w : Matching(AsDisplay(display), pid, title)) {
+          XWindowAttributes attributes{};
+          if (XGetWindowAttributes(AsDisplay(display), w, &attributes) &&
+              attributes.map_state == IsViewable) {
+            found = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs, 50);
+  return found;
 }
 
 int X11Display::CountWindows(int pid, const std::string& title) {

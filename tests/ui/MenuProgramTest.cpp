@@ -1,13 +1,12 @@
 // The built game on a display of its own, driven as a player drives it: keys and the mouse through
-// the X server (xdotool), what it shows read back from the screen.
+// the X server (xdotool), what it shows read back from the screen. Each test runs one game: the
+// first boots through the splash screens; the others start in a folder whose start scene leads
+// straight to the main menu, and go on from there.
 #include <gtest/gtest.h>
-
-#include <rapidjson/document.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,45 +14,21 @@
 #include "support/EngineHarness.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProgramRun.h"
+#include "support/ScreenPlaces.h"
 #include "support/Screenshot.h"
+#include "support/WaitUntil.h"
 #include "support/X11Window.h"
 
 namespace Nimb {
 namespace {
 
 using Testing::Image;
+using Testing::Point;
 using Testing::Xdotool;
 
-constexpr const char* MessageFileLines =
-    "the file 'ErrorMessages' opend sucsessfully\n"
-    "the file 'ErrorMessages' closed sucsessfully\n";
-constexpr const char* ShutdownLines =
-    "The file 'trace.log' failed to open\n"
-    "The file 'DebugSystems.log' failed to open\n";
-
-// Half the view in world units at the menus' camera (zoom 5): 500 × 5 / (16/9) and 300 × 5 / (16/9).
-constexpr double HalfViewX = 1406.25;
-constexpr double HalfViewY = 843.75;
-
-struct Point {
-  int x = 0, y = 0;
-};
-
-// Where, in picture pixels, the shipped page `file` puts the button that runs `action`; (-1, -1)
-// when it has none. Menu objects are screen-fixed: their UI_Offsets are their place on the screen.
-Point ButtonOf(const std::string& file, const std::string& action) {
-  rapidjson::Document page;
-  page.Parse(Testing::ReadFileText(Testing::RepoRoot() + "/Data/" + file + ".json").c_str());
-  if (!page.IsObject() || !page.HasMember("Scene") || !page["Scene"].HasMember("Entities")) return {-1, -1};
-  for (const auto& entity : page["Scene"]["Entities"].GetArray()) {
-    if (!entity.HasMember("Button") || !entity.HasMember("Transform")) continue;
-    const auto& button = entity["Button"];
-    if (!button.HasMember("Action") || button["Action"].GetString() != action) continue;
-    const auto& offsets = entity["Transform"]["UI_Offsets"];
-    return {static_cast<int>((offsets[0].GetDouble() / HalfViewX + 1.0) * 960.0),
-            static_cast<int>((1.0 - offsets[1].GetDouble() / HalfViewY) * 540.0)};
-  }
-  return {-1, -1};
+// Where the shipped page `page` puts the button that runs `action`.
+Point ButtonOf(const std::string& page, const std::string& action) {
+  return Testing::ButtonOnPage(Testing::RepoRoot() + "/Data", page, action);
 }
 
 // Mean difference of the channels of two pictures of the same size.
@@ -72,16 +47,9 @@ constexpr double UnchangedBelow = 3.0;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// Whether `done` comes true within `timeoutMs`, asked every 100 ms: the game answers at its own
-// pace, which is slow in the sanitizer build on a busy machine.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  do {
-    if (done()) return true;
-    Pause(100);
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
-}
+// The game answers at its own pace, which is slow in the sanitizer build on a busy machine.
+constexpr int AnswerTimeoutMs = 15000;
+constexpr int HoldMs = 400;
 
 // The game, started on a display of its own and driven there.
 class MenuProgramTest : public ::testing::Test {
@@ -89,30 +57,43 @@ class MenuProgramTest : public ::testing::Test {
   void SetUp() override {
     if (!display.Ready()) GTEST_SKIP() << "Xvfb could not be started";
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "needs xdotool";
-    program = std::make_unique<Testing::ProgramRun>(Testing::RepoRoot(),
-                                                    std::vector<std::string>{"DISPLAY=" + display.Name()});
+  }
+  // Starts the game in `workDir` and waits for its window.
+  void Start(const std::string& workDir) {
+    program =
+        std::make_unique<Testing::ProgramRun>(workDir, std::vector<std::string>{"DISPLAY=" + display.Name()});
     window = x11.WaitForWindow(program->Pid(), "Tovelune", 20000);
     ASSERT_NE(window, 0u) << program->Err();
     Xdotool("windowfocus --sync " + std::to_string(window));
   }
-
-  // Window pixels of a picture pixel: the picture fills the window, letterboxed when their shapes
-  // differ.
-  static Point InWindow(Point picture, const Testing::WindowGeometry& size) {
-    const double scale = std::min(size.width / 1920.0, size.height / 1080.0);
-    const double left = (size.width - 1920.0 * scale) / 2.0, top = (size.height - 1080.0 * scale) / 2.0;
-    return {static_cast<int>(left + picture.x * scale), static_cast<int>(top + picture.y * scale)};
+  // Starts the game in a folder whose start scene leads straight to the main menu, waits for the
+  // menu to answer the pointer and moves the pointer away.
+  void StartAtMainMenu() {
+    Testing::CopyDataStartingAtMainMenu(dir);
+    Start(dir.Path());
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ReachMainMenu()) << program->Err();
+    Look();
   }
+
+  // Window pixels of a picture pixel.
+  Point InWindow(Point picture) { return Testing::PictureFit(x11.Geometry(window)).InWindow(picture); }
+  // Through a pixel beside the target: the window system drops a motion that ends exactly where it
+  // last put the pointer itself (when the game gave the pointer back after a splash screen), and
+  // the game then keeps the pointer where it was before; from beside, it is at worst 3 pixels off.
   void MoveTo(Point picture) {
-    const Point at = InWindow(picture, x11.Geometry(window));
-    Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.x) + " " +
-            std::to_string(at.y));
+    const Point at = InWindow(picture);
+    for (int beside : {3, 0})
+      Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(at.x + beside) + " " +
+              std::to_string(at.y + beside));
     Pause(150);
   }
+  // The button is held longer than the game takes for a pass of steps and a draw on a busy
+  // machine, so that the press and the release fall into different steps.
   void Click(Point picture) {
     MoveTo(picture);
     Xdotool("mousedown 1");
-    Pause(150);
+    Pause(HoldMs);
     Xdotool("mouseup 1");
     Pause(150);
   }
@@ -130,9 +111,9 @@ class MenuProgramTest : public ::testing::Test {
   // (in window pixels: smaller when the window is).
   Image At(Point at, int half = 30) {
     const Testing::WindowGeometry size = x11.Geometry(window);
-    const double scale = std::min(size.width / 1920.0, size.height / 1080.0);
-    const Point centre = InWindow(at, size);
-    const int reach = static_cast<int>(half * scale);
+    const Testing::PictureFit fit(size);
+    const Point centre = fit.InWindow(at);
+    const int reach = static_cast<int>(half * fit.Scale);
     return Testing::CaptureScreen(size.x + centre.x - reach, size.y + centre.y - reach, 2 * reach + 1,
                                   2 * reach + 1);
   }
@@ -140,7 +121,7 @@ class MenuProgramTest : public ::testing::Test {
   Image Settled(Point at) {
     Image last = At(at);
     int same = 0;
-    WaitUntil(
+    Testing::WaitUntil(
         [&] {
           Pause(200);
           Image now = At(at);
@@ -148,27 +129,28 @@ class MenuProgramTest : public ::testing::Test {
           last = std::move(now);
           return same >= 5;
         },
-        15000);
+        AnswerTimeoutMs);
     return last;
   }
   void Save(const std::string& name) { Testing::SaveScreenshot(Testing::CaptureWindow(window), name); }
-  // Skips the splash screens with space until the main menu answers the pointer: its first button
-  // shows another picture under the pointer than without it, while the rest stays still (a fade
-  // changes everything).
+  // Presses space (which skips a splash screen) until the main menu answers the pointer: its first
+  // button shows another picture under the pointer than without it, while the rest stays still (a
+  // fade changes everything).
   bool ReachMainMenu() {
     const Point play = ButtonOf("MainMenu", "SetToLevel1");
     const Point elsewhere{960, 540};
-    const bool reached = WaitUntil(
+    const bool reached = Testing::WaitUntil(
         [&] {
           Key("space");
           Look();
           // The game may draw slowly: what it shows with the pointer away, once it has stopped changing.
           const Image idle = Settled(play), idleElsewhere = At(elsewhere, 200);
           MoveTo(play);
-          if (!WaitUntil([&] { return Difference(idle, At(play)) > ChangedAbove; }, 10000)) return false;
+          if (!Testing::WaitUntil([&] { return Difference(idle, At(play)) > ChangedAbove; }, 10000))
+            return false;
           if (Difference(idleElsewhere, At(elsewhere, 200)) > UnchangedBelow) return false;  // a fade
           Look();
-          return WaitUntil([&] { return Difference(idle, At(play)) < UnchangedBelow; }, 10000);
+          return Testing::WaitUntil([&] { return Difference(idle, At(play)) < UnchangedBelow; }, 10000);
         },
         300000);
     if (!reached)
@@ -190,83 +172,97 @@ class MenuProgramTest : public ::testing::Test {
   }
   // Whether the picture at `at` comes to differ from `before`, or to show it again.
   bool Changes(const Image& before, Point at) {
-    return WaitUntil([&] { return Difference(before, At(at)) > ChangedAbove; });
+    return Testing::WaitUntil([&] { return Difference(before, At(at)) > ChangedAbove; }, AnswerTimeoutMs);
   }
   bool Returns(const Image& before, Point at) {
-    return WaitUntil([&] { return Difference(before, At(at)) < UnchangedBelow; });
+    return Testing::WaitUntil([&] { return Difference(before, At(at)) < UnchangedBelow; }, AnswerTimeoutMs);
   }
   bool Ends(int timeoutMs) { return program->Wait(timeoutMs); }
 
   Testing::PrivateDisplay display;  // first: the display outlives the program
+  Testing::ScopedWorkDir dir;
   Testing::X11Display x11;
   std::unique_ptr<Testing::ProgramRun> program;
   unsigned long window = 0;
 };
 
-// One run of the game through everything a player does with the menus, so that only one game of
-// these tests runs at a time: booting to the main menu, the pages, the pause, closing the window
-// while paused, a click in a letterboxed window after "ToggleWindow", and quitting.
-TEST_F(MenuProgramTest, APlayerUsesTheMenusWithTheMouseAndTheKeysAndQuits) {
+TEST_F(MenuProgramTest, SpaceSkipsTheSplashScreensToTheMainMenu) {
+  Start(Testing::RepoRoot());
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(ReachMainMenu()) << program->Err();
   Save("MenuProgram.MainMenu");
-  Look();
-  {
-    SCOPED_TRACE("pages");
-    ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenOptions"), ButtonOf("Options", "CloseOptions"),
-                             "Options");
-    ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenHowToPlay"), ButtonOf("HowToPlay", "CloseHowToPlay"),
-                             "HowToPlay");
-  }
+}
 
+TEST_F(MenuProgramTest, TheOptionsAndHowToPlayPagesOpenAndClose) {
+  StartAtMainMenu();
+  if (HasFatalFailure()) return;
+  ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenOptions"), ButtonOf("Options", "CloseOptions"),
+                           "Options");
+  ExpectPageOpensAndCloses(ButtonOf("MainMenu", "OpenHowToPlay"), ButtonOf("HowToPlay", "CloseHowToPlay"),
+                           "HowToPlay");
+}
+
+TEST_F(MenuProgramTest, EscapeOpensAndClosesThePauseMenuAndResumeClosesIt) {
+  StartAtMainMenu();
+  if (HasFatalFailure()) return;
+  const Point resume = ButtonOf("PauseMenu", "ResumeGame");
+  const Image menu = At(resume);
+  Key("Escape");
+  Look();
+  ASSERT_TRUE(Changes(menu, resume)) << "escape did not open the pause menu";
+  Save("MenuProgram.Paused");
+  Key("Escape");
+  Look();
+  EXPECT_TRUE(Returns(menu, resume)) << "escape did not close the pause menu";
+  Key("Escape");
+  ASSERT_TRUE(Changes(menu, resume));
+  Click(resume);
+  Look();
+  EXPECT_TRUE(Returns(menu, resume)) << "\"Resume\" did not close the pause menu";
+}
+
+TEST_F(MenuProgramTest, ClosingTheWindowWhilePausedAsksFirstAndNoGoesBackToThePause) {
+  StartAtMainMenu();
+  if (HasFatalFailure()) return;
   const Point resume = ButtonOf("PauseMenu", "ResumeGame");
   const Point yes = ButtonOf("Quitting", "CloseGame");
   const Image menu = At(resume);
+  Key("Escape");
+  ASSERT_TRUE(Changes(menu, resume));
+  const Image paused = At(resume), pausedAtYes = At(yes);
+  x11.RequestClose(window);
+  EXPECT_FALSE(Ends(1000)) << "the game quit while paused";
+  EXPECT_TRUE(Changes(pausedAtYes, yes)) << "the quit confirmation is not shown";
+  Save("MenuProgram.QuitWhilePaused");
+  Click(ButtonOf("Quitting", "DoNotQuit"));
+  Look();
+  EXPECT_TRUE(Returns(pausedAtYes, yes)) << "\"No\" did not close the quit confirmation";
+  EXPECT_TRUE(Returns(paused, resume)) << "the pause menu is not back";
+  Key("Escape");
+  Look();
+  EXPECT_TRUE(Returns(menu, resume)) << "escape did not close the pause menu";
+}
+
+// After "ToggleWindow" the window is fitted to the screen (three quarters of it, centred), and a
+// resize by the player letterboxes the picture. The pointer still hits the button under it, and
+// "Yes" on the quit confirmation ends the game with its fixed lines.
+TEST_F(MenuProgramTest, AClickInTheLetterboxedWindowAfterToggleWindowHitsItsButtonAndYesQuits) {
+  StartAtMainMenu();
+  if (HasFatalFailure()) return;
+  const Point yes = ButtonOf("Quitting", "CloseGame");
   {
-    SCOPED_TRACE("pause");
-    Key("Escape");
-    Look();
-    ASSERT_TRUE(Changes(menu, resume)) << "escape did not open the pause menu";
-    Save("MenuProgram.Paused");
-    Key("Escape");
-    Look();
-    EXPECT_TRUE(Returns(menu, resume)) << "escape did not close the pause menu";
-    Key("Escape");
-    ASSERT_TRUE(Changes(menu, resume));
-    Click(resume);
-    Look();
-    EXPECT_TRUE(Returns(menu, resume)) << "\"Resume\" did not close the pause menu";
-  }
-  {
-    SCOPED_TRACE("closing the window while paused");
-    Key("Escape");
-    ASSERT_TRUE(Changes(menu, resume));
-    const Image paused = At(resume), pausedAtYes = At(yes);
-    x11.RequestClose(window);
-    EXPECT_FALSE(Ends(1000)) << "the game quit while paused";
-    EXPECT_TRUE(Changes(pausedAtYes, yes)) << "the quit confirmation is not shown";
-    Save("MenuProgram.QuitWhilePaused");
-    Click(ButtonOf("Quitting", "DoNotQuit"));
-    Look();
-    EXPECT_TRUE(Returns(pausedAtYes, yes)) << "\"No\" did not close the quit confirmation";
-    EXPECT_TRUE(Returns(paused, resume)) << "the pause menu is not back";
-    Key("Escape");
-    Look();
-    ASSERT_TRUE(Returns(menu, resume)) << "escape did not close the pause menu";
-  }
-  {
-    // After "ToggleWindow" the window is fitted to the screen (three quarters of it, centred),
-    // and a resize by the player letterboxes the picture. The pointer still hits the button under it.
     SCOPED_TRACE("a click in the smaller window after ToggleWindow");
     Click(ButtonOf("MainMenu", "OpenOptions"));
     Click(ButtonOf("Options", "ToggleWindow"));
-    ASSERT_TRUE(WaitUntil([&] {
-      return x11.Geometry(window).x == 240 && x11.Geometry(window).width == 1440;
-    })) << "the window did not leave full screen";
+    ASSERT_TRUE(Testing::WaitUntil(
+        [&] { return x11.Geometry(window).x == 240 && x11.Geometry(window).width == 1440; }, AnswerTimeoutMs))
+        << "the window did not leave full screen";
     // The player drags the window's corner (by hand here, as the test display has no window
     // manager): 1600 × 720 gives bars left and right.
     Xdotool("windowsize " + std::to_string(window) + " 1600 720");
-    ASSERT_TRUE(
-        WaitUntil([&] { return x11.Geometry(window).width == 1600 && x11.Geometry(window).height == 720; }));
+    ASSERT_TRUE(Testing::WaitUntil(
+        [&] { return x11.Geometry(window).width == 1600 && x11.Geometry(window).height == 720; },
+        AnswerTimeoutMs));
     const Point back = ButtonOf("Options", "CloseOptions");
     Look();
     Pause(500);
@@ -287,7 +283,7 @@ TEST_F(MenuProgramTest, APlayerUsesTheMenusWithTheMouseAndTheKeysAndQuits) {
     Click(yes);
     ASSERT_TRUE(Ends(20000)) << "the game did not quit through \"Yes\"";
     EXPECT_EQ(program->ExitCode(), 0) << program->Err();
-    EXPECT_EQ(program->Out(), std::string(MessageFileLines) + ShutdownLines);
+    EXPECT_EQ(program->Out(), std::string(Testing::MessageFileLines) + Testing::ShutdownLines);
   }
 }
 
