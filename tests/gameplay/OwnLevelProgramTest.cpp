@@ -51,7 +51,6 @@ constexpr int PhaseTimeoutMs = 120000;
 // How long a tap or a click holds its key or button: longer than the game takes for one pass of
 // steps and a draw, so that the press and the release fall into different steps.
 constexpr int HoldMs = 500;
-// How long a run-up and jump onto the step is given before it is tried again.
 
 // Where the ground's top edge shows when the camera has settled on a cat standing on it: the
 // cat's centre 94.375 above the box top, 0.64 pixels per world unit down the screen, and the grass
