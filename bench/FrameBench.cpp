@@ -459,6 +459,9 @@ int MeasureInProcess() {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // Frames are counted as fast as they come: the game started for the start-up figure, like this
+  // process, runs with its frame limiter off (limited, its first pass may wait for a step).
+  setenv("TOVELUNE_FRAME_LIMIT", "0", 1);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--bare-window") return BareWindow();
   if (args.size() == 3 && args[0] == "--play") return Play(args[1], std::atoi(args[2].c_str()));

@@ -13,11 +13,13 @@ program=${1:-build/release/tovelune}
 wait_s=${2:-15}
 measure_s=${3:-10}
 config=$(mktemp -d)
-Xvfb :97 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+nice -n "${NICE:-0}" Xvfb :97 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 server=$!
 trap 'kill $game 2>/dev/null; kill $server 2>/dev/null; rm -rf "$config"' EXIT
 sleep 1
-DISPLAY=:97 XDG_CONFIG_HOME=$config "$program" >/dev/null 2>&1 &
+# NICE=-19 (as root) lets the game ahead of a busy machine's other work, so that the figure is
+# what it asks for rather than what it is left.
+DISPLAY=:97 XDG_CONFIG_HOME=$config nice -n "${NICE:-0}" "$program" >/dev/null 2>&1 &
 game=$!
 sleep "$wait_s"
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }

@@ -85,7 +85,8 @@ def run_window(args, seconds, start, end, cwd=root, env_extra=None):
     global stamp_count
     stamp_count += 1
     stamps = os.path.join(work, f"stamps{stamp_count}")
-    env = dict(os.environ, LD_PRELOAD=os.path.join(work, "libswapstamps.so"), SWAP_STAMPS_FILE=stamps)
+    # TOVELUNE_FRAME_LIMIT=0: the game draws as fast as it can, as the peers do under Xvfb.
+    env = dict(os.environ, TOVELUNE_FRAME_LIMIT="0", LD_PRELOAD=os.path.join(work, "libswapstamps.so"), SWAP_STAMPS_FILE=stamps)
     env.update(env_extra or {})
     began = time.time()
     child = subprocess.Popen(args, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)

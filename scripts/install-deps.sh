@@ -8,6 +8,7 @@ packages=(
   libglfw3-dev libepoxy-dev libimgui-dev rapidjson-dev libstb-dev libopenal-dev libvorbis-dev libx11-dev libxrandr-dev
   libgtest-dev libbenchmark-dev clang-format python3
   libgl1-mesa-dri xvfb xauth xdotool imagemagick openbox
+  dpkg-dev  # dpkg-shlibdeps: the .deb's dependencies (scripts/make-deb.sh)
 )
 if [[ "${1:-}" == "--content" ]]; then
   # Only for regenerating the game's pictures and sounds.

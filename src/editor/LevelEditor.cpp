@@ -348,6 +348,15 @@ void LevelEditor::HandleWorldPointer() {
       dragRecorded = true;
     }
     WorldPicker::MoveBy(*object, delta, Names::IsOverlay(scene));
+    // A button's label ("<button>Label") goes with it, into the level as designed too.
+    if (object->HasBehavior(Button::BehaviorKind) && reader)
+      if (const Nimb::ObjectList* list = objects->FindList(scene))
+        for (GameObject* label : *list)
+          if (label && label != object && label->Name == object->Name + Names::ButtonLabelSuffix) {
+            const std::string before = reader->ObjectText(*label, true);
+            WorldPicker::MoveBy(*label, delta, Names::IsOverlay(scene));
+            reader->MergeEdit(*label, before, reader->ObjectText(*label, true));
+          }
     dragPointer = pointer;
     return;
   }

@@ -21,6 +21,11 @@ class RectCollider : public CollisionComponent {
 
   // The box centre for an owner at `translation`, world units.
   Vec2 Centre(Vec2 translation) const { return translation + TranslationOffset; }
+  bool OutlineBox(Vec2& halfSize, Vec2& offset) const override {
+    halfSize = Dimensions;
+    offset = TranslationOffset;
+    return true;
+  }
 
   bool IsTrigger = true;               // kept, saved and edited; the collision rules ignore it
   Vec2 Dimensions{0.0f, 0.0f};         // half-width and half-height, world units

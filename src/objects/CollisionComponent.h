@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/Math.h"
 #include "objects/IComponent.h"
 
 namespace Nimb {
@@ -21,6 +22,13 @@ class CollisionComponent : public IComponent {
   std::int32_t GetType() override { return Kind; }
   // The collider's kind; pairs whose other collider is not a rectangle are ignored.
   virtual std::int32_t GetCollisionType() = 0;
+  // The box the debug outline draws: half-width and half-height, and its centre relative to the
+  // owner's Translation (world units); false for a collider without one.
+  virtual bool OutlineBox(Vec2& halfSize, Vec2& offset) const {
+    (void)halfSize;
+    (void)offset;
+    return false;
+  }
 };
 
 }  // namespace Nimb

@@ -73,6 +73,9 @@ inline constexpr const char* WinBlockArchetype = "WinBlock";
 inline constexpr const char* LoseBlockArchetype = "LoseBlock";
 inline constexpr const char* CollectibleArchetype = "Collectible";
 inline constexpr const char* CollectibleSparkleArchetype = "Collectible_Sparkle";
+// A button's label is the object named after the button with this ending ("ResumeButtonLabel").
+inline constexpr const char* ButtonLabelSuffix = "Label";
+
 // The archetype of a level's background layers (sky, hills), which the editor's picking passes over.
 inline constexpr const char* BackgroundArchetype = "Background";
 // Reserved in scene files: an entity of this archetype is read in full.

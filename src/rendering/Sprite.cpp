@@ -10,6 +10,7 @@
 #include "rendering/Camera.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
+#include "objects/CollisionComponent.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Graphics.h"
@@ -85,8 +86,10 @@ void Sprite::Draw(Graphics& graphics) {
   record.objectMatrix = transform->GetMatrix();
   record.alpha = Alpha;
   record.vertexBuffer = GetQuadMesh(MeshKind);
-  // The outline of a box collider (kind 0) is placed by the collider's owner through
-  // OutlineMatrix once colliders exist; without one it stays as it was.
+  // Debug Draw outlines the collider's box, or the picture's square for an object without one.
+  Vec2 half{0.5f * transform->Scale.x, 0.5f * transform->Scale.y}, offset{0.0f, 0.0f};
+  if (const auto* collider = Owner->GetComponentAs<CollisionComponent>()) collider->OutlineBox(half, offset);
+  record.outlineMatrix = OutlineMatrix(half, offset, transform->Translation);
 
   if (!resolved || resolvedName != SpriteSource) {
     resolved = Resources->GetSpriteSource(SpriteSource);

@@ -137,6 +137,17 @@ class EditorWindows : public ::testing::Test {
       if (object.Components[i]->GetType() == type) return static_cast<int>(i);
     return -1;
   }
+  // How many pixels of a small upright strip around `point` differ clearly between two frames
+  // (an outline's edge drawn through it changes most of them).
+  static int ChangedAround(const Testing::Image& now, const Testing::Image& before, Vec2 point) {
+    int changed = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -10; dy <= 10; ++dy) {
+        const int x = static_cast<int>(point.x) + dx, y = static_cast<int>(point.y) + dy;
+        if (Testing::ColourDistance(now.At(x, y), before.At(x, y)) > 40) ++changed;
+      }
+    return changed;
+  }
   bool WindowShown(const char* name) {
     ImGuiWindow* window = ImGui::FindWindowByName(name);
     return window && window->Active;
@@ -438,13 +449,7 @@ TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
   const Testing::Image selected = Testing::CapturePresentedFrame();
   Testing::SaveScreenshot(selected, "EditorWindows.DraggedAndOutlined");
   const Vec2 edge = ScreenOf({moved.x - 52.0f, moved.y});
-  int changed = 0;
-  for (int dx = -2; dx <= 2; ++dx)
-    for (int dy = -10; dy <= 10; ++dy) {
-      const int x = static_cast<int>(edge.x) + dx, y = static_cast<int>(edge.y) + dy;
-      if (Testing::ColourDistance(selected.At(x, y), unselected.At(x, y)) > 40) ++changed;
-    }
-  EXPECT_GT(changed, 5);
+  EXPECT_GT(ChangedAround(selected, unselected, edge), 5);
 
   driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
   EXPECT_EQ(At("Yarn"), Vec2(300.0f, -100.0f));
@@ -582,6 +587,53 @@ TEST_F(EditorWindows, EscapeInADropdownAndAClickBetweenFramesStayInTheWindows) {
   harness->Input.ReleaseButton(0);
   driver->Frames(3);
   EXPECT_NE(harness->Get<Graphics>()->DebugDraw, before);
+}
+
+// Dragging a button moves its label with it, and the save holds both where they were put.
+TEST_F(EditorWindows, AButtonsLabelMovesWithItAndIsSavedThere) {
+  auto* factory = harness->Get<GameObjectFactory>();
+  for (const char* archetype : {"UI_Button", "UI_Object"}) {
+    auto* object = new GameObject();
+    ASSERT_TRUE(factory->ApplyArchetype(*object, archetype));
+    const bool label = std::string(archetype) == "UI_Object";
+    object->SetName(label ? "OkButtonLabel" : "OkButton");
+    auto* transform = object->GetComponentAs<Transform>();
+    transform->Translation = transform->StartTranslation = {label ? -600.0f : -400.0f, 200.0f};
+    objects->AddToScene(object, Scene);
+    editor->Author(*object);
+  }
+  const Vec2 button = ScreenOf({-400.0f, 200.0f});
+  OpenEditor();
+  SelectScene(Scene);
+  driver->MoveTo(button);
+  driver->Press();
+  for (int i = 1; i <= 4; ++i) driver->MoveTo({button.x + 25.0f * static_cast<float>(i), button.y});
+  driver->Release();
+  ASSERT_EQ(ObjectList().SelectedObject(), Find("OkButton"));
+  const Vec2 moved = At("OkButton");
+  EXPECT_GT(moved.x, -400.0f + 10.0f);
+  EXPECT_EQ(At("OkButtonLabel"), moved - Vec2(200.0f, 0.0f));
+  driver->Click(List, {"Save"});
+  objects->UnloadScene(Scene);
+  objects->LoadScene(Scene);
+  harness->Step();
+  ASSERT_NE(Find("OkButtonLabel"), nullptr);
+  EXPECT_EQ(At("OkButtonLabel"), moved - Vec2(200.0f, 0.0f));
+}
+
+// "Debug Draw" outlines each object's collider in the picture (it drew nothing while no sprite
+// was given its outline).
+TEST_F(EditorWindows, DebugDrawOutlinesTheCollidersInThePicture) {
+  const auto* collider = Find("Yarn")->GetComponentAs<RectCollider>();
+  ASSERT_NE(collider, nullptr);
+  const Vec2 centre = collider->Centre(At("Yarn"));
+  const Vec2 edge = ScreenOf({centre.x - collider->Dimensions.x, centre.y});
+  driver->Frames();
+  const Testing::Image plain = Testing::CapturePresentedFrame();
+  harness->Get<Graphics>()->DebugDraw = true;
+  driver->Frames();
+  const Testing::Image outlined = Testing::CapturePresentedFrame();
+  EXPECT_GT(ChangedAround(outlined, plain, edge), 5);
 }
 
 TEST_F(EditorWindows, ThePointerIsOnTheWidgetItCoversInEveryWindowSize) {

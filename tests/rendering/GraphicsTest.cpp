@@ -33,6 +33,14 @@ using Testing::FrameColours;
 using Testing::Image;
 using Testing::Teal;
 
+// Bytes that differ between two pictures of the same size.
+size_t DifferingBytes(const Image& a, const Image& b) {
+  size_t differing = 0;
+  for (size_t at = 0; at < a.Rgba.size() && at < b.Rgba.size(); ++at)
+    if (a.Rgba[at] != b.Rgba[at]) ++differing;
+  return differing;
+}
+
 class Drawing : public Testing::DrawingTest {
  protected:
   void SetUp() override {
@@ -345,10 +353,7 @@ TEST_F(Drawing, BatchedDrawsGiveExactlyThePictureOfOneDrawPerSprite) {
   EXPECT_LT(batched.draws, perDraw.draws / 2);
   ASSERT_EQ(batched.frame.Width, perDraw.frame.Width);
   ASSERT_EQ(batched.frame.Height, perDraw.frame.Height);
-  size_t differing = 0;
-  for (size_t at = 0; at < batched.frame.Rgba.size(); ++at)
-    if (batched.frame.Rgba[at] != perDraw.frame.Rgba[at]) ++differing;
-  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(DifferingBytes(batched.frame, perDraw.frame), 0u);
   // And the scene is really there: not a uniform picture.
   EXPECT_NE(batched.frame.At(200, 300), batched.frame.At(1700, 900));
 }
@@ -387,10 +392,7 @@ TEST_F(Drawing, UnblendedFillGivesExactlyTheBlendedPicture) {
   EXPECT_EQ(graphics.SpritesUnblended() - before, 6u);
   Testing::SaveScreenshot(unblended, "Drawing.UnblendedFill");
   ASSERT_EQ(unblended.Rgba.size(), blended.Rgba.size());
-  size_t differing = 0;
-  for (size_t at = 0; at < unblended.Rgba.size(); ++at)
-    if (unblended.Rgba[at] != blended.Rgba[at]) ++differing;
-  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(DifferingBytes(unblended, blended), 0u);
   // The ledge's band is there, over the backdrop: not a uniform picture.
   EXPECT_NE(unblended.At(960, 545), unblended.At(960, 300));
 }
@@ -473,10 +475,7 @@ TEST(Renderer, DrawsTheLevelsUnblendedWhereOpaqueExactlyAsBlended) {
     const Image blended = Testing::CapturePresentedFrame();
     Testing::SaveScreenshot(unblended, std::string("Renderer.UnblendedFill.") + level);
     ASSERT_EQ(unblended.Rgba.size(), blended.Rgba.size()) << level;
-    size_t differing = 0;
-    for (size_t at = 0; at < unblended.Rgba.size(); ++at)
-      if (unblended.Rgba[at] != blended.Rgba[at]) ++differing;
-    EXPECT_EQ(differing, 0u) << level;
+    EXPECT_EQ(DifferingBytes(unblended, blended), 0u) << level;
   }
 }
 
