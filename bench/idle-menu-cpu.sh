@@ -19,9 +19,11 @@
 # idle menu asks for. The environment passes through, so `TOVELUNE_FRAME_LIMIT=0
 # bench/idle-menu-cpu.sh` measures the game without its frame limiter (every pass draws).
 #
-# Figures (release build, 15 cores, load average 60-90 from other work; README "Speed"):
-#   TOVELUNE_FRAME_LIMIT=0    see README
-#   limited, paced to 60 Hz   see README
+# Figures (release build, 15 cores, load average 104-127 from other builds, two runs each; the
+# README's "Speed" has them too):
+#   TOVELUNE_FRAME_LIMIT=0    41.8, 37.4 ms a frame: 4.18, 3.74 cores at 100 (the limiter before
+#                             it paced to the monitor)
+#   limited, paced to 60 Hz   40.5, 38.5 ms a frame: 2.43, 2.31 cores at 60
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/release/tovelune}

@@ -133,7 +133,8 @@ TEST(MainLoop, PacedItDrawsNoMoreFramesThanTheMonitorShows) {
   };
   for (const Case c : {Case{60, 60}, Case{50, 50}, Case{75, 75}, Case{144, 100}, Case{0, 100}}) {
     std::string calls;
-    MainLoop loop([&] { calls += 'u'; }, [&] { calls += 'd'; }, [&](std::uint32_t ms) { clock.AdvanceMs(ms); });
+    MainLoop loop([&] { calls += 'u'; }, [&] { calls += 'd'; },
+                  [&](std::uint32_t ms) { clock.AdvanceMs(ms); });
     const std::uint32_t start = clock.TickMs();
     loop.Start();
     loop.PaceDrawsTo(c.hz);
@@ -144,11 +145,11 @@ TEST(MainLoop, PacedItDrawsNoMoreFramesThanTheMonitorShows) {
     EXPECT_EQ(clock.TickMs() - start, 1001u) << "100 steps took other than 10 ms each at " << c.hz << " Hz";
 
     calls.clear();
-    clock.AdvanceMs(2000);  // a stall: 200 steps due
+    clock.AdvanceMs(2000);  // a stall: the step the last sleep woke for, and 200 more
     for (int pass = 0; pass < 7; ++pass) loop.RunPass();
     EXPECT_EQ(calls, std::string(30, 'u') + "d" + std::string(30, 'u') + "d" + std::string(30, 'u') + "d" +
-                         std::string(30, 'u') + "d" + std::string(30, 'u') + "d" + std::string(30, 'u') + "d" +
-                         std::string(20, 'u') + "d")
+                         std::string(30, 'u') + "d" + std::string(30, 'u') + "d" + std::string(30, 'u') +
+                         "d" + std::string(21, 'u') + "d")
         << c.hz << " Hz";
     calls.clear();
     for (int pass = 0; pass < 5; ++pass) loop.RunPass();
