@@ -2,8 +2,9 @@
 """Draws the game's interface sheets into Assets/Art/.
 
 Digits.png: ten 64 x 64 frames, the digits 0 to 9 (a sprite's Text "12" shows frames 1 and 2).
-Hearts.png: six 64 x 64 frames; frame 0 is empty and frames 1 to 5 hold a heart, so the health
-display's icons for health n are frames 1 to n.
+Hearts.png: six 64 x 64 frames; frame 0 is an empty heart (its outline round a dim hollow) and
+frames 1 to 5 hold a heart, so the health display's icons for health n are frames 1 to n, followed
+by frame 0 once for each point lost.
 WinEffect.png: 25 frames of 288 x 288 in a 5 x 5 grid, three rockets bursting one after another
 (the win celebration loops frames 0 to 24). Each frame is drawn at 384 x 384 and stored at three
 quarters of that: the effect is shown about 1000 pixels wide and magnified anyway, and the smaller
@@ -41,7 +42,8 @@ def hearts() -> Image.Image:
     draw = ImageDraw.Draw(big)
     shade = (168, 30, 56, 255)
     gloss = (246, 170, 160, 255)
-    for frame in range(1, 6):
+    hollow = (92, 62, 96, 150)
+    for frame in range(0, 6):
         x = frame * FRAME
 
         def heart(colour, grow, dy=0.0):
@@ -52,6 +54,9 @@ def hearts() -> Image.Image:
                                                          (o + 32, 56 + g * 1.4 + dy))], fill=colour)
 
         heart(OUTLINE, 3.5)
+        if frame == 0:
+            heart(hollow, -1.0)
+            continue
         heart(shade, 0)
         heart(HEART, 0, -2.5)
         draw.ellipse([v * k for v in (x + 14, 15, x + 23, 22)], fill=gloss)

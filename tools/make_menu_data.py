@@ -18,7 +18,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from menu_layout import FONTS, ROOT, SCREEN_H, SCREEN_W, UNIT_X, UNIT_Y, world, world_size  # noqa: E402
+from menu_layout import FONTS, ROOT, SCREEN_H, SCREEN_W, SHEET_COLS, SHEET_ROWS, UNIT_X, UNIT_Y, world, world_size  # noqa: E402
 
 DATA = ROOT / "Data"
 ART = "./Assets/Art/Menus/"
@@ -41,7 +41,7 @@ def sources():
         table[name] = {"SourceName": name, "Cols": cols, "Rows": rows, "Texture": ART + (file or name) + ".png"}
 
     for fs in FONTS.values():
-        add(fs.name, 16, 5)
+        add(fs.name, SHEET_COLS, SHEET_ROWS)
     for face in ("Button", "ButtonSmall", "WindowToggle", "MuteToggle"):
         for state in ("Idle", "Hover", "Pressed"):
             add(face + state)
@@ -192,7 +192,7 @@ CREDITS_LINES = [
     ("FontSmall", "A cat and the moon", 630),
     ("FontMediumGold", "Made by", 880),
     ("FontLarge", "Varholt", 985),
-    ("FontSmall", "Design  code  art and sound", 1085),
+    ("FontSmall", "Design, code, art and sound", 1085),
     ("FontMediumGold", "Engine", 1300),
     ("FontLarge", "Nimb", 1400),
     ("FontMediumGold", "Built on open source", 1640),
@@ -296,7 +296,7 @@ def options():
     e += button("WindowToggleButton", "ToggleWindow", "Window Mode", PAGE_X, 420, 0, face="WindowToggle", label_dx=46)
     e.append(text("WindowHint", "FontSmall", "Switch between full screen and a window", PAGE_X, 500, 0))
     e += button("MuteToggleButton", "ToggleMute", "Mute Sound", PAGE_X, 615, 0, face="MuteToggle", label_dx=46)
-    e.append(text("MuteHint", "FontSmall", "Turn all sound off  press again to turn it on", PAGE_X, 695, 0))
+    e.append(text("MuteHint", "FontSmall", "Turn all sound off - press again to turn it on", PAGE_X, 695, 0))
     e += button("OptionsBackButton", "CloseOptions", "Back", PAGE_X, 830, 0)
     return overlay("Options_Overlay", e)
 
@@ -319,8 +319,8 @@ def how_to_play():
     e.append(text("JumpWords", "FontMedium", "Jump", words_x, 491, 0, align="left"))
     e += key("KeyEsc", "Esc", edge - 56, 615, "KeyCapMid", 112)
     e.append(text("PauseWords", "FontMedium", "Pause", words_x, 611, 0, align="left"))
-    e.append(text("GoalLine1", "FontSmall", "Collect toys and find the way to the goal", PAGE_X, 705, 0))
-    e.append(text("GoalLine2", "FontSmall", "Keep clear of hazards  they cost a heart", PAGE_X, 750, 0))
+    e.append(text("GoalLine1", "FontSmall", "Collect toys and find the way to the goal.", PAGE_X, 705, 0))
+    e.append(text("GoalLine2", "FontSmall", "Keep clear of hazards - they cost a heart!", PAGE_X, 750, 0))
     e += button("HowToPlayBackButton", "CloseHowToPlay", "Back", PAGE_X, 850, 0)
     return overlay("HowToPlay_Overlay", e)
 

@@ -25,7 +25,11 @@ UNIT_Y = 1687.5 / SCREEN_H  # world units per screen pixel, up
 
 FONT_MONO_BOLD = str(Path(FONT_BOLD).with_name("DejaVuSansMono-Bold.ttf"))
 FIRST_CHAR = 48
-SHEET_COLS, SHEET_ROWS = 16, 5
+SHEET_COLS, SHEET_ROWS = 16, 6
+# The sheet's first five rows hold "0" to "~" (frame = code - 48, the text mode's own numbering);
+# the sixth row holds the punctuation below "0", in this order, from frame 80 on.
+PUNCTUATION = ".,'-!"
+PUNCTUATION_FIRST_FRAME = 80
 
 
 class FontSheet:
@@ -53,7 +57,16 @@ class FontSheet:
         return f"./Assets/Art/Menus/{self.name}.png"
 
     def frame_of(self, ch):
-        return ord(ch) - FIRST_CHAR
+        return frame_of(ch)
+
+
+def frame_of(ch):
+    """The sheet frame the game draws for a character (see Sprite::TextFrame)."""
+    if ch in PUNCTUATION:
+        return PUNCTUATION_FIRST_FRAME + PUNCTUATION.index(ch)
+    if ch == " ":
+        return PUNCTUATION_FIRST_FRAME + len(PUNCTUATION)  # an empty cell
+    return ord(ch) - FIRST_CHAR
 
 
 FONTS = {

@@ -1,7 +1,7 @@
 """Font sheets for the sprite's text mode, and text set from those sheets into other pictures."""
 from PIL import Image, ImageDraw, ImageFilter
 
-from menu_layout import FIRST_CHAR, SHEET_COLS, SHEET_ROWS
+from menu_layout import FIRST_CHAR, PUNCTUATION, PUNCTUATION_FIRST_FRAME, SHEET_COLS, SHEET_ROWS, frame_of
 from menu_paint import gradient, mix
 from palette import ORANGE, PLUM_DARK
 
@@ -56,7 +56,12 @@ def font_sheet(fs):
     cell = fs.cell
     sheet = Image.new("RGBA", (cell * SHEET_COLS, cell * SHEET_ROWS), fs.outline[:3] + (0,))
     for frame in range(SHEET_COLS * SHEET_ROWS):
-        sheet.paste(glyph(fs, chr(FIRST_CHAR + frame)), ((frame % SHEET_COLS) * cell, (frame // SHEET_COLS) * cell))
+        if frame < PUNCTUATION_FIRST_FRAME:
+            ch = chr(FIRST_CHAR + frame)
+        else:
+            index = frame - PUNCTUATION_FIRST_FRAME
+            ch = PUNCTUATION[index] if index < len(PUNCTUATION) else " "
+        sheet.paste(glyph(fs, ch), ((frame % SHEET_COLS) * cell, (frame // SHEET_COLS) * cell))
     return sheet
 
 
@@ -72,7 +77,7 @@ def set_text(picture, sheet, fs, text, centre, scale=1.0):
     advance = cell / 2 * scale
     x = centre[0] - (len(text) - 1) * advance / 2
     for ch in text:
-        code = ord(ch) - FIRST_CHAR
+        code = frame_of(ch)
         if 0 <= code < SHEET_COLS * SHEET_ROWS:
             frame = sheet.crop(((code % SHEET_COLS) * cell, (code // SHEET_COLS) * cell,
                                 (code % SHEET_COLS + 1) * cell, (code // SHEET_COLS + 1) * cell))

@@ -16,6 +16,9 @@ from pathlib import Path
 
 from PIL import Image
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from menu_layout import frame_of  # noqa: E402
+
 ROOT = Path(__file__).resolve().parent.parent
 UNIT_X, UNIT_Y = 2812.5 / 1920, 1687.5 / 1080
 CLEAR = (0, 128, 128, 255)  # the renderer's clear colour
@@ -90,7 +93,7 @@ def draw(canvas, obj, pinned, scroll, health):
     text = sprite.get("Text", "")
     if text:
         for ch in text:
-            code = ord(ch) - 48
+            code = frame_of(ch)
             if code >= 0:
                 blit(canvas, frame(src, code), pos, scale, alpha)
             pos[0] += 0.5 * scale[0]

@@ -18,7 +18,10 @@ HealthComponent::HealthComponent() : IComponent("Health"), Hud(Engine::Instance(
 
 void HealthComponent::Update(float) {
   if (Keyboard::IsKeyTriggered(Keys::F9)) Invulnerable = !Invulnerable;
-  if (Hud) Hud->ShownHealth = CurrentHealth;
+  if (Hud) {
+    Hud->ShownHealth = CurrentHealth;
+    Hud->ShownMaxHealth = MaxHealth;
+  }
 }
 
 void HealthComponent::TakeDamage() {

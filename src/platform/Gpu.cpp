@@ -624,6 +624,20 @@ bool GpuContext::ApplyState() {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray);
   }
+  ApplyTarget(all);
+  ApplyRasterizer(all);
+  ApplyBlend(all);
+  ApplyBindings(program, all);
+  ApplyVertexInput(program);
+  if (all || applied.IndexBuffer != indexBuffer) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->id);
+    applied.IndexBuffer = indexBuffer;
+  }
+  applied.Valid = true;
+  return true;
+}
+
+void GpuContext::ApplyTarget(bool all) {
   if (all || applied.Target != target) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->framebuffer);
     applied.Target = target;
@@ -637,7 +651,9 @@ bool GpuContext::ApplyState() {
     glDepthRange(viewport.MinDepth, viewport.MaxDepth);
     applied.Viewport = placed;
   }
+}
 
+void GpuContext::ApplyRasterizer(bool all) {
   const GpuRasterizerDesc raster = rasterizer ? rasterizer->desc : GpuRasterizerDesc{};
   if (all || applied.Rasterizer != rasterizer) {
     glPolygonMode(GL_FRONT_AND_BACK, raster.FillMode == GpuFillMode::Wireframe ? GL_LINE : GL_FILL);
@@ -682,7 +698,9 @@ bool GpuContext::ApplyState() {
     }
   }
   applied.ScissorEnabled = raster.ScissorEnable;
+}
 
+void GpuContext::ApplyBlend(bool all) {
   const GpuBlendDesc blendDesc = blend ? blend->desc : GpuBlendDesc{};
   const GpuRenderTargetBlendDesc& rt = blendDesc.RenderTarget[0];
   if (all || applied.Blend != blend) {
@@ -706,7 +724,9 @@ bool GpuContext::ApplyState() {
                 (mask & GpuWriteAlpha) != 0);
     applied.ColourMask = mask;
   }
+}
 
+void GpuContext::ApplyBindings(GLuint program, bool all) {
   if (all || applied.Program != program) {
     glUseProgram(program);
     applied.Program = program;
@@ -724,7 +744,9 @@ bool GpuContext::ApplyState() {
     glBindSampler(0, sampler ? sampler->id : 0);
     applied.Sampler = sampler;
   }
+}
 
+void GpuContext::ApplyVertexInput(GLuint program) {
   VertexStream wantedStreams[GpuInputSlots];
   for (const GpuInputLayout::Element& element : layout->elements)
     wantedStreams[element.Slot] = streams[element.Slot];
@@ -753,12 +775,6 @@ bool GpuContext::ApplyState() {
     for (std::uint32_t slot = 0; slot < GpuInputSlots; ++slot)
       vertexSetup.streams[slot] = wantedStreams[slot];
   }
-  if (all || applied.IndexBuffer != indexBuffer) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->id);
-    applied.IndexBuffer = indexBuffer;
-  }
-  applied.Valid = true;
-  return true;
 }
 
 // ---- swap chain -----------------------------------------------------------------------------

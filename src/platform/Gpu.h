@@ -408,6 +408,14 @@ class GpuContext {
 
   // Sends the recorded state that differs from `applied`; false while a draw cannot be made.
   bool ApplyState();
+  // The parts of ApplyState, each sending what differs (everything when `all`): the target and
+  // its viewport; the rasterizer state and the scissor box; blending and the colour mask; the
+  // program, constant buffers, texture and sampler; the vertex streams of the layout.
+  void ApplyTarget(bool all);
+  void ApplyRasterizer(bool all);
+  void ApplyBlend(bool all);
+  void ApplyBindings(unsigned int program, bool all);
+  void ApplyVertexInput(unsigned int program);
 
   // What OpenGL was last given by this context; nothing is known while !Valid. The objects are
   // held so that none can be freed, and its OpenGL name reused, while it is remembered.

@@ -111,7 +111,21 @@ void Graphics::Init() {
   if (GetPlatformSettings().Headless) return;
   GLFWwindow* window = GetWindowHandle();
   if (!window) FailToStart("there is no game window");
+  CreateDevice(window);
+  CreateRasterizerStates();
+  CompilePrograms();
+  CreateBuffers();
+  CreateBlendAndSamplerStates();
 
+  activeRenderer = this;
+  processDevice = device.get();
+  processContext = context.get();
+  processSwapChain = swapChain.get();
+  processBackBuffer = &backBufferView;
+  unitQuad = GetQuadMesh(UnitQuadMesh);
+}
+
+void Graphics::CreateDevice(GLFWwindow* window) {
   // The back buffer keeps the design size whatever the window's framebuffer is; presenting
   // scales it to fit.
   GpuSwapChainDesc swapDesc;
@@ -122,7 +136,9 @@ void Graphics::Init() {
   if (!GpuCreateDeviceAndSwapChain(window, swapDesc, device, context, swapChain, reason)) FailToStart(reason);
   backBufferView = device->CreateRenderTargetView(swapChain->GetBuffer(0));
   if (!backBufferView) FailToStart("the back buffer cannot be drawn into");
+}
 
+void Graphics::CreateRasterizerStates() {
   rasterizerDesc = GpuRasterizerDesc{};
   rasterizerDesc.FillMode = GpuFillMode::Solid;
   rasterizerDesc.CullMode = GpuCullMode::None;
@@ -131,7 +147,10 @@ void Graphics::Init() {
   scissorDesc.ScissorEnable = true;
   scissorRasterizerState = device->CreateRasterizerState(scissorDesc);
   context->RSSetState(rasterizerState);
+}
 
+void Graphics::CompilePrograms() {
+  std::string reason;
   textureProgram = std::make_unique<ShaderProgram>("src/Texturevs.glsl", "src/Textureps.glsl", "textures");
   genericProgram =
       std::make_unique<ShaderProgram>("src/GenVertexShader.glsl", "src/GenPixelShader.glsl", "Generic");
@@ -142,7 +161,9 @@ void Graphics::Init() {
   context->OMSetRenderTargets(backBufferView);
   context->RSSetState(rasterizerState);
   BindProgram(*genericProgram);
+}
 
+void Graphics::CreateBuffers() {
   indexBuffer = ImmutableIndices(*device, QuadIndices, 6);
   outlineIndexBuffer = ImmutableIndices(*device, OutlineIndices, 8);
 
@@ -180,7 +201,9 @@ void Graphics::Init() {
   context->RSSetViewports(viewport);
   context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
   context->IASetPrimitiveTopology(GpuTopology::TriangleStrip);
+}
 
+void Graphics::CreateBlendAndSamplerStates() {
   GpuBlendDesc blendDesc;
   blendDesc.AlphaToCoverageEnable = true;
   blendDesc.IndependentBlendEnable = false;
@@ -213,13 +236,6 @@ void Graphics::Init() {
   samplerDesc.MinLod = 1.0f;
   samplerDesc.MaxLod = 3.402823466e+38f;
   spriteSampler = device->CreateSamplerState(samplerDesc);
-
-  activeRenderer = this;
-  processDevice = device.get();
-  processContext = context.get();
-  processSwapChain = swapChain.get();
-  processBackBuffer = &backBufferView;
-  unitQuad = GetQuadMesh(UnitQuadMesh);
 }
 
 void Graphics::DrawObjects(const std::vector<GameObject*>& objects) {

@@ -10,6 +10,8 @@
 #include "platform/DesignResolution.h"
 #include "platform/Gpu.h"
 
+struct GLFWwindow;
+
 namespace Nimb {
 
 class GameObject;
@@ -126,6 +128,14 @@ class Graphics : public ISystem {
   static constexpr std::uint32_t SpritesPerDraw = 128;
 
  private:
+  // The parts of Init, in its order: the device, context, swap chain and back buffer view; the
+  // two rasterizer states; the two programs; the index, constant, record and batch buffers; the
+  // blend states and the sprites' sampler. A part that fails ends the process (FailToStart).
+  void CreateDevice(GLFWwindow* window);
+  void CreateRasterizerStates();
+  void CompilePrograms();
+  void CreateBuffers();
+  void CreateBlendAndSamplerStates();
   // One sprite's record in the shaders' "SpriteRecords" array: its ObjectMatrix rows, the
   // TextureMatrix rows 0, 1 and 3 (row 2 meets the coordinate's 0), and DrawParams, as the
   // constant block holds them when the sprite is drawn. Eight four-float registers.

@@ -1,5 +1,7 @@
 #include "rendering/Sprite.h"
 
+#include <algorithm>
+
 #include <rapidjson/document.h>
 
 #include <cmath>
@@ -26,6 +28,10 @@ NIMB_REGISTER_COMPONENT(Sprite, "Sprite")
 namespace {
 constexpr float AlphaStep = 0.05f;
 constexpr char DigitZero = '0';
+// The punctuation below "0" that font sheets hold in their sixth row, in this order.
+constexpr char SheetPunctuation[] = ".,'-!";
+constexpr std::uint32_t PunctuationFirstFrame = 80;
+constexpr std::uint32_t BlankFrame = 85;  // the first empty cell after them: a space
 
 // Moves a column-vector matrix `distance` world units along x (adds distance × row 3 to row 0).
 void ShiftRight(Mat4& matrix, float distance) {
@@ -101,8 +107,7 @@ void Sprite::Draw(Graphics& graphics) {
   if (const std::string shown = ShownText(); !shown.empty()) {
     const float advance = 0.5f * transform->Scale.x;
     for (char c : shown) {
-      // The character's code as the platform's char holds it, so bytes above 127 count from below 0.
-      record.frameIndex = static_cast<std::uint32_t>(static_cast<int>(c)) - DigitZero;
+      record.frameIndex = TextFrame(c);
       source->ApplyFrame(record);
       record.timeStep = TimeStep;
       graphics.DrawSprite(record);
@@ -113,9 +118,11 @@ void Sprite::Draw(Graphics& graphics) {
 
   if (Owner->Name == Names::HealthDisplay) {
     // A negative health shows no icons (read as unsigned it would ask for four billion draws).
+    // Lost points show frame 0, the empty heart, up to the full health.
     const std::int32_t health = Hud ? Hud->ShownHealth : 0;
-    for (std::int32_t i = 1; i <= health; ++i) {
-      record.frameIndex = static_cast<std::uint32_t>(i);
+    const std::int32_t row = Hud ? std::max(health, Hud->ShownMaxHealth) : 0;
+    for (std::int32_t i = 1; i <= row; ++i) {
+      record.frameIndex = i <= health ? static_cast<std::uint32_t>(i) : 0u;
       source->ApplyFrame(record);
       record.timeStep = TimeStep;
       graphics.DrawSprite(record);
@@ -134,6 +141,14 @@ void Sprite::Draw(Graphics& graphics) {
     record.textureMatrix = record.textureMatrix * scroll;
   }
   graphics.DrawSprite(record);
+}
+
+std::uint32_t Sprite::TextFrame(char c) {
+  for (std::uint32_t i = 0; SheetPunctuation[i] != '\0'; ++i)
+    if (SheetPunctuation[i] == c) return PunctuationFirstFrame + i;
+  if (c == ' ') return BlankFrame;
+  // The character's code as the platform's char holds it, so bytes above 127 count from below 0.
+  return static_cast<std::uint32_t>(static_cast<int>(c)) - DigitZero;
 }
 
 std::string Sprite::ShownText() const {

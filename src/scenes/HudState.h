@@ -20,6 +20,7 @@ class HudState : public ISystem {
   std::int32_t MaxCollectibles = 47;  // the level's collectible total; a scene file replaces it
   std::int32_t CollectedCount = 0;    // items collected since the last scene change
   std::int32_t ShownHealth = 0;       // the player's health, copied here every step
+  std::int32_t ShownMaxHealth = 0;    // the player's full health: the row of hearts is this long
 };
 
 }  // namespace Nimb

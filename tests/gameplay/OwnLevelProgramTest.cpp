@@ -51,8 +51,6 @@ constexpr int PhaseTimeoutMs = 120000;
 // How long a tap or a click holds its key or button: longer than the game takes for one pass of
 // steps and a draw, so that the press and the release fall into different steps.
 constexpr int HoldMs = 500;
-// How long a run-up and jump onto the step is given before it is tried again.
-constexpr int RunUpMs = 5000;
 
 // Where the ground's top edge shows when the camera has settled on a cat standing on it: the
 // cat's centre 94.375 above the box top, 0.64 pixels per world unit down the screen, and the grass
@@ -89,7 +87,9 @@ std::string OwnLevel1() {
   return R"({"Scene": {"SceneName": "Level_1", "MaxCollectibles": 1, "Entities": [)" + Sky("OwnSky1") +
          ",\n" + Ground(-1600, 1000, 400) + ",\n" + Ground(-200, 0, 2400) + ",\n" +  // a wall, the ground
          Ground(1400, 250, 800) + ",\n" + Ground(2000, 1200, 400) + ",\n" +          // the step, a wall
-         R"({"Archetype": "Player", "Transform": {"Translation": [-1000, 150]}, )" + CatSounds + R"(},
+         R"({"Archetype": "Player", "Transform": {"Translation": [-1000, 150]},
+    "PlayerController": {"JumpOnPress": false}, )" +
+         CatSounds + R"(},
     {"Archetype": "Collectible", "Transform": {"Translation": [-400, 70]}, "Weight": 2},
     {"Archetype": "WinBlock", "Transform": {"Translation": [1662.5, 434.375]}, "WinBlock": {"NextScene": "Level_2"}, "Weight": 2},
     )" + Fireworks +
@@ -342,23 +342,11 @@ TEST_F(OwnLevelProgramTest, TheCatWalksOverAToyJumpsOntoAStepAndItsWinBlockLeads
   ASSERT_TRUE(WaitUntil([&] { return Difference(standing, Shot(), count, 30) > 12.0; }))
       << "the HUD count never changed";
   Save("Collected");
-  // Hopping onto the step and on to the win block; its fireworks lead on to Level_2. The shipped
-  // cat jumps only on a new press: it walks on to the step's side, backs off for a run-up and
-  // jumps once, holding the key to the top. On a busy machine the game may run slower than the
-  // clock, so the run-up is tried again until the next level shows.
-  Pause(2500);
-  ASSERT_TRUE(WaitUntil([&] {
-    Xdotool("keyup d");
-    Xdotool("keydown a");
-    Pause(300);
-    Xdotool("keyup a");
-    Xdotool("keydown d");
-    Xdotool("keydown space");
-    Pause(400);
-    Xdotool("keyup space");
-    return WaitUntil([&] { return Shows(Level2Sky); }, RunUpMs);
-  })) << "Level_2 never showed\n"
-      << program->Err();
+  // Hopping onto the step and on to the win block; its fireworks lead on to Level_2. This cat
+  // jumps again while the key stays held (its level sets "JumpOnPress" false).
+  Xdotool("keydown space");
+  ASSERT_TRUE(WaitUntil([&] { return Shows(Level2Sky); })) << "Level_2 never showed\n" << program->Err();
+  Xdotool("keyup space");
   Xdotool("keyup d");
   Save("Won");
   ExpectQuitsWithoutComplaints();

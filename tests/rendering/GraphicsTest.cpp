@@ -179,21 +179,27 @@ TEST_F(Drawing, DrawsTheCurrentCollectibleTotalAsATextOnTheTotalObject) {
   EXPECT_COLOUR_NEAR(At(frame, {350.0f, 0.0f}), FrameColours[2]);
 }
 
-TEST_F(Drawing, DrawsOneIconPerHealthPoint) {
+TEST_F(Drawing, DrawsOneIconPerHealthPointAndAnEmptyOneForEachPointLost) {
   AddObject("HealthDisplay", {-600.0f, 0.0f}, {200.0f, 200.0f}, "Icons");
   auto* ui = harness->Get<HudState>();
   struct Case {
     std::int32_t health;
+    std::int32_t full;
     int icons;
+    int empty;  // frame 0 after the icons
   };
-  for (const Case c : {Case{3, 3}, Case{0, 0}, Case{-2, 0}}) {
+  for (const Case c : {Case{3, 0, 3, 0}, Case{0, 0, 0, 0}, Case{-2, 0, 0, 0}, Case{2, 4, 2, 2},
+                       Case{0, 3, 0, 3}, Case{4, 4, 4, 0}, Case{-1, 2, 0, 2}}) {
     ui->ShownHealth = c.health;
+    ui->ShownMaxHealth = c.full;
     const Image frame = Frame();
-    if (c.health == 3) Testing::SaveScreenshot(frame, "Drawing.Health3");
-    for (int i = 0; i < 4; ++i) {
-      const Colour expected = i < c.icons ? FrameColours[static_cast<size_t>(i + 1)] : Teal;
+    if (c.health == 2 && c.full == 4) Testing::SaveScreenshot(frame, "Drawing.Health2Of4");
+    for (int i = 0; i < 5; ++i) {
+      const Colour expected = i < c.icons             ? FrameColours[static_cast<size_t>(i + 1)]
+                              : i < c.icons + c.empty ? FrameColours[0]
+                                                      : Teal;
       EXPECT_COLOUR_NEAR(At(frame, {-600.0f + 200.0f * i, 0.0f}), expected)
-          << "health " << c.health << " icon " << i;
+          << "health " << c.health << " of " << c.full << ", icon " << i;
     }
   }
 }

@@ -2,6 +2,8 @@
 #include "rendering/Sprite.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 #include <rapidjson/document.h>
 
 #include <memory>
@@ -98,6 +100,15 @@ TEST(Sprite, ChoosesTheSheetFrameByColumnAndRow) {
   EXPECT_FLOAT_EQ(record.textureMatrix(3, 1), 1.5f);
 }
 
+// Characters a font sheet has had from the start keep their frames; the punctuation below "0" comes
+// from the sheet's sixth row, a space from an empty cell there.
+TEST(Sprite, TextModeMapsEachCharacterToItsSheetFrame) {
+  const std::pair<char, std::uint32_t> cases[] = {{'0', 0},   {'9', 9},  {':', 10}, {'?', 15},
+                                                  {'A', 17},  {'~', 78}, {'.', 80}, {',', 81},
+                                                  {'\'', 82}, {'-', 83}, {'!', 84}, {' ', 85}};
+  for (const auto& [c, frame] : cases) EXPECT_EQ(Sprite::TextFrame(c), frame) << c;
+}
+
 TEST(Sprite, ScrollsParallaxByCameraTimesStrengthModuloOneSheet) {
   struct Case {
     float cameraX, strength, offset;
@@ -147,9 +158,9 @@ TEST_F(HeadlessSprite, TextMovesEachCharacterHalfTheWidthRight) {
   // The last of three draws is half a width right of the second, a whole width right of the first.
   EXPECT_FLOAT_EQ(GetShaderConstants().ObjectMatrix(0, 3), 100.0f + 2 * 20.0f);
   EXPECT_EQ(sprite->DrawRecord().frameIndex, 3u);
-  sprite->SetText(" ");
+  sprite->SetText("#");
   sprite->Draw(*harness.Get<Graphics>());
-  EXPECT_EQ(sprite->DrawRecord().frameIndex, 4294967280u);  // below "0": far past the sheet
+  EXPECT_EQ(sprite->DrawRecord().frameIndex, 4294967283u);  // below "0" and not on the sheet: far past it
 }
 
 TEST_F(HeadlessSprite, NormalModeShowsItsFrameAndAlpha) {

@@ -90,8 +90,10 @@ TEST(Deserializer, TheShippedScenesNameOnlyPicturesAndLettersTheGameHas) {
             std::filesystem::is_regular_file(std::filesystem::path(Testing::RepoRoot()) / source->Texture))
             << where << ": '" << picture << "' names the missing picture " << source->Texture;
       }
+      // The font sheets hold "0" to "~" and the punctuation ". , ' - !"; a space is an empty cell.
       for (char c : sprite->Text)
-        EXPECT_TRUE(c == ' ' || (c >= '0' && c <= '~')) << where << ": '" << c << "'";
+        EXPECT_TRUE(c == ' ' || (c >= '0' && c <= '~') || std::string(".,'-!").find(c) != std::string::npos)
+            << where << ": '" << c << "'";
     }
   }
 }
