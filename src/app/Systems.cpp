@@ -26,6 +26,7 @@
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
 #include "scenes/HudState.h"
+#include "ui/MenuFocus.h"
 
 namespace Nimb {
 
@@ -48,6 +49,7 @@ void BuildSystems(Engine& engine) {
   auto* window = new Window(DesignWidth, DesignHeight);
   auto* keyboard = new Keyboard();
   auto* mouse = new Mouse();
+  auto* focus = new MenuFocus();
   auto* camera = new Camera();
   auto* follow = new CameraFollow();
   auto* objects = new GameObjectManager(engine);
@@ -65,6 +67,7 @@ void BuildSystems(Engine& engine) {
   engine.AddSystem(new MenuActions());
   engine.AddSystem(keyboard);
   engine.AddSystem(mouse);
+  engine.AddSystem(focus);
   engine.AddSystem(camera);
   engine.AddSystem(follow);
   engine.AddSystem(objects);
@@ -90,6 +93,7 @@ void BuildSystems(Engine& engine) {
                         GameObjectManagerType,
                         KeyboardType,
                         MouseType,
+                        MenuFocusType,
                         LevelEditorType,
                         TraceFilesType,
                         SoundSystemType,
@@ -105,6 +109,7 @@ void BuildSystems(Engine& engine) {
   engine.AddToPhase(UpdatePhase::Input, Step(window));    // window events, the stop signal
   engine.AddToPhase(UpdatePhase::Input, Step(keyboard));  // the last step's keys become the history
   engine.AddToPhase(UpdatePhase::Input, Step(mouse));     // the pointer, through the view, in the world
+  engine.AddToPhase(UpdatePhase::Input, Step(focus));     // the last step's buttons are the ones shown
   engine.AddToPhase(UpdatePhase::Input, Step(editor));    // the editor notes the mouse buttons
   engine.AddToPhase(UpdatePhase::QueuedFiles, Step(reader));
   engine.AddToPhase(UpdatePhase::QueuedFiles, Step(resources));  // pictures decoded in the background

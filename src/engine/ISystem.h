@@ -28,6 +28,7 @@ enum SystemType : std::int32_t {
   MenuActionsType = 20,
   ParticleSystemType = 21,
   GameFlowType = 22,
+  MenuFocusType = 23,
 };
 
 // Base of the engine systems. The engine owns every system and deletes it through this base.

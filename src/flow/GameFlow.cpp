@@ -23,6 +23,7 @@
 #include "scenes/Deserializer.h"
 #include "objects/GameNames.h"
 #include "scenes/HudState.h"
+#include "ui/MenuFocus.h"
 
 namespace Nimb {
 
@@ -64,6 +65,7 @@ void GameFlow::Init() {
   graphics = engine.Get<Graphics>();
   hud = engine.Get<HudState>();
   effects = engine.Get<VFX>();
+  focus = engine.Get<MenuFocus>();
   // Closing the window while paused asks first; escape toggles the pause menu.
   Window::SetCloseHook([this] {
     if (!Paused) return false;
@@ -95,6 +97,7 @@ void GameFlow::Draw() {
 }
 
 void GameFlow::WalkOverlay(const std::string& listName, float dt) {
+  if (focus) focus->BeginGroup();
   objects.WalkList(listName, [&](GameObject& object) {
     object.Update(dt);
     PinToCamera(object);
@@ -259,6 +262,7 @@ void GameFlow::UpdateObjects(float dt) {
 
 void GameFlow::UpdateScene(float dt) {
   const bool credits = objects.CurrentScene == Names::Credits;
+  if (focus) focus->BeginGroup();
   objects.WalkList(objects.CurrentScene, [&](GameObject& object) {
     MarkFinishedSparkle(object);
     if (object.MarkedForDeletion) return false;

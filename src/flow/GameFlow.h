@@ -20,6 +20,7 @@ class Engine;
 class GameObject;
 class Graphics;
 class HudState;
+class MenuFocus;
 class ResourceManager;
 class SoundSystem;
 class Transform;
@@ -174,6 +175,7 @@ class GameFlow final : public SceneRequests {
   Graphics* graphics = nullptr;           // resolved in Init
   HudState* hud = nullptr;                // resolved in Init
   VFX* effects = nullptr;                 // resolved in Init
+  MenuFocus* focus = nullptr;             // resolved in Init; each walked list is a group of buttons
   ResourceManager* resources = nullptr;   // resolved in Init
   std::string lostLevel;                  // current when "Lose_Scene" was last asked for
   std::set<std::string> unreadScenes;     // destinations reported unreadable and not read since

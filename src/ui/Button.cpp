@@ -12,6 +12,7 @@
 #include "rendering/Sprite.h"
 #include "objects/GameNames.h"
 #include "ui/ButtonActions.h"
+#include "ui/MenuFocus.h"
 
 namespace Nimb {
 
@@ -52,6 +53,7 @@ void Button::OnInit() {
   if (!MouseInput) MouseInput = engine.Get<Mouse>();
   camera = engine.Get<Camera>();
   actions = engine.Get<ButtonActions>();
+  focus = engine.Get<MenuFocus>();
   HoverSoundPlayed = false;
 }
 
@@ -70,8 +72,18 @@ void Button::OnUpdate(float) {
       Vec2(static_cast<float>(MouseInput->Position.x), static_cast<float>(MouseInput->Position.y)) + view;
   const bool over = HitCenter.x - HitExtent.x <= pointer.x && pointer.x <= HitCenter.x + HitExtent.x &&
                     HitCenter.y - HitExtent.y <= pointer.y && pointer.y <= HitCenter.y + HitExtent.y;
+  const MenuFocus::Verdict keys = focus ? focus->Visit(this, HitCenter) : MenuFocus::Verdict{};
+  if (keys.Arrived && Sound) Sound->PlayEvent(Names::ButtonHoverEvent);
+  if (keys.Pressed) {
+    // Enter on the focused button: a press and its release in one.
+    if (Sound) Sound->PlayEvent(Names::ButtonPressEvent);
+    if (sprite) sprite->SetSpriteSource(HoverSprite);
+    IsPressed = false;
+    if (actions) actions->CallAction(Action);
+    return;
+  }
   if (!over) {
-    if (sprite) sprite->SetSpriteSource(IdelSprite);
+    if (sprite) sprite->SetSpriteSource(keys.Focused ? HoverSprite : IdelSprite);
     IsPressed = false;
     HoverSoundPlayed = false;
     return;

@@ -10,13 +10,15 @@ namespace Nimb {
 
 class Camera;
 class ButtonActions;
+class MenuFocus;
 class Mouse;
 class SoundSystem;
 
 // A menu button: shows its idle, hover or pressed picture as the pointer moves over it and the
 // left mouse button goes down, plays a hover and a press sound, and runs its named action when the
-// left button is released over it after a press. Its object carries a Transform, a RectCollider
-// (the hit box) and a Sprite. Read from the JSON member "Button".
+// left button is released over it after a press. The keyboard's focus (MenuFocus) shows the hover
+// picture too, and Enter on the focused button runs its action. Its object carries a Transform, a
+// RectCollider (the hit box) and a Sprite. Read from the JSON member "Button".
 class Button : public Behavior {
  public:
   static constexpr std::int32_t BehaviorKind = ButtonBehavior;
@@ -31,7 +33,7 @@ class Button : public Behavior {
   // Always written with its object.
   bool CanAttach(GameObject&) override { return false; }
 
-  // Resolves the sound system, the mouse (unless given), the camera and the action table.
+  // Resolves the sound system, the mouse (unless given), the camera, the action table and the focus.
   void OnInit() override;
   // The hover and click rules, once per step.
   void OnUpdate(float dt) override;
@@ -51,6 +53,7 @@ class Button : public Behavior {
  private:
   Camera* camera = nullptr;          // not owned; resolved in OnInit
   ButtonActions* actions = nullptr;  // not owned; resolved in OnInit
+  MenuFocus* focus = nullptr;        // not owned; resolved in OnInit
 };
 
 }  // namespace Nimb

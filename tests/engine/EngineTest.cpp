@@ -57,7 +57,7 @@ TEST(Engine, GetSystemFindsEveryTypeAndNullForTheGaps) {
   Testing::EngineHarness harness;
   Engine& engine = harness.GetEngine();
   EXPECT_NE(dynamic_cast<MenuActions*>(engine.GetSystem(20)), nullptr);
-  for (std::int32_t gap : {9, 12, -1, 23, 1000}) EXPECT_EQ(engine.GetSystem(gap), nullptr) << gap;
+  for (std::int32_t gap : {9, 12, -1, 24, 1000}) EXPECT_EQ(engine.GetSystem(gap), nullptr) << gap;
   for (ISystem* system : engine.Systems()) EXPECT_EQ(engine.GetSystem(system->GetType()), system);
 }
 

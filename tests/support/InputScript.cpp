@@ -19,7 +19,8 @@ const std::map<std::string, int>& KeyNames() {
   static const std::map<std::string, int> names = {
       {"A", Keys::A},         {"D", Keys::D},         {"S", Keys::S},   {"W", Keys::W},
       {"Space", Keys::Space}, {"F8", Keys::F8},       {"F9", Keys::F9}, {"Escape", Keys::Escape},
-      {"Left", Keys::Left},   {"Right", Keys::Right}, {"Up", Keys::Up},
+      {"Left", Keys::Left},   {"Right", Keys::Right}, {"Up", Keys::Up}, {"Down", Keys::Down},
+      {"Tab", Keys::Tab},     {"Enter", Keys::Enter},
   };
   return names;
 }

@@ -7,7 +7,8 @@
 //   8 D Space           8 steps holding D and space together
 //   shot Level1_Jump    a checkpoint: the callback is told the name (screenshots)
 //
-// Keys: A, D, S, W, Space, F8, F9, Escape, Left, Right, Up. Every line releases what the line before held.
+// Keys: A, D, S, W, Space, F8, F9, Escape, Left, Right, Up, Down, Tab, Enter. Every line releases what the
+// line before held.
 
 #include <cstdint>
 #include <functional>
