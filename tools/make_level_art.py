@@ -9,7 +9,7 @@ level_shapes.py, which the level generator also reads.
     Meadow_Ground_<w>.png, Garden_Ground_<w>.png   ground blocks w units wide, 1000 units tall
     Meadow_Ledge_<w>.png, Garden_Ledge_<w>.png     floating ledges
     MovingPlatform.png                             a floating stone tablet (1 frame)
-    BreakPlatform.png                              8 frames: intact 0-3, breaking 4-6, broken 7
+    BreakPlatform.png                              8 frames: intact 0-3, breaking 4-6, broken 7 (snapped halves)
     Poison.png                                     the poison pool, 4 frames of bubbling
     LV2Spikes.png                                  Level_2's thorny brambles, 4 frames of swaying
     Toy_Yarn.png, Toy_Mouse.png, Toy_Fish.png, Toy_Bell.png   collectibles, 8 frames of bobbing
@@ -258,6 +258,47 @@ def plank(canvas, dx, dy, cracks, alpha, rng):
     canvas.paste(layer, shape_mask(canvas, slab), opacity=alpha)
 
 
+def broken_plank(canvas, rng):
+    """The broken state: the plank snapped in the middle along a splintered line, both halves
+    sagging from their outer ends with a gap between them, and splinters falling below."""
+    w = canvas.width
+    top, bottom = S.SLAB_TOP_PX, S.SLAB_BOTTOM_PX
+    whole = Canvas(w, canvas.height)
+    plank(whole, 0, 0, [], 1.0, rng)
+    # the splintered break line, top to bottom, with sharp teeth either side of the middle
+    teeth = [(w / 2 + (7 if i % 2 else -7) + rng.uniform(-2, 2), top - 3 + (bottom - top + 6) * i / 6)
+             for i in range(7)]
+    sup = whole.factor
+    halves = []
+    for side in (-1, 1):
+        # each half stops a few px short of the break line so a gap shows between them
+        edge = [(x + side * 4, y) for x, y in teeth]
+        outer = 0 if side < 0 else w
+        region = [(outer, 0)] + edge + [(outer, canvas.height)] if side < 0 else \
+            [(outer, 0), (outer, canvas.height)] + edge[::-1]
+        m = whole.mask()
+        polygon(m, region, 255)
+        half = Image.new("RGBA", whole.image.size, (0, 0, 0, 0))
+        half.paste(whole.image, (0, 0), ImageChops.multiply(whole.image.getchannel("A"), m))
+        # hinge at the outer top corner; the inner end drops
+        pivot = ((4 if side < 0 else w - 4) * sup, (top + 2) * sup)
+        halves.append(half.rotate(side * 9.0, resample=Image.BICUBIC, center=pivot, translate=(0, 3 * sup)))
+    for half in halves:
+        canvas.image.alpha_composite(half)
+    # splinters falling out of the gap
+    layer = canvas.layer()
+    for k in range(7):
+        x = w / 2 + rng.uniform(-26, 26)
+        y = bottom + 2 + k * 4 + rng.uniform(-2, 2)
+        a = rng.uniform(0, math.pi)
+        dx, dy = 6 * math.cos(a), 3 * math.sin(a)
+        sliver = [(x - dx, y - dy), (x + dy * 0.4, y - dx * 0.4 + 1), (x + dx, y + dy),
+                  (x - dy * 0.3, y + dx * 0.3 + 1)]
+        polygon(layer, [(px + (px - x) * 0.35, py + (py - y) * 0.35) for px, py in sliver], INK)
+        polygon(layer, sliver, mix(P.RUST, P.ORANGE, 0.25))
+    canvas.paste(layer)
+
+
 def break_platform():
     w, h = S.slab_px(S.PLATFORM_WIDTH)
     frames = []
@@ -292,19 +333,7 @@ def break_platform():
                 polygon(layer, [(x + 0.8, y + 0.8), (x + 4, y + 2.2), (x + 2, y + 4.8)], P.RUST)
             canvas.paste(layer)
         else:
-            # broken: a dashed outline of where it will come back
-            layer = canvas.layer()
-            outline = rounded_rect(2.5, S.SLAB_TOP_PX, w - 2.5, S.SLAB_BOTTOM_PX, 6)
-            polygon(layer, outline, K.with_alpha(P.CREAM, 40))
-            n = len(outline)
-            for i in range(0, n - 1, 2):
-                line(layer, [outline[i], outline[i + 1]], K.with_alpha(P.CREAM, 150), 2.0)
-            x = 8.0
-            while x < w - 8:
-                line(layer, [(x, S.SLAB_TOP_PX), (x + 8, S.SLAB_TOP_PX)], K.with_alpha(P.CREAM, 170), 2.0)
-                line(layer, [(x, S.SLAB_BOTTOM_PX), (x + 8, S.SLAB_BOTTOM_PX)], K.with_alpha(P.CREAM, 170), 2.0)
-                x += 16
-            canvas.paste(layer)
+            broken_plank(canvas, rng)
         frames.append(canvas.finish())
     return strip(frames, 4)
 
