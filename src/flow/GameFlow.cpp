@@ -68,6 +68,7 @@ void GameFlow::Init() {
   focus = engine.Get<MenuFocus>();
   // Closing the window while paused asks first; escape toggles the pause menu.
   Window::SetCloseHook([this] {
+    if (LeaveGuard && LeaveGuard([] { RequestClose(); })) return true;
     if (!Paused) return false;
     SetQuitting(true);
     return true;
@@ -203,6 +204,16 @@ bool GameFlow::FadeOpaque() const {
 void GameFlow::ChangeScene(const std::string& name) {
   // A copy first: `name` may be one of the fields set below (Restart passes PreviousScene).
   const std::string destination = name;
+  if (LeaveGuard && LeaveGuard([this, destination] { StartChange(destination); })) return;
+  StartChange(destination);
+}
+
+void GameFlow::Close() {
+  if (LeaveGuard && LeaveGuard([] { RequestClose(); })) return;
+  RequestClose();
+}
+
+void GameFlow::StartChange(const std::string& destination) {
   // A fade does not advance while paused, and the pause cannot be closed during a fade: close it
   // now so that the change goes through.
   if (Paused) ApplyPause(false);

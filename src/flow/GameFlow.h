@@ -82,6 +82,8 @@ class GameFlow final : public SceneRequests {
   void SetPaused(bool paused);
   // Open or close the quit confirmation; refused on the start and splash scenes and during a fade.
   void SetQuitting(bool quitting);
+  // Ends the game ("CloseGame"), unless LeaveGuard holds it.
+  void Close();
 
   // Whether every fade picture's opacity has reached the threshold: at or above it for
   // thresholds from 1 up, at or below it for thresholds up to 0.5; always for an empty list.
@@ -92,6 +94,10 @@ class GameFlow final : public SceneRequests {
   void SetLoadingScreen();
   // The fade picture's sprite source for a destination, or "" when it stays as it is.
   static std::string LoadingPicture(const std::string& nextScene);
+
+  // Asked before the current scene is left (a scene change, the close button, Close): true when it
+  // holds the leaving; it then calls `goOn` itself once the leaving may go on, or never.
+  std::function<bool(std::function<void()> goOn)> LeaveGuard;
 
   std::string NextScene;      // where the running transition leads
   std::string PreviousScene;  // current when the last transition began
@@ -129,6 +135,8 @@ class GameFlow final : public SceneRequests {
   // The destination queued by the swap was not read: back to where the change started, else to
   // the main menu, else the fade ends over nothing.
   void RecoverFromUnreadScene();
+  // ChangeScene once LeaveGuard let it go.
+  void StartChange(const std::string& destination);
   // The fade-out is over: the transition ends and the scene's start audio plays (not for the
   // splash screens and the credits).
   void EndTransition();
