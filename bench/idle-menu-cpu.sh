@@ -1,30 +1,62 @@
 #!/usr/bin/env bash
 # idle-menu-cpu.sh [PROGRAM [WAIT_S [MEASURE_S]]]
 #
-# The CPU the game uses idling on its main menu: starts PROGRAM (default build/release/tovelune)
+# The CPU the game uses idling on its main menu. Starts PROGRAM (default build/release/tovelune)
 # on a private virtual display of 1920 x 1080 (Xvfb and Mesa's software renderer, no window
-# manager), waits WAIT_S seconds (default 15) for the splash screens to pass, then reads the
-# process's user and system time over MEASURE_S seconds (default 10) from /proc and prints it as
-# a share of one core ("100%" is one core busy). The environment passes through, so
-# `TOVELUNE_FRAME_LIMIT=0 bench/idle-menu-cpu.sh` measures the game without its frame limiter.
+# manager), waits WAIT_S seconds (default 15) for the splash screens to pass, then over MEASURE_S
+# seconds (default 10) reads:
+#   - the game's own CPU time, user + system of all its threads (llvmpipe's too), from
+#     /proc/PID/stat;
+#   - the frames it drew: bench/SwapStamps.c, preloaded, appends a stamp to a file at every
+#     glfwSwapBuffers, and the file's growth over the measurement counts the swaps.
+# It prints the CPU time per frame drawn and what that costs at 60 and 100 frames a second, in
+# cores ("1.00" is one core busy), beside the share of a core it really used.
+#
+# On a busy machine the game gets less CPU than it asks for and draws fewer frames than it
+# would, so the share it used says little; the cost of a frame does not depend on how many were
+# drawn, and times the rate the frame limiter allows (60 a second on a 60 Hz monitor, or on
+# Xvfb, which reports no rate; 100 before drawing was paced to the monitor) it gives what the
+# idle menu asks for. The environment passes through, so `TOVELUNE_FRAME_LIMIT=0
+# bench/idle-menu-cpu.sh` measures the game without its frame limiter (every pass draws).
+#
+# Figures (release build, 15 cores, load average 104-127 from other builds, two runs each; the
+# README's "Speed" has them too):
+#   TOVELUNE_FRAME_LIMIT=0    41.8, 37.4 ms a frame: 4.18, 3.74 cores at 100 (the limiter before
+#                             it paced to the monitor)
+#   limited, paced to 60 Hz   40.5, 38.5 ms a frame: 2.43, 2.31 cores at 60
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/release/tovelune}
 wait_s=${2:-15}
 measure_s=${3:-10}
-config=$(mktemp -d)
-nice -n "${NICE:-0}" Xvfb :97 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 400))
+nice -n "${NICE:-0}" Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 server=$!
-trap 'kill $game 2>/dev/null; kill $server 2>/dev/null; rm -rf "$config"' EXIT
+game=
+trap 'test -n "$game" && kill $game 2>/dev/null; kill $server 2>/dev/null; rm -rf "$work"' EXIT
+cc -shared -fPIC -O2 bench/SwapStamps.c -o "$work/libswapstamps.so" -ldl
 sleep 1
-# NICE=-19 (as root) lets the game ahead of a busy machine's other work, so that the figure is
-# what it asks for rather than what it is left.
-DISPLAY=:97 XDG_CONFIG_HOME=$config nice -n "${NICE:-0}" "$program" >/dev/null 2>&1 &
+# NICE=-19 (as root) lets the game ahead of a busy machine's other work.
+DISPLAY=$display XDG_CONFIG_HOME=$work LD_PRELOAD=$work/libswapstamps.so SWAP_STAMPS_FILE=$work/stamps \
+  nice -n "${NICE:-0}" "$program" >/dev/null 2>&1 &
 game=$!
 sleep "$wait_s"
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 hz=$(getconf CLK_TCK)
-before=$(ticks)
+load=$(cut -d' ' -f1 /proc/loadavg)
+swaps() { echo $(($(stat -c %s "$work/stamps" 2>/dev/null || echo 0) / 8)); }
+ticks_before=$(ticks)
+swaps_before=$(swaps)
 sleep "$measure_s"
-after=$(ticks)
-echo "idle main menu: $(( (after - before) * 100 / hz / measure_s ))% of one core over ${measure_s} s (TOVELUNE_FRAME_LIMIT=${TOVELUNE_FRAME_LIMIT-unset})"
+ticks_after=$(ticks)
+swaps_after=$(swaps)
+frames=$((swaps_after - swaps_before))
+awk -v t=$((ticks_after - ticks_before)) -v hz="$hz" -v s="$measure_s" -v f="$frames" \
+  -v load="$load" -v limit="${TOVELUNE_FRAME_LIMIT-unset}" 'BEGIN {
+  cpu = t / hz
+  if (f <= 0) { printf "idle main menu: no frames counted in %d s\n", s; exit 1 }
+  per = cpu / f
+  printf "idle main menu (TOVELUNE_FRAME_LIMIT=%s, load %s): %.2f cores used, %.1f frames a second,\n", limit, load, cpu / s, f / s
+  printf "  %.1f ms of CPU a frame: %.2f cores at 60 frames a second, %.2f at 100\n", per * 1000, per * 60, per * 100
+}'

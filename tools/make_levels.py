@@ -106,7 +106,7 @@ CAT_SCALE = S.quad(S.CAT_FRAME_PX, S.CAT_FRAME_PX)
 # and covers about 660 units before it is back at the height it left. The forgiving settings, in
 # steps: a jump still starts 8 steps (80 ms) after running off an edge and 10 steps (100 ms) after
 # a press that came too early; letting go while rising keeps half the upward speed (a short tap
-# is a hop of about 110 units); only a new press jumps.
+# is a hop of 120 to 160 units); only a new press jumps.
 PLAYER_CONTROLLER = OrderedDict([("MoveSpeed", 7.2), ("JumpForce", 18.0), ("GravityForce", 3.9), ("MaxVelocity", 26.0),
                                  ("CoyoteSteps", 8), ("JumpBufferSteps", 10), ("JumpCutScale", 0.5),
                                  ("JumpOnPress", True)])

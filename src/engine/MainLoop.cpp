@@ -5,6 +5,7 @@
 #include "platform/InputSource.h"
 #include "platform/PlatformSettings.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -37,7 +38,16 @@ int MainLoop::RunPass() {
   }
   const bool limited = GetPlatformSettings().FrameLimit;
   const bool minimized = Window::IsMinimized();
-  if (!minimized && (!limited || steps > 0)) draw();
+  bool drawNow = !limited || steps > 0;
+  if (limited && pacedHz > 0 && steps > 0) {
+    // A step of 10 ms earns hz * 10 thousandths of a draw; a draw costs a thousand. At most two
+    // draws' worth is kept, so that a stall is not followed by a burst of frames.
+    constexpr std::int64_t DrawCost = 1000;
+    drawCredit = std::min(drawCredit + static_cast<std::int64_t>(steps) * StepMs * pacedHz, 2 * DrawCost);
+    drawNow = drawCredit >= DrawCost;
+    if (drawNow && !minimized) drawCredit -= DrawCost;
+  }
+  if (!minimized && drawNow) draw();
   if ((limited || minimized) && sleep) {
     // The next step is due once the tick counter has passed stepClock.
     const std::uint32_t now = clock.TickMs();
@@ -46,8 +56,14 @@ int MainLoop::RunPass() {
   return steps;
 }
 
+void MainLoop::PaceDrawsTo(int hz) {
+  pacedHz = hz > 0 ? hz : 0;
+  drawCredit = 0;
+}
+
 void MainLoop::Run() {
   Start();
+  PaceDrawsTo(Window::RefreshRateHz());
   while (!ShouldExit()) RunPass();
 }
 

@@ -17,8 +17,12 @@ inline constexpr int MaxStepsPerPass = 30;
 //
 // Limited (the game's default, PlatformSettings::FrameLimit), a pass draws only after it ran a
 // step, so no two frames are drawn without a step between them, and a pass that found no step
-// due sleeps until the next one is. Unlimited, every pass draws (benchmarks see what a frame
-// costs). While the window is minimised no frame is drawn, and the loop sleeps between steps.
+// due sleeps until the next one is. Paced (PaceDrawsTo, which Run sets to the monitor's refresh
+// rate), a limited loop also draws no more frames a second than the monitor shows: on a 60 Hz
+// monitor three of every five steps are followed by a draw. This is what keeps a software
+// renderer, which ignores the swap interval, from drawing frames nobody sees; the steps stay
+// every 10 ms. Unlimited, every pass draws (benchmarks see what a frame costs). While the window
+// is minimised no frame is drawn, and the loop sleeps between steps.
 class MainLoop {
  public:
   // Steps and draws the engine; sleeps the thread.
@@ -40,7 +44,11 @@ class MainLoop {
   // Runs the steps that are due (at most MaxStepsPerPass), then a draw as the limit allows, then,
   // limited or minimised, sleeps until the next step is due. Returns the steps run.
   int RunPass();
-  // Start, then passes until ShouldExit.
+  // Limited, draws at most `hz` frames a second, counted in steps (each step earns hz/100 of a
+  // draw); 0 or less draws after every pass that ran a step, as before pacing.
+  void PaceDrawsTo(int hz);
+  // Start, pacing to the monitor's refresh rate (Window::RefreshRateHz), then passes until
+  // ShouldExit.
   void Run();
 
   std::uint32_t StepClock() const { return stepClock; }
@@ -50,6 +58,8 @@ class MainLoop {
   std::function<void()> draw;
   std::function<void(std::uint32_t)> sleep;
   std::uint32_t stepClock = 0;  // tick count at which the next step is due
+  int pacedHz = 0;              // draws a second when limited; 0: one after every pass that stepped
+  std::int64_t drawCredit = 0;  // thousandths of a draw earned by steps since the last draw
 };
 
 }  // namespace Nimb

@@ -332,4 +332,13 @@ void Window::OnIconify(bool minimized) {
 
 bool Window::IsMinimized() { return windowMinimized; }
 
+int Window::RefreshRateHz() {
+  constexpr int Assumed = 60;
+  if (!windowHandle) return Assumed;
+  GLFWmonitor* monitor = glfwGetWindowMonitor(windowHandle);
+  if (!monitor) monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  return mode && mode->refreshRate > 0 ? mode->refreshRate : Assumed;
+}
+
 }  // namespace Nimb

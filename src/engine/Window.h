@@ -90,6 +90,9 @@ class Window : public ISystem {
   static void OnIconify(bool minimized);
   // Whether the window is minimised now (as the last OnIconify said).
   static bool IsMinimized();
+  // The refresh rate of the monitor the window is on (the primary one when windowed), in
+  // frames a second; 60 when the video mode reports none (Xvfb reports 0) or there is no window.
+  static int RefreshRateHz();
 
   std::int32_t Width;   // client width, pixels
   std::int32_t Height;  // client height, pixels

@@ -119,6 +119,45 @@ TEST(MainLoop, LimitedItDrawsAtMostOneFramePerStepAndSleepsUntilTheNextStep) {
   SetInputSource(nullptr);
 }
 
+// Paced to the monitor (a software renderer ignores the swap interval): a second of passes draws
+// as many frames as the monitor shows, or one per step on a monitor faster than the steps, and
+// the steps stay one every 10 ms. A stall's catch-up pass draws once, with no burst after it.
+TEST(MainLoop, PacedItDrawsNoMoreFramesThanTheMonitorShows) {
+  Testing::EngineHarness harness;
+  ScriptedInputSource clock;
+  SetInputSource(&clock);
+  GetPlatformSettings().FrameLimit = true;
+  struct Case {
+    int hz;
+    int drawsPerSecond;
+  };
+  for (const Case c : {Case{60, 60}, Case{50, 50}, Case{75, 75}, Case{144, 100}, Case{0, 100}}) {
+    std::string calls;
+    MainLoop loop([&] { calls += 'u'; }, [&] { calls += 'd'; },
+                  [&](std::uint32_t ms) { clock.AdvanceMs(ms); });
+    const std::uint32_t start = clock.TickMs();
+    loop.Start();
+    loop.PaceDrawsTo(c.hz);
+    while (std::count(calls.begin(), calls.end(), 'u') < 100) loop.RunPass();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), 'd'), c.drawsPerSecond) << c.hz << " Hz: " << calls;
+    EXPECT_EQ(calls.find("dd"), std::string::npos) << calls;
+    EXPECT_NE(calls[0], 'd') << calls;
+    EXPECT_EQ(clock.TickMs() - start, 1001u) << "100 steps took other than 10 ms each at " << c.hz << " Hz";
+
+    calls.clear();
+    clock.AdvanceMs(2000);  // a stall: the step the last sleep woke for, and 200 more
+    for (int pass = 0; pass < 7; ++pass) loop.RunPass();
+    EXPECT_EQ(calls, std::string(30, 'u') + "d" + std::string(30, 'u') + "d" + std::string(30, 'u') + "d" +
+                         std::string(30, 'u') + "d" + std::string(30, 'u') + "d" + std::string(30, 'u') +
+                         "d" + std::string(21, 'u') + "d")
+        << c.hz << " Hz";
+    calls.clear();
+    for (int pass = 0; pass < 5; ++pass) loop.RunPass();
+    EXPECT_LE(std::count(calls.begin(), calls.end(), 'd'), (c.hz > 0 && c.hz < 100) ? 4 : 5) << calls;
+  }
+  SetInputSource(nullptr);
+}
+
 TEST(MainLoop, EndsOnlyWhenTheGameAndTheWindowBothWantToClose) {
   Testing::EngineHarness harness;
   harness.Init();
