@@ -173,8 +173,8 @@ class Author {
 };
 
 // Boot, every splash screen (the first runs out, space skips the others), the main menu with its
-// options page, escape (nothing there, the pause menu in Level_1), both levels to their win blocks, the win screen, the credits,
-// the main menu again, and quit through its quit confirmation.
+// options page, escape (nothing there, the pause menu in Level_1), both levels to their win blocks, the win
+// screen, the credits, the main menu again, and quit through its quit confirmation.
 void WriteJourney(const std::string& folder) {
   Author journey("journey");
   journey.WaitFor("VarholtLogo");
