@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "objects/GameObject.h"
-#include "scenes/Deserializer.h"
 #include "scenes/GameObjectManager.h"
 
 namespace Nimb {
@@ -47,8 +46,7 @@ bool EditHistory::Swap(std::deque<Step>& from, std::deque<Step>& to) {
 EditHistory::Step EditHistory::Take(const std::string& scene, std::uint64_t state) {
   Step step{scene, objects->SnapshotScene(scene), state, {}};
   // One entity of the snapshot a saved object, in the order the snapshot writes them.
-  if (Deserializer* reader = objects->Reader())
-    for (GameObject* object : reader->SavedObjects(scene)) step.Serials.push_back(SerialOf(*object));
+  for (GameObject* object : objects->Writer().SavedObjects(scene)) step.Serials.push_back(SerialOf(*object));
   return step;
 }
 

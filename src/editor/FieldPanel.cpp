@@ -59,37 +59,50 @@ void FieldPanel::Draw(IComponent& component) {
 
 void FieldPanel::DrawWidget(IComponent& component, const Field& field) {
   void* value = field.Access(component);
-  const char* label = field.Label.c_str();
   if (field.ShownAsText) {
-    switch (field.Kind) {
-      case FieldKind::Float:
-        ImGui::Text(label, static_cast<double>(*static_cast<float*>(value)));
-        return;
-      case FieldKind::Vec2: {
-        const Vec2& v = *static_cast<Vec2*>(value);
-        ImGui::Text(label, static_cast<double>(v.x), static_cast<double>(v.y));
-        return;
-      }
-      case FieldKind::Int:
-        ImGui::Text(label, *static_cast<std::int32_t*>(value));
-        return;
-      case FieldKind::Index:
-        ImGui::Text(label, *static_cast<std::uint32_t*>(value));
-        return;
-      case FieldKind::Bool:
-        ImGui::Text(label, *static_cast<bool*>(value) ? "true" : "false");
-        return;
-      case FieldKind::String:
-        ImGui::Text(label, static_cast<std::string*>(value)->c_str());
-        return;
-      case FieldKind::StringList:
-      case FieldKind::Vec2List:
-        return;
-    }
+    DrawText(field, value);
     return;
   }
-  // Every widget works on a copy: the editor hears of an edit before the component changes, so
-  // that its undo history can keep the scene as it was.
+  if (field.Kind == FieldKind::Vec2List) {
+    DrawPointList(field, *static_cast<std::vector<Vec2>*>(value));
+    return;
+  }
+  DrawInput(field, value);
+}
+
+void FieldPanel::DrawText(const Field& field, void* value) {
+  const char* label = field.Label.c_str();
+  switch (field.Kind) {
+    case FieldKind::Float:
+      ImGui::Text(label, static_cast<double>(*static_cast<float*>(value)));
+      return;
+    case FieldKind::Vec2: {
+      const Vec2& v = *static_cast<Vec2*>(value);
+      ImGui::Text(label, static_cast<double>(v.x), static_cast<double>(v.y));
+      return;
+    }
+    case FieldKind::Int:
+      ImGui::Text(label, *static_cast<std::int32_t*>(value));
+      return;
+    case FieldKind::Index:
+      ImGui::Text(label, *static_cast<std::uint32_t*>(value));
+      return;
+    case FieldKind::Bool:
+      ImGui::Text(label, *static_cast<bool*>(value) ? "true" : "false");
+      return;
+    case FieldKind::String:
+      ImGui::Text(label, static_cast<std::string*>(value)->c_str());
+      return;
+    case FieldKind::StringList:
+    case FieldKind::Vec2List:
+      return;
+  }
+}
+
+// Every widget works on a copy: the editor hears of an edit before the component changes, so
+// that its undo history can keep the scene as it was.
+void FieldPanel::DrawInput(const Field& field, void* value) {
+  const char* label = field.Label.c_str();
   switch (field.Kind) {
     case FieldKind::Float: {
       float typed = *static_cast<float*>(value);
@@ -128,28 +141,28 @@ void FieldPanel::DrawWidget(IComponent& component, const Field& field) {
       Apply(ImGui::InputFloat2(label, &typed.x, "%.3f"), *static_cast<Vec2*>(value), typed);
       return;
     }
-    case FieldKind::StringList:
-      return;  // string lists have custom panels
-    case FieldKind::Vec2List: {
-      auto& points = *static_cast<std::vector<Vec2>*>(value);
-      ImGui::TextUnformatted(label);
-      for (std::size_t i = 0; i < points.size(); ++i) {
-        ImGui::PushID(static_cast<int>(i));  // every input is labelled " "
-        Vec2 typed = points[i];
-        ImGui::SetNextItemWidth(ItemWidth);
-        Apply(ImGui::InputFloat2(" ", &typed.x, "%.3f"), points[i], typed);
-        ImGui::PopID();
-      }
-      if (field.AddButton && ImGui::Button(field.AddButton)) {
-        NoteEdit();
-        points.emplace_back(0.0f, 0.0f);
-      }
-      if (field.RemoveButton && ImGui::Button(field.RemoveButton) && !points.empty()) {
-        NoteEdit();
-        points.pop_back();
-      }
+    case FieldKind::StringList:  // string lists have custom panels
+    case FieldKind::Vec2List:    // drawn by DrawPointList
       return;
-    }
+  }
+}
+
+void FieldPanel::DrawPointList(const Field& field, std::vector<Vec2>& points) {
+  ImGui::TextUnformatted(field.Label.c_str());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    ImGui::PushID(static_cast<int>(i));  // every input is labelled " "
+    Vec2 typed = points[i];
+    ImGui::SetNextItemWidth(ItemWidth);
+    Apply(ImGui::InputFloat2(" ", &typed.x, "%.3f"), points[i], typed);
+    ImGui::PopID();
+  }
+  if (field.AddButton && ImGui::Button(field.AddButton)) {
+    NoteEdit();
+    points.emplace_back(0.0f, 0.0f);
+  }
+  if (field.RemoveButton && ImGui::Button(field.RemoveButton) && !points.empty()) {
+    NoteEdit();
+    points.pop_back();
   }
 }
 

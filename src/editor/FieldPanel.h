@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "engine/Math.h"
 
 namespace Nimb {
 
@@ -23,6 +26,12 @@ class FieldPanel {
 
  private:
   static void DrawWidget(IComponent& component, const Field& field);
+  // The read-only text line of a field shown as text.
+  static void DrawText(const Field& field, void* value);
+  // The input widget of an editable single value.
+  static void DrawInput(const Field& field, void* value);
+  // A list of points: one input per point, then the field's add and remove buttons.
+  static void DrawPointList(const Field& field, std::vector<Vec2>& points);
   static void DrawSteps(IComponent& component, const Field& field);
 };
 

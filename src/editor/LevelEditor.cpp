@@ -84,6 +84,7 @@ void LevelEditor::Init() {
   mouse = engine.Get<Mouse>();
   flow = engine.Get<GameFlow>();
   reader = engine.Get<Deserializer>();
+  writer = objects ? &objects->Writer() : nullptr;
   hud = engine.Get<HudState>();
   history = EditHistory(objects);
   GLFWwindow* window = GetWindowHandle();
@@ -238,8 +239,8 @@ bool LevelEditor::WinInProgress() {
 }
 
 void LevelEditor::Author(GameObject& object) {
-  if (!reader) return;
-  object.AuthoredEntity = reader->ObjectText(object, false);
+  if (!reader || !writer) return;
+  object.AuthoredEntity = writer->ObjectText(object, false);
   reader->NoteAuthored(object);
 }
 
@@ -349,13 +350,13 @@ void LevelEditor::HandleWorldPointer() {
     }
     WorldPicker::MoveBy(*object, delta, Names::IsOverlay(scene));
     // A button's label ("<button>Label") goes with it, into the level as designed too.
-    if (object->HasBehavior(Button::BehaviorKind) && reader)
+    if (object->HasBehavior(Button::BehaviorKind) && writer)
       if (const Nimb::ObjectList* list = objects->FindList(scene))
         for (GameObject* label : *list)
           if (label && label != object && label->Name == object->Name + Names::ButtonLabelSuffix) {
-            const std::string before = reader->ObjectText(*label, true);
+            const std::string before = writer->ObjectText(*label, true);
             WorldPicker::MoveBy(*label, delta, Names::IsOverlay(scene));
-            reader->MergeEdit(*label, before, reader->ObjectText(*label, true));
+            writer->MergeEdit(*label, before, writer->ObjectText(*label, true));
           }
     dragPointer = pointer;
     return;
@@ -442,16 +443,16 @@ void LevelEditor::DrawOverlay(bool withWindows) {
     // What the designer changes on the selected object in this frame (panels, drags) is merged
     // into the entity it saves as; nothing else of the running object is.
     GameObjectList* list = ObjectList();
-    GameObject* editing = list && reader ? list->SelectedObject() : nullptr;
-    const std::string before = editing ? reader->ObjectText(*editing, true) : std::string();
+    GameObject* editing = list && writer ? list->SelectedObject() : nullptr;
+    const std::string before = editing ? writer->ObjectText(*editing, true) : std::string();
     const std::uint64_t walksBefore = walks;
     for (auto& editorWindow : windows) editorWindow->Draw();
     HandleShortcuts();
     HandleWorldPointer();
     // After an undo or redo the object is another one (rebuilt); after a delete it is gone.
     if (editing && walks == walksBefore && list->SelectedObject() == editing) {
-      const std::string after = reader->ObjectText(*editing, true);
-      if (after != before) reader->MergeEdit(*editing, before, after);
+      const std::string after = writer->ObjectText(*editing, true);
+      if (after != before) writer->MergeEdit(*editing, before, after);
     }
   }
   DrawNotice();

@@ -22,6 +22,7 @@ class Engine;
 class GameObject;
 class GameObjectList;
 class Deserializer;
+class SceneWriter;
 class GameFlow;
 class HudState;
 class GameObjectManager;
@@ -132,6 +133,7 @@ class LevelEditor : public ISystem {
   Mouse* mouse = nullptr;                // not owned; looked up in Init
   GameFlow* flow = nullptr;              // not owned; looked up in Init
   Deserializer* reader = nullptr;        // not owned; looked up in Init
+  SceneWriter* writer = nullptr;         // the object manager's; looked up in Init
   HudState* hud = nullptr;               // not owned; looked up in Init
   std::uint64_t walks = 0;               // undos and redos made
   std::vector<std::unique_ptr<IImGuiWindow>> windows;

@@ -2,7 +2,6 @@
 
 #include <rapidjson/document.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "engine/DataReport.h"
@@ -234,24 +233,6 @@ void Deserializer::ReadEntities(const rapidjson::Value& scene, const std::string
   }
 }
 
-bool Deserializer::WriteScene(const std::string& path, const std::string& sceneName, std::string* reason) {
-  JsonWriter writer;
-  if (!ComposeScene(sceneName, writer)) {
-    const std::string why = "Scene '" + sceneName + "' has no objects; '" + path + "' was not written";
-    std::fprintf(stderr, "%s\n", why.c_str());
-    if (reason) *reason = why;
-    return false;
-  }
-  if (writer.WriteToFile(path)) return true;
-  if (reason) *reason = writer.FailureReason();
-  return false;
-}
-
-std::string Deserializer::SceneText(const std::string& sceneName) {
-  JsonWriter writer;
-  return ComposeScene(sceneName, writer) ? writer.Text() : std::string();
-}
-
 bool Deserializer::ReadSceneObjects(const std::string& text, const std::string& sceneName,
                                     std::vector<GameObject*>* built) {
   rapidjson::Document document;
@@ -269,148 +250,6 @@ bool Deserializer::ReadSceneObjects(const std::string& text, const std::string& 
   return true;
 }
 
-void Deserializer::ComposeObject(GameObject& object, JsonWriter& writer, bool full) {
-  writer.StartObject();
-  // Without a loaded prototype nothing can be left to the archetype: every component is written.
-  GameObjectFactory* builder = Factory();
-  GameObject* prototype =
-      !full && builder && object.HasArchetype ? builder->LoadedArchetype(object.ArchetypeName) : nullptr;
-  for (IComponent* component : object.Components) {
-    if (!component) continue;
-    if (!prototype)
-      component->Write(writer);
-    else if (!component->CanAttach(*prototype))
-      component->WriteOverArchetype(writer, *prototype);
-  }
-  writer.WriteFloat("Weight", object.LayerWeight);
-  writer.WriteFloat("Parallax Strength", object.ParallaxStrength);
-  writer.WriteString("Name", object.Name);
-  if (object.HasArchetype) writer.WriteString("Archetype", object.ArchetypeName);
-  writer.EndObject();
-}
-
 void Deserializer::NoteAuthored(GameObject& object) { object.AuthoredOrder = ++lastAuthored; }
-
-std::vector<GameObject*> Deserializer::SavedObjects(const std::string& sceneName) {
-  GameObjectManager* objects = Manager();
-  std::vector<GameObject*> saved;
-  if (!objects) return saved;
-  // What the game made while running is no part of the level.
-  for (GameObject* object : objects->GetSceneObjects(sceneName))
-    if (object && !object->SpawnedAtRunTime) saved.push_back(object);
-  // Play reorders the list (a removed object's place is taken by the last one): the level keeps
-  // the order its file (and then the editor) made the objects in, so that reading the save gives
-  // the lists reading the file gave.
-  std::stable_sort(saved.begin(), saved.end(), [](const GameObject* a, const GameObject* b) {
-    return a->AuthoredOrder < b->AuthoredOrder;
-  });
-  return saved;
-}
-
-std::string Deserializer::ObjectText(GameObject& object, bool full) {
-  JsonWriter writer;
-  ComposeObject(object, writer, full);
-  return writer.Text();
-}
-
-void Deserializer::MergeEdit(GameObject& object, const std::string& before, const std::string& after) {
-  rapidjson::Document was, now, authored;
-  std::string whyNot;
-  if (!ParseJsonText(before, was, whyNot) || !ParseJsonText(after, now, whyNot) || !was.IsObject() ||
-      !now.IsObject())
-    return;
-  if (object.AuthoredEntity.empty() || !ParseJsonText(object.AuthoredEntity, authored, whyNot) ||
-      !authored.IsObject()) {
-    object.AuthoredEntity = ObjectText(object, false);
-    return;
-  }
-  auto& allocator = authored.GetAllocator();
-  auto set = [&](rapidjson::Value& into, const rapidjson::Value& key, const rapidjson::Value& value) {
-    rapidjson::Value copy(value, allocator);
-    const auto found = into.FindMember(key);
-    if (found != into.MemberEnd())
-      found->value = copy;
-    else
-      into.AddMember(rapidjson::Value(key, allocator), copy, allocator);
-  };
-  for (auto member = now.MemberBegin(); member != now.MemberEnd(); ++member) {
-    const auto old = was.FindMember(member->name);
-    if (old != was.MemberEnd() && old->value == member->value) continue;
-    // A component: only the fields the edit changed, over what the entity sets already.
-    if (old != was.MemberEnd() && member->value.IsObject() && old->value.IsObject()) {
-      auto into = authored.FindMember(member->name);
-      if (into == authored.MemberEnd() || !into->value.IsObject()) {
-        authored.AddMember(rapidjson::Value(member->name, allocator),
-                           rapidjson::Value(rapidjson::kObjectType), allocator);
-        into = authored.FindMember(member->name);
-      }
-      for (auto field = member->value.MemberBegin(); field != member->value.MemberEnd(); ++field) {
-        const auto oldField = old->value.FindMember(field->name);
-        if (oldField == old->value.MemberEnd() || !(oldField->value == field->value))
-          set(into->value, field->name, field->value);
-      }
-      continue;
-    }
-    set(authored, member->name, member->value);
-  }
-  // A component the edit took away.
-  for (auto member = was.MemberBegin(); member != was.MemberEnd(); ++member)
-    if (member->value.IsObject() && !now.HasMember(member->name)) authored.RemoveMember(member->name);
-  object.AuthoredEntity = JsonText(authored);
-}
-
-bool Deserializer::ComposeScene(const std::string& sceneName, JsonWriter& writer) {
-  GameObjectManager* objects = Manager();
-  if (!objects) return false;
-  const ObjectList list = objects->GetSceneObjects(sceneName);
-  if (list.empty()) return false;
-
-  writer.StartObject();
-  writer.WriteKey("Scene");
-  writer.StartObject();
-  writer.WriteString("SceneName", sceneName);
-  if (sceneName != Names::PauseMenuOverlay && sceneName != Names::UiOverlay) {
-    writer.WriteKey("AudioStart");
-    writer.StartArray();
-    writer.WriteStringValue(objects->StartAudio.Path);
-    writer.WriteStringValue(objects->StartAudio.Label);
-    writer.EndArray();
-    writer.WriteKey("AudioEnd");
-    writer.StartArray();
-    writer.WriteStringValue(objects->EndAudio.Path);
-    writer.WriteStringValue(objects->EndAudio.Label);
-    writer.EndArray();
-    // The scene's own total; a scene whose file gave none still gives none, so reading the saved
-    // file back leaves the HUD's total as reading the original did.
-    if (const std::int32_t* total = objects->GetCollectibleTotal(sceneName))
-      writer.WriteInt("MaxCollectibles", *total);
-    if (const CameraSettings* camera = objects->GetCameraSettings(sceneName)) {
-      writer.WriteKey("Camera");
-      writer.StartObject();
-      writer.WriteFloat("LookAhead", camera->LookAhead);
-      writer.WriteBool("HoldHeight", camera->HoldHeight);
-      writer.WriteVec2("DeadZone", camera->DeadZone.x, camera->DeadZone.y);
-      if (camera->HasCeiling) writer.WriteFloat("Ceiling", camera->Ceiling);
-      writer.EndObject();
-    }
-  }
-  writer.WriteKey("Entities");
-  writer.StartArray();
-  for (GameObject* object : SavedObjects(sceneName)) {
-    // The designed entity, not the running object with what play did to it; an object no file
-    // and no edit authored (made by code) is written as it is.
-    rapidjson::Document authored;
-    std::string whyNot;
-    if (!object->AuthoredEntity.empty() && ParseJsonText(object->AuthoredEntity, authored, whyNot) &&
-        authored.IsObject())
-      WriteJsonValue(writer, authored);
-    else
-      ComposeObject(*object, writer, false);
-  }
-  writer.EndArray();
-  writer.EndObject();
-  writer.EndObject();
-  return true;
-}
 
 }  // namespace Nimb

@@ -15,13 +15,12 @@ class Engine;
 class GameObject;
 class GameObjectFactory;
 class GameObjectManager;
-class JsonWriter;
 class HudState;
 
 // Reads scene and overlay files. Other parts queue paths on PendingFiles; every queued file is
 // read at the start of the next step, before the object manager updates. A bad entity or key
 // is skipped with a message on standard error naming the file, the entity and the fault; the
-// rest of the file loads.
+// rest of the file loads. Writing scenes is the SceneWriter's (GameObjectManager::Writer).
 class Deserializer : public ISystem {
  public:
   static constexpr SystemType Type = DeserializerType;
@@ -43,12 +42,6 @@ class Deserializer : public ISystem {
   void ReadFile(const std::string& path);
   // One member of a file's root object; sets SceneLoaded whatever the key.
   void ReadTopLevel(const std::string& key, const rapidjson::Value& value);
-  // Writes the scene to `path` in one piece, replacing the old file only when the whole text is
-  // on disk. False (with the reason on standard error, and in `reason` when given) when nothing
-  // was written: an empty scene or a failed write.
-  bool WriteScene(const std::string& path, const std::string& sceneName, std::string* reason = nullptr);
-  // The text WriteScene writes for the scene; empty for a scene without objects.
-  std::string SceneText(const std::string& sceneName);
   // Builds the objects of `text` (a scene's text as SceneText gives it) into the list of
   // `sceneName`, leaving the current scene, its audio and its collectible total as they are.
   // False, with nothing made, when the text is not a scene. `built`, when given, gets the object
@@ -56,20 +49,8 @@ class Deserializer : public ISystem {
   bool ReadSceneObjects(const std::string& text, const std::string& sceneName,
                         std::vector<GameObject*>* built = nullptr);
 
-  // The objects of the scene a save writes, in the order it writes them: the order the level made
-  // them in (AuthoredOrder); what the game spawned is left out.
-  std::vector<GameObject*> SavedObjects(const std::string& sceneName);
   // Marks the object as made now, after every object made before (AuthoredOrder).
   void NoteAuthored(GameObject& object);
-  // The entity text of the object as it is now (ComposeObject), to author an object the editor
-  // made; with `full` every component whole, for comparing before and after an edit.
-  std::string ObjectText(GameObject& object, bool full);
-  // Merges an edit of the object into its AuthoredEntity: every member and every component field
-  // whose value differs between `before` and `after` (ObjectText with `full`, around the edit) is
-  // taken from `after`; a component `after` lacks is taken out. An object without AuthoredEntity
-  // is authored whole from `after`... as it is now (ObjectText).
-  void MergeEdit(GameObject& object, const std::string& before, const std::string& after);
-
   // File paths waiting to be read. Taking the first entry moves the last one into its place,
   // so A, B, C are read A, C, B.
   std::vector<std::string> PendingFiles;
@@ -85,12 +66,6 @@ class Deserializer : public ISystem {
   void ReadAudio(const rapidjson::Value& scene);
   void ReadEntities(const rapidjson::Value& scene, const std::string& sceneName,
                     std::vector<GameObject*>* built = nullptr);
-  // Writes the whole document of the scene; false for a scene without objects.
-  bool ComposeScene(const std::string& sceneName, JsonWriter& writer);
-  // Writes one entity as the running object is: components (those the archetype supplies left
-  // out, or each field the archetype sets the same), weight, parallax, name and archetype; with
-  // `full` every component whole.
-  void ComposeObject(GameObject& object, JsonWriter& writer, bool full);
   // Says that a path cannot be read, unless the last attempt failed the same way and the file
   // has not been read since.
   void ReportUnreadable(const std::string& path, const std::string& reason);

@@ -185,13 +185,11 @@ bool GameObjectManager::SaveScene(const std::string& sceneName, std::string* rea
     if (reason) *reason = whyNot;
     return false;
   }
-  Deserializer* reader = Reader();
-  return reader && reader->WriteScene(path, sceneName, reason);
+  return writer.WriteScene(path, sceneName, reason);
 }
 
 std::string GameObjectManager::SnapshotScene(const std::string& sceneName) {
-  Deserializer* reader = Reader();
-  return reader ? reader->SceneText(sceneName) : std::string();
+  return writer.SceneText(sceneName);
 }
 
 bool GameObjectManager::RestoreScene(const std::string& sceneName, const std::string& snapshot,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scenes/CameraSettings.h"
+#include "scenes/SceneWriter.h"
 #include "engine/ISystem.h"
 
 namespace Nimb {
@@ -131,8 +132,10 @@ class GameObjectManager : public ISystem {
   SceneAudio StartAudio;  // the current scene's
   SceneAudio EndAudio;
 
-  // The scene reader, which also writes the scenes; null when there is none.
+  // The scene reader; null when there is none.
   Deserializer* Reader();
+  // Writes the scenes and the entities of this manager's objects.
+  SceneWriter& Writer() { return writer; }
 
  private:
   // Deletes removed objects that nobody holds.
@@ -143,6 +146,7 @@ class GameObjectManager : public ISystem {
   void RemoveAt(ObjectList& list, std::size_t index);
 
   Engine& engine;
+  SceneWriter writer{*this, engine};
   Deserializer* sceneReader = nullptr;         // looked up on first use
   int sortHolds = 0;                           // HoldSorting calls not yet released
   std::vector<std::string> sortsWanted;        // scenes to sort when the last hold ends

@@ -446,7 +446,7 @@ TEST_F(SaveTest, TheShippedLevelsComeBackFromTheirSnapshotsUnchanged) {
     // start); what the game spawned is no part of it.
     auto identities = [&] {
       std::vector<std::string> out;
-      for (const GameObject* object : manager->Reader()->SavedObjects(level))
+      for (const GameObject* object : manager->Writer().SavedObjects(level))
         out.push_back(object->Name + "/" + object->ArchetypeName + "/" + std::to_string(object->LayerWeight));
       return out;
     };

@@ -45,7 +45,7 @@ SaveRoundTrip SaveAndReadBack(Engine& engine, const std::string& sceneName, cons
   if (!manager || !reader) return trip;
   manager->SortCurrentScene();
   trip.Before = DescribeSceneObjects(engine, sceneName);
-  trip.Saved = reader->WriteScene(firstPath, sceneName);
+  trip.Saved = manager->Writer().WriteScene(firstPath, sceneName);
   if (!trip.Saved) return trip;
   trip.FirstText = TextOf(firstPath);
   manager->UnloadScene(sceneName);
@@ -53,7 +53,7 @@ SaveRoundTrip SaveAndReadBack(Engine& engine, const std::string& sceneName, cons
   reader->Update(0.0f);
   manager->SortCurrentScene();
   trip.After = DescribeSceneObjects(engine, sceneName);
-  if (reader->WriteScene(secondPath, sceneName)) trip.SecondText = TextOf(secondPath);
+  if (manager->Writer().WriteScene(secondPath, sceneName)) trip.SecondText = TextOf(secondPath);
   return trip;
 }
 
