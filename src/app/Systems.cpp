@@ -119,6 +119,8 @@ void BuildSystems(Engine& engine) {
   engine.AddToPhase(UpdatePhase::Flow, Step(objects));  // objects removed in the step are deleted
   engine.AddToPhase(UpdatePhase::CameraFollow, Step(follow));
   engine.AddToPhase(UpdatePhase::CameraFollow, Step(camera));  // free-camera keys, then the view
+  engine.AddToPhase(UpdatePhase::CameraFollow,
+                    [flow](float) { flow->PinToView(); });  // the overlays, the credits
   engine.AddToPhase(UpdatePhase::Sound, Step(sound));
 
   engine.AddToPhase(DrawPhase::Clear, Frame(graphics));

@@ -86,13 +86,15 @@ void GameFlow::Init() {
   if (resources) resources->PreloadSpriteSource(Names::WinEffectPicture);
 }
 
-void GameFlow::Draw() {
-  // What hangs on the camera (the overlays, the credits) is pinned to where the view is now: the
-  // camera follow has moved it since their update.
+void GameFlow::PinToView() {
+  // The camera follow has moved the view since the overlays' update.
   for (const std::string& name : DrawnLists())
     if (name != objects.CurrentScene || name == Names::Credits)
       if (ObjectList* list = objects.FindList(name))
         for (GameObject* object : *list) PinToCamera(*object);
+}
+
+void GameFlow::Draw() {
   if (graphics) graphics->DrawObjects(DrawOrder());
 }
 

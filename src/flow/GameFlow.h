@@ -57,7 +57,11 @@ class GameFlow final : public SceneRequests {
   // The flow phase: the splash countdown (when the objects were stepped), or the fade with its
   // swap and the menus over it.
   void StepFlow(float dt);
-  // Before drawing the credits are pinned to the camera; then the draw order is drawn.
+  // The end of a step, once the camera has moved: what hangs on the camera (the overlays, the
+  // credits) is pinned to where the view is now. The step leaves it there, so that a picture
+  // drawn after it (or none) changes nothing.
+  void PinToView();
+  // The draw order is drawn; drawing changes no object.
   void Draw() override;
   std::int32_t GetType() override { return Type; }
   // The current scene (only the player's controller while paused), the HUD, the open menus.

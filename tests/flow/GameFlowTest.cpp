@@ -297,6 +297,31 @@ TEST_F(FlowTest, APressOfSpaceOrEscapeOrAClickSkipsTheCreditsToTheMainMenu) {
   }
 }
 
+// A replay draws fewer pictures than the game (a headless one none): what a step leaves must not
+// depend on whether a picture follows it. The credits hang on the camera and scroll every step.
+TEST_F(FlowTest, ADrawnPictureMovesNoObjectTheStepLeft) {
+  harness.Input.HoldKey(Keys::Space);  // held since before: faster, not skipped
+  GoTo("Credits");
+  const auto places = [&] {
+    std::vector<Vec2> at;
+    for (const GameObject* object : flow->DrawOrder())
+      if (const auto* transform = object->GetComponentAs<Transform>()) at.push_back(transform->Translation);
+    return at;
+  };
+  for (int step = 0; step < 3; ++step) {
+    harness.Step();
+    const std::vector<Vec2> stepped = places();
+    ASSERT_FALSE(stepped.empty());
+    harness.Draw();
+    const std::vector<Vec2> drawn = places();
+    ASSERT_EQ(drawn.size(), stepped.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(drawn[i].x, stepped[i].x) << "object " << i << " after step " << step;
+      EXPECT_EQ(drawn[i].y, stepped[i].y) << "object " << i << " after step " << step;
+    }
+  }
+}
+
 TEST_F(FlowTest, RestartReturnsToTheLostLevelEvenWhenPressedTwice) {
   GoTo("Level_1");
   flow->ChangeScene("Lose_Scene");

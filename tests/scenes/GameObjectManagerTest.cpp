@@ -327,13 +327,13 @@ TEST_F(ManagerTest, OverlayObjectsArePinnedToTheCameraEveryStep) {
   EXPECT_EQ(transform->Translation, Vec2(110.0f, 30.0f));
   EXPECT_TRUE(transform->IsDirty);
   EXPECT_EQ(rock->GetComponentAs<Transform>()->Translation, Vec2(0.0f, 0.0f));
-  // The credits are pinned when drawn.
+  // The credits are pinned at the end of the step, once the camera has moved.
   manager->CurrentScene = "Credits";
   GameObject* line = AddProbed("Credits", "Line");
   auto* lineTransform = new Transform();
   lineTransform->UI_Offsets = Vec2(0.0f, 7.0f);
   line->AddComponent(lineTransform);
-  flow->Draw();
+  flow->PinToView();
   EXPECT_EQ(lineTransform->Translation, Vec2(100.0f, 57.0f));
 }
 
