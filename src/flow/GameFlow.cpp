@@ -7,6 +7,7 @@
 #include "audio/SoundSystem.h"
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
+#include "engine/Mouse.h"
 #include "engine/Window.h"
 #include "gameplay/Collectible.h"
 #include "gameplay/CollisionSystem.h"
@@ -23,6 +24,7 @@
 #include "scenes/Deserializer.h"
 #include "objects/GameNames.h"
 #include "scenes/HudState.h"
+#include "ui/Button.h"
 #include "ui/MenuFocus.h"
 
 namespace Nimb {
@@ -73,7 +75,7 @@ void GameFlow::Init() {
     SetQuitting(true);
     return true;
   });
-  Keyboard::SetEscapeHook([this] { SetPaused(!Paused); });
+  Keyboard::SetEscapeHook([this] { OnEscape(); });
   // Each file names its overlay inside; the order is the order they are read in. The first scene
   // comes after them.
   if (reader)
@@ -120,6 +122,7 @@ void GameFlow::Update(float dt) {
 
 void GameFlow::StepObjects(float) {
   SkipSplashOnSpace();
+  SkipCredits();
   SetCursorMode();
   objectsStepped = !TransitionActive;
   sceneWalked = false;
@@ -278,6 +281,9 @@ void GameFlow::UpdateScene(float dt) {
     MarkFinishedSparkle(object);
     if (object.MarkedForDeletion) return false;
     if (credits) ScrollCredits(object, dt);
+    if (Behavior* behavior = GetBehavior(object); behavior && behavior->GetBehaviorType() == ButtonBehavior)
+      // Asked for each button: one earlier in the walk may have opened a page.
+      static_cast<Button*>(behavior)->Covered = PageOpen();
     object.Update(dt);
     if (credits) CheckCreditsEnd();
     return true;
@@ -289,6 +295,8 @@ void GameFlow::UpdateScene(float dt) {
   }
   sceneWalked = true;
 }
+
+bool GameFlow::PageOpen() const { return OptionsOpen || HowToPlayOpen || Quitting; }
 
 void GameFlow::UpdateMenuOverlays(float dt) {
   if (Paused && !OptionsOpen && !Quitting && !HowToPlayOpen) WalkOverlay(Names::PauseMenuOverlay, dt);
@@ -419,6 +427,28 @@ void GameFlow::UpdateTransition(float dt) {
 
 void GameFlow::SkipSplashOnSpace() {
   if (Keyboard::IsKeyTriggered(Keys::Space)) AdvanceSplash();
+}
+
+void GameFlow::OnEscape() {
+  if (Quitting) {
+    SetQuitting(false);
+    return;
+  }
+  if (objects.CurrentScene == Names::MainMenu) return;
+  if (objects.CurrentScene == Names::Credits) {
+    if (!TransitionActive) ChangeScene(Names::MainMenu);
+    return;
+  }
+  SetPaused(!Paused);
+}
+
+void GameFlow::SkipCredits() {
+  // A press counts, not a button held since before: held space only speeds the roll up.
+  const bool down = Mouse::IsButtonDown(0);
+  const bool clicked = down && !mouseWasDown;
+  mouseWasDown = down;
+  if (objects.CurrentScene != Names::Credits || TransitionActive) return;
+  if (clicked || Keyboard::IsKeyTriggered(Keys::Space)) ChangeScene(Names::MainMenu);
 }
 
 void GameFlow::SetCursorMode() {

@@ -41,7 +41,7 @@ class GameFlow final : public SceneRequests {
   ~GameFlow() override;
 
   // Full-screen flag on, pause off; resolves the systems it drives; installs the window's close
-  // hook (the quit confirmation while paused) and the keyboard's escape hook (the pause toggle).
+  // hook (the quit confirmation while paused) and the keyboard's escape hook (OnEscape).
   // Then the game starts: the six overlay files and the scene "StartToBlack" are queued, and the
   // win celebration's picture starts to load.
   void Init() override;
@@ -130,6 +130,9 @@ class GameFlow final : public SceneRequests {
   void UpdateScene(float dt);
   // The lists one draw pass draws, in drawing order.
   std::vector<std::string> DrawnLists() const;
+  // Whether a menu page (options, how-to-play, the quit confirmation) lies over the scene: its
+  // buttons are covered.
+  bool PageOpen() const;
   // Whether the HUD is drawn now.
   bool HudShown() const;
   // The menu pages drawn now (list names), in drawing order.
@@ -164,6 +167,12 @@ class GameFlow final : public SceneRequests {
 
   // At the start of a step: space advances the splash sequence, also during a fade.
   void SkipSplashOnSpace();
+  // Escape closes the quit confirmation when it is up; else it skips the credits, does nothing on
+  // the main menu and toggles the pause menu elsewhere.
+  void OnEscape();
+  // At the start of a step: a press of space or of the left mouse button skips the credits (not
+  // during a fade).
+  void SkipCredits();
   // The pointer is usable on the menus, the end screens and while paused, gone elsewhere.
   void SetCursorMode();
   // After the scene's update: the start scene leaves at once, a splash screen when its timer runs
@@ -190,6 +199,7 @@ class GameFlow final : public SceneRequests {
   bool swapped = false;                   // the running transition has swapped the scenes
   bool objectsStepped = false;            // this step's objects phase updated the objects
   bool sceneWalked = false;               // this step's objects phase updated the current scene
+  bool mouseWasDown = false;              // the left mouse button was held at the last step's start
   int recoveries = 0;                     // unread destinations replaced in the running transition
   float creditsRolled = 0.0f;  // scrolled since the last scene change, for credits without a marker
 };
