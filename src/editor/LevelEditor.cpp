@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "editor/ArchetypeAdder.h"
 #include "editor/ComponentMenu.h"
@@ -69,6 +70,8 @@ LevelEditor::~LevelEditor() {
   windows.clear();
   FieldPanel::SetEditHook(nullptr);
   Keyboard::SetEditorHook(nullptr);
+  // Looked up again: the flow may have gone first.
+  if (auto* liveFlow = engine.Get<GameFlow>()) liveFlow->LeaveGuard = nullptr;
   if (!hosting) return;
   // At process exit without a shutdown the driver may be tearing down already; the context and
   // the backends' objects go with the process.
@@ -109,6 +112,59 @@ void LevelEditor::Init() {
   Keyboard::SetEditorHook([this] { Visible = !Visible; });
   FieldPanel::SetEditHook([this] { NoteEdit(); });
   if (objects) lastCurrentScene = objects->CurrentScene;
+  if (flow) flow->LeaveGuard = [this](std::function<void()> goOn) { return HoldLeaving(std::move(goOn)); };
+}
+
+bool LevelEditor::HoldLeaving(std::function<void()> goOn) {
+  // Without the windows nobody can answer: nothing is held.
+  if (goingOn || !hosting || !objects || !history.HasUnsavedChanges(objects->CurrentScene)) return false;
+  // A second request while one is held is the same question: the first one stays.
+  if (!heldLeaving) heldLeaving = std::move(goOn);
+  leaveReport.clear();
+  Visible = true;
+  return true;
+}
+
+void LevelEditor::GoOnLeaving() {
+  std::function<void()> goOn = std::move(heldLeaving);
+  heldLeaving = nullptr;
+  goingOn = true;
+  if (goOn) goOn();
+  goingOn = false;
+}
+
+void LevelEditor::DrawLeaveQuestion() {
+  if (!heldLeaving) return;
+  constexpr const char* Question = "Unsaved changes";
+  if (!ImGui::IsPopupOpen(Question)) ImGui::OpenPopup(Question);
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(Graphics::BackBufferWidth) / 2.0f,
+                                 static_cast<float>(Graphics::BackBufferHeight) / 2.0f),
+                          ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  if (!ImGui::BeginPopupModal(Question, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  const std::string scene = objects ? objects->CurrentScene : std::string();
+  ImGui::Text("%s has unsaved changes.", scene.c_str());
+  DrawReport(leaveReport, true);
+  if (ImGui::Button("Save")) {
+    std::string reason;
+    if (objects && objects->SaveScene(scene, &reason)) {
+      history.MarkSaved(scene);
+      ImGui::CloseCurrentPopup();
+      GoOnLeaving();
+    } else {
+      leaveReport = "Not saved: " + (reason.empty() ? std::string("the scene could not be written") : reason);
+    }
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Discard")) {
+    ImGui::CloseCurrentPopup();
+    GoOnLeaving();
+  }
+  ImGui::SameLine();
+  if (ImGui::Button("Cancel")) {
+    heldLeaving = nullptr;
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndPopup();
 }
 
 void LevelEditor::AddWindow(std::unique_ptr<IImGuiWindow> window) {
@@ -447,6 +503,7 @@ void LevelEditor::DrawOverlay(bool withWindows) {
     const std::string before = editing ? writer->ObjectText(*editing, true) : std::string();
     const std::uint64_t walksBefore = walks;
     for (auto& editorWindow : windows) editorWindow->Draw();
+    DrawLeaveQuestion();
     HandleShortcuts();
     HandleWorldPointer();
     // After an undo or redo the object is another one (rebuilt); after a delete it is gone.

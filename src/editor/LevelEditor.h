@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,10 @@ class LevelEditor : public ISystem {
   // Whether the notice is on screen now.
   bool NoticeShown();
 
+  // Whether a scene change or the game's end waits for the designer's answer to
+  // "Unsaved changes" (Save / Discard / Cancel).
+  bool LeavingHeld() const { return static_cast<bool>(heldLeaving); }
+
   bool Visible = false;  // F1 toggles it
 
  private:
@@ -114,6 +119,12 @@ class LevelEditor : public ISystem {
   void DrawOverlay(bool withWindows);
   void DrawNotice();
   void HandleShortcuts();
+  // The flow's LeaveGuard: leaving the current scene with unsaved edits waits for the answer.
+  bool HoldLeaving(std::function<void()> goOn);
+  // The modal window asking what to do with the unsaved edits of a held leaving.
+  void DrawLeaveQuestion();
+  // The held leaving goes on (after a save or a discard).
+  void GoOnLeaving();
   // Undo or Redo of the history; refused while a win sequence runs in the current scene.
   bool Walk(bool (EditHistory::*step)());
   bool WinInProgress();
@@ -154,6 +165,9 @@ class LevelEditor : public ISystem {
   SpriteDrawData outline;  // the selected object's outline
   std::string notice;
   std::int64_t noticeUntilNs = 0;
+  std::function<void()> heldLeaving;  // the leaving the designer has not answered yet
+  std::string leaveReport;            // why the last save asked for in the question failed
+  bool goingOn = false;               // a held leaving goes on: it is not held again
 };
 
 }  // namespace Nimb

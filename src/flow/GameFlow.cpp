@@ -7,6 +7,7 @@
 #include "audio/SoundSystem.h"
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
+#include "engine/Mouse.h"
 #include "engine/Window.h"
 #include "gameplay/Collectible.h"
 #include "gameplay/CollisionSystem.h"
@@ -23,6 +24,7 @@
 #include "scenes/Deserializer.h"
 #include "objects/GameNames.h"
 #include "scenes/HudState.h"
+#include "ui/Button.h"
 #include "ui/MenuFocus.h"
 
 namespace Nimb {
@@ -68,11 +70,12 @@ void GameFlow::Init() {
   focus = engine.Get<MenuFocus>();
   // Closing the window while paused asks first; escape toggles the pause menu.
   Window::SetCloseHook([this] {
+    if (LeaveGuard && LeaveGuard([] { RequestClose(); })) return true;
     if (!Paused) return false;
     SetQuitting(true);
     return true;
   });
-  Keyboard::SetEscapeHook([this] { SetPaused(!Paused); });
+  Keyboard::SetEscapeHook([this] { OnEscape(); });
   // Each file names its overlay inside; the order is the order they are read in. The first scene
   // comes after them.
   if (reader)
@@ -119,6 +122,7 @@ void GameFlow::Update(float dt) {
 
 void GameFlow::StepObjects(float) {
   SkipSplashOnSpace();
+  SkipCredits();
   SetCursorMode();
   objectsStepped = !TransitionActive;
   sceneWalked = false;
@@ -205,6 +209,16 @@ bool GameFlow::FadeOpaque() const {
 void GameFlow::ChangeScene(const std::string& name) {
   // A copy first: `name` may be one of the fields set below (Restart passes PreviousScene).
   const std::string destination = name;
+  if (LeaveGuard && LeaveGuard([this, destination] { StartChange(destination); })) return;
+  StartChange(destination);
+}
+
+void GameFlow::Close() {
+  if (LeaveGuard && LeaveGuard([] { RequestClose(); })) return;
+  RequestClose();
+}
+
+void GameFlow::StartChange(const std::string& destination) {
   // A fade does not advance while paused, and the pause cannot be closed during a fade: close it
   // now so that the change goes through.
   if (Paused) ApplyPause(false);
@@ -267,6 +281,9 @@ void GameFlow::UpdateScene(float dt) {
     MarkFinishedSparkle(object);
     if (object.MarkedForDeletion) return false;
     if (credits) ScrollCredits(object, dt);
+    if (Behavior* behavior = GetBehavior(object); behavior && behavior->GetBehaviorType() == ButtonBehavior)
+      // Asked for each button: one earlier in the walk may have opened a page.
+      static_cast<Button*>(behavior)->Covered = PageOpen();
     object.Update(dt);
     if (credits) CheckCreditsEnd();
     return true;
@@ -278,6 +295,8 @@ void GameFlow::UpdateScene(float dt) {
   }
   sceneWalked = true;
 }
+
+bool GameFlow::PageOpen() const { return OptionsOpen || HowToPlayOpen || Quitting; }
 
 void GameFlow::UpdateMenuOverlays(float dt) {
   if (Paused && !OptionsOpen && !Quitting && !HowToPlayOpen) WalkOverlay(Names::PauseMenuOverlay, dt);
@@ -408,6 +427,28 @@ void GameFlow::UpdateTransition(float dt) {
 
 void GameFlow::SkipSplashOnSpace() {
   if (Keyboard::IsKeyTriggered(Keys::Space)) AdvanceSplash();
+}
+
+void GameFlow::OnEscape() {
+  if (Quitting) {
+    SetQuitting(false);
+    return;
+  }
+  if (objects.CurrentScene == Names::MainMenu) return;
+  if (objects.CurrentScene == Names::Credits) {
+    if (!TransitionActive) ChangeScene(Names::MainMenu);
+    return;
+  }
+  SetPaused(!Paused);
+}
+
+void GameFlow::SkipCredits() {
+  // A press counts, not a button held since before: held space only speeds the roll up.
+  const bool down = Mouse::IsButtonDown(0);
+  const bool clicked = down && !mouseWasDown;
+  mouseWasDown = down;
+  if (objects.CurrentScene != Names::Credits || TransitionActive) return;
+  if (clicked || Keyboard::IsKeyTriggered(Keys::Space)) ChangeScene(Names::MainMenu);
 }
 
 void GameFlow::SetCursorMode() {

@@ -41,7 +41,7 @@ class GameFlow final : public SceneRequests {
   ~GameFlow() override;
 
   // Full-screen flag on, pause off; resolves the systems it drives; installs the window's close
-  // hook (the quit confirmation while paused) and the keyboard's escape hook (the pause toggle).
+  // hook (the quit confirmation while paused) and the keyboard's escape hook (OnEscape).
   // Then the game starts: the six overlay files and the scene "StartToBlack" are queued, and the
   // win celebration's picture starts to load.
   void Init() override;
@@ -86,6 +86,8 @@ class GameFlow final : public SceneRequests {
   void SetPaused(bool paused);
   // Open or close the quit confirmation; refused on the start and splash scenes and during a fade.
   void SetQuitting(bool quitting);
+  // Ends the game ("CloseGame"), unless LeaveGuard holds it.
+  void Close();
 
   // Whether every fade picture's opacity has reached the threshold: at or above it for
   // thresholds from 1 up, at or below it for thresholds up to 0.5; always for an empty list.
@@ -96,6 +98,10 @@ class GameFlow final : public SceneRequests {
   void SetLoadingScreen();
   // The fade picture's sprite source for a destination, or "" when it stays as it is.
   static std::string LoadingPicture(const std::string& nextScene);
+
+  // Asked before the current scene is left (a scene change, the close button, Close): true when it
+  // holds the leaving; it then calls `goOn` itself once the leaving may go on, or never.
+  std::function<bool(std::function<void()> goOn)> LeaveGuard;
 
   std::string NextScene;      // where the running transition leads
   std::string PreviousScene;  // current when the last transition began
@@ -124,6 +130,9 @@ class GameFlow final : public SceneRequests {
   void UpdateScene(float dt);
   // The lists one draw pass draws, in drawing order.
   std::vector<std::string> DrawnLists() const;
+  // Whether a menu page (options, how-to-play, the quit confirmation) lies over the scene: its
+  // buttons are covered.
+  bool PageOpen() const;
   // Whether the HUD is drawn now.
   bool HudShown() const;
   // The menu pages drawn now (list names), in drawing order.
@@ -133,6 +142,8 @@ class GameFlow final : public SceneRequests {
   // The destination queued by the swap was not read: back to where the change started, else to
   // the main menu, else the fade ends over nothing.
   void RecoverFromUnreadScene();
+  // ChangeScene once LeaveGuard let it go.
+  void StartChange(const std::string& destination);
   // The fade-out is over: the transition ends and the scene's start audio plays (not for the
   // splash screens and the credits).
   void EndTransition();
@@ -156,6 +167,12 @@ class GameFlow final : public SceneRequests {
 
   // At the start of a step: space advances the splash sequence, also during a fade.
   void SkipSplashOnSpace();
+  // Escape closes the quit confirmation when it is up; else it skips the credits, does nothing on
+  // the main menu and toggles the pause menu elsewhere.
+  void OnEscape();
+  // At the start of a step: a press of space or of the left mouse button skips the credits (not
+  // during a fade).
+  void SkipCredits();
   // The pointer is usable on the menus, the end screens and while paused, gone elsewhere.
   void SetCursorMode();
   // After the scene's update: the start scene leaves at once, a splash screen when its timer runs
@@ -182,6 +199,7 @@ class GameFlow final : public SceneRequests {
   bool swapped = false;                   // the running transition has swapped the scenes
   bool objectsStepped = false;            // this step's objects phase updated the objects
   bool sceneWalked = false;               // this step's objects phase updated the current scene
+  bool mouseWasDown = false;              // the left mouse button was held at the last step's start
   int recoveries = 0;                     // unread destinations replaced in the running transition
   float creditsRolled = 0.0f;  // scrolled since the last scene change, for credits without a marker
 };

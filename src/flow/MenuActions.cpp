@@ -48,7 +48,7 @@ bool MenuActions::CallAction(const std::string& name) {
   // In the order the names are tested.
   const Action actions[] = {
       {"ResumeGame", [&] { flow->SetPaused(false); }},
-      {"CloseGame", [] { RequestClose(); }},
+      {"CloseGame", [&] { flow->Close(); }},
       {"SetToLevel1", [&] { flow->ChangeScene(Names::Level1); }},
       {"ToggleMute",
        [this] {

@@ -64,6 +64,13 @@ void Button::OnUpdate(float) {
   auto* sprite = Owner->GetComponentAs<Sprite>();
   // Every button in the data has all three; without them there is nothing to hit or show.
   if (!collider || !transform) return;
+  if (Covered) {
+    if (sprite) sprite->SetSpriteSource(IdelSprite);
+    IsPressed = false;
+    PressSoundPlayed = false;
+    HoverSoundPlayed = false;
+    return;
+  }
 
   const Vec2 view = camera ? camera->Position : Vec2(0.0f, 0.0f);
   HitExtent = collider->Dimensions;

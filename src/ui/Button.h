@@ -48,6 +48,9 @@ class Button : public Behavior {
   bool IsPressed = false;
   bool PressSoundPlayed = false;
   bool HoverSoundPlayed = false;
+  // Set by the flow while a menu page lies over the button: it shows its idle picture, forgets a
+  // press and neither hovers, sounds nor acts (nor takes the keyboard's focus).
+  bool Covered = false;
   SoundSystem* Sound = nullptr;  // not owned; resolved in OnInit
 
  private:

@@ -416,6 +416,68 @@ TEST_F(EditorWindows, TypingInAFieldDoesNotMoveThePlayerAndKeysLetGoAfterwards) 
   EXPECT_EQ(At("Player").x, stopped);
 }
 
+TEST_F(EditorWindows, LeavingWithUnsavedEditsWaitsForSaveDiscardOrCancel) {
+  GameFlow* flow = harness->Get<GameFlow>();
+  const std::string file = dir.Path() + "/Data/Edit_Level.json";
+  const std::string authored = Testing::ReadFileText(file);
+  auto moveGround = [&](const char* x) {
+    OpenEditor();
+    SelectInList(Scene, "Ground");
+    GameObject& ground = *Find("Ground");
+    const int transform = IndexOf(ground, TransformKind);
+    driver->Click(Menu, {transform, "Transform"});
+    TypeInto(Menu, ImGuiDriver::Id(Menu, {transform, "Transform", "Translation", 0, ""}), x);
+    ASSERT_TRUE(editor->History().HasUnsavedChanges(Scene));
+    driver->Key(GLFW_KEY_F1);  // hidden: the question shows the editor again
+    ASSERT_FALSE(editor->Visible);
+  };
+  auto held = [&] {
+    driver->Frames(3);
+    EXPECT_TRUE(editor->Visible);
+    EXPECT_TRUE(editor->LeavingHeld());
+    EXPECT_TRUE(WindowShown("Unsaved changes"));
+    EXPECT_FALSE(flow->TransitionActive);
+    EXPECT_EQ(objects->CurrentScene, Scene);
+  };
+
+  // Cancel stays, with the edit.
+  ASSERT_NO_FATAL_FAILURE(moveGround("250"));
+  flow->ChangeScene(Names::MainMenu);
+  held();
+  driver->Click("Unsaved changes", {"Cancel"});
+  driver->Frames(3);
+  EXPECT_FALSE(editor->LeavingHeld());
+  EXPECT_FALSE(flow->TransitionActive);
+  EXPECT_EQ(At("Ground"), Vec2(250.0f, -200.0f));
+  EXPECT_TRUE(editor->History().HasUnsavedChanges(Scene));
+
+  // Discard goes on (here: the game's end) and leaves the file as it was.
+  flow->Close();
+  held();
+  EXPECT_FALSE(IsCloseRequested());
+  driver->Click("Unsaved changes", {"Discard"});
+  EXPECT_TRUE(IsCloseRequested());
+  EXPECT_EQ(Testing::ReadFileText(file), authored);
+
+  // Save saves, then the scene change goes on.
+  flow->ChangeScene(Names::MainMenu);
+  held();
+  driver->Click("Unsaved changes", {"Save"});
+  EXPECT_FALSE(editor->LeavingHeld());
+  EXPECT_TRUE(flow->TransitionActive);
+  EXPECT_FALSE(editor->History().HasUnsavedChanges(Scene));
+  EXPECT_NE(Testing::ReadFileText(file).find("\"Translation\":[250.0,-200.0]"), std::string::npos);
+
+  // The test folder has no main menu: the change comes back to the level, read from the save.
+  // Without unsaved edits nothing is asked.
+  for (int i = 0; i < 2000 && flow->TransitionActive; ++i) harness->Step();
+  ASSERT_FALSE(flow->TransitionActive);
+  EXPECT_EQ(At("Ground"), Vec2(250.0f, -200.0f));
+  flow->ChangeScene(Names::MainMenu);
+  EXPECT_FALSE(editor->LeavingHeld());
+  EXPECT_TRUE(flow->TransitionActive);
+}
+
 TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
   const Vec2 yarn = ScreenOf({300.0f, -100.0f});
   driver->Frames();

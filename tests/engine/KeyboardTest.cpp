@@ -87,7 +87,7 @@ TEST(Keyboard, EscapePressTogglesThePauseAndRepeatsDoNot) {
   harness.Init();
   auto* manager = harness.Get<GameObjectManager>();
   auto* flow = harness.Get<GameFlow>();
-  manager->CurrentScene = "MainMenu";
+  manager->CurrentScene = "Level_1";  // escape pauses in a level
   constexpr int Press = 1, Repeat = 2, Release = 0;
   Keyboard::OnKey(KeyEscape, Press);
   EXPECT_TRUE(flow->Paused);

@@ -146,22 +146,42 @@ TEST_F(FlowTest, SpaceSkipsASplashAtOnceAndDuringItsFadeAsksForTheOneAfterIt) {
   EXPECT_FALSE(flow->TransitionActive);
 }
 
-TEST_F(FlowTest, EscapeIsIgnoredOnSplashesAndDuringAFadeAndTogglesThePauseElsewhere) {
+TEST_F(FlowTest, EscapeIsIgnoredOnSplashesTheMainMenuAndDuringAFadeAndTogglesThePauseInALevel) {
   GoTo("VarholtLogo");
   Keyboard::OnKey(Keys::Escape, 1);
   EXPECT_FALSE(flow->Paused);
-  flow->ChangeScene("MainMenu");
-  ASSERT_GT(StepUntil([&] { return manager->CurrentScene == "MainMenu"; }), 0);
+  flow->ChangeScene("Level_1");
+  ASSERT_GT(StepUntil([&] { return manager->CurrentScene == "Level_1"; }), 0);
   ASSERT_TRUE(flow->TransitionActive);
   Keyboard::OnKey(Keys::Escape, 1);
   EXPECT_FALSE(flow->Paused);
-  ASSERT_GT(ArriveAt("MainMenu"), 0);
+  ASSERT_GT(ArriveAt("Level_1"), 0);
   Keyboard::OnKey(Keys::Escape, 1);
   EXPECT_TRUE(flow->Paused);
   EXPECT_TRUE(harness.Get<SoundSystem>()->IsBusPaused("bus:/Music"));
   Keyboard::OnKey(Keys::Escape, 1);
   EXPECT_FALSE(flow->Paused);
   EXPECT_FALSE(harness.Get<SoundSystem>()->IsBusPaused("bus:/Music"));
+  flow->ChangeScene("MainMenu");
+  ASSERT_GT(ArriveAt("MainMenu"), 0);
+  Keyboard::OnKey(Keys::Escape, 1);
+  harness.Step();
+  EXPECT_FALSE(flow->Paused);
+  EXPECT_EQ(flow->DrawOrder().size(), manager->Scenes["MainMenu"].size());  // no page drawn
+  EXPECT_FALSE(harness.Get<SoundSystem>()->IsBusPaused("bus:/Music"));
+}
+
+TEST_F(FlowTest, EscapeClosesTheQuitConfirmationAndLeavesThePauseBehindItAsItWas) {
+  for (const char* scene : {"MainMenu", "Level_1"}) {
+    GoTo(scene);
+    const bool paused = std::string(scene) == "Level_1";  // a level asks from its pause menu
+    if (paused) flow->SetPaused(true);
+    flow->SetQuitting(true);
+    Keyboard::OnKey(Keys::Escape, 1);
+    EXPECT_FALSE(flow->Quitting) << scene;
+    EXPECT_EQ(flow->Paused, paused) << scene;
+    if (paused) flow->SetPaused(false);
+  }
 }
 
 TEST_F(FlowTest, ClosingTheWindowWhilePausedAsksFirstAndTheAnswerDecides) {
@@ -226,29 +246,62 @@ TEST_F(FlowTest, TheCursorIsShownOnMenusEndScreensAndWhilePausedAndHeldElsewhere
   }
 }
 
-TEST_F(FlowTest, TheCreditsScrollFasterWithSpaceAndThenGoBackToTheMainMenu) {
+TEST_F(FlowTest, TheCreditsScrollFasterWithSpaceHeldSinceBeforeAndThenGoBackToTheMainMenu) {
+  // Held from the start, space is never pressed on the credits: it speeds them up.
+  harness.Input.HoldKey(Keys::Space);
   GoTo("Credits");
   const Transform& sixth = *manager->Scenes["Credits"][5]->GetComponentAs<Transform>();
   const float start = sixth.UI_Offsets.y;
   harness.Step();
-  EXPECT_NEAR(sixth.UI_Offsets.y - start, 50.0f / 60.0f, 1e-4f);
-  harness.Input.HoldKey(Keys::Space);
-  harness.Step();
-  EXPECT_NEAR(sixth.UI_Offsets.y - start, 50.0f / 60.0f + 10.0f, 1e-3f);
+  EXPECT_NEAR(sixth.UI_Offsets.y - start, 10.0f, 1e-3f);
   EXPECT_EQ(flow->CreditsSpeed, 10.0f);
-  // From about -489 to 1500 at 10 per step.
-  const int steps = StepUntil([&] { return flow->TransitionActive; });
-  EXPECT_NEAR(steps, 199, 1);
-  EXPECT_EQ(flow->NextScene, "MainMenu");
   harness.Input.ReleaseKey(Keys::Space);
+  harness.Step();
+  EXPECT_NEAR(sixth.UI_Offsets.y - start, 10.0f + 50.0f / 60.0f, 1e-3f);
+  harness.Input.HoldKey(Keys::Space);
+  harness.Step();  // a press: the credits are skipped
+  EXPECT_TRUE(flow->TransitionActive);
+  harness.Input.ReleaseKey(Keys::Space);
+  flow->ChangeScene("Credits");
+  ASSERT_GT(ArriveAt("Credits"), 0);
+  // Left alone, from -500 to 1500 at 50 per second.
+  const int steps = StepUntil([&] { return flow->TransitionActive; }, 3000);
+  EXPECT_NEAR(steps, 2400, 1);
+  EXPECT_EQ(flow->NextScene, "MainMenu");
   EXPECT_GT(ArriveAt("MainMenu"), 0);
+}
+
+TEST_F(FlowTest, APressOfSpaceOrEscapeOrAClickSkipsTheCreditsToTheMainMenu) {
+  struct Case {
+    const char* press;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"space", [&] { Tap(Keys::Space); }},
+      {"escape", [] { Keyboard::OnKey(Keys::Escape, 1); }},
+      {"click",
+       [&] {
+         harness.Input.HoldButton(0);
+         harness.Step();
+         harness.Input.ReleaseButton(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    GoTo("Credits");
+    harness.Step(5);
+    c.act();
+    EXPECT_FALSE(flow->Paused) << c.press;
+    EXPECT_TRUE(flow->TransitionActive) << c.press;
+    EXPECT_EQ(flow->NextScene, "MainMenu") << c.press;
+    EXPECT_GT(ArriveAt("MainMenu", 400), 0) << c.press;
+  }
 }
 
 // A replay draws fewer pictures than the game (a headless one none): what a step leaves must not
 // depend on whether a picture follows it. The credits hang on the camera and scroll every step.
 TEST_F(FlowTest, ADrawnPictureMovesNoObjectTheStepLeft) {
+  harness.Input.HoldKey(Keys::Space);  // held since before: faster, not skipped
   GoTo("Credits");
-  harness.Input.HoldKey(Keys::Space);
   const auto places = [&] {
     std::vector<Vec2> at;
     for (const GameObject* object : flow->DrawOrder())

@@ -173,8 +173,8 @@ class Author {
 };
 
 // Boot, every splash screen (the first runs out, space skips the others), the main menu with its
-// options page and the pause menu, both levels to their win blocks, the win screen, the credits,
-// the main menu again, and quit through its quit confirmation.
+// options page, escape (nothing there, the pause menu in Level_1), both levels to their win blocks, the win
+// screen, the credits, the main menu again, and quit through its quit confirmation.
 void WriteJourney(const std::string& folder) {
   Author journey("journey");
   journey.WaitFor("VarholtLogo");
@@ -188,13 +188,16 @@ void WriteJourney(const std::string& folder) {
   journey.Step(PageSteps);
   journey.Click("CloseOptions");
   journey.WaitUntil("the options page is closed", [&] { return !journey.flow->OptionsOpen; });
+  journey.Event(InputEvent::EscapePressed, "escape: nothing on the main menu");
+  journey.Step(PageSteps);
+  if (journey.flow->Paused) journey.Fail("escape paused the main menu");
+  journey.Click("SetToLevel1");
+  journey.WaitFor("Level_1");
   journey.Event(InputEvent::EscapePressed, "escape: the pause menu");
   journey.WaitUntil("the pause menu is open", [&] { return journey.flow->Paused; });
   journey.Step(PageSteps);
   journey.Click("ResumeGame");
   journey.WaitUntil("the pause menu is closed", [&] { return !journey.flow->Paused; });
-  journey.Click("SetToLevel1");
-  journey.WaitFor("Level_1");
   journey.PlayRun("Level_1.run");
   journey.WaitFor("Level_2");
   journey.PlayRun("Level_2.run");
@@ -202,9 +205,8 @@ void WriteJourney(const std::string& folder) {
   journey.Step(PageSteps);
   journey.Click("OpenCredits");
   journey.WaitFor("Credits");
-  journey.live.HoldKey(Keys::Space);  // faster for a while
   journey.Step(PageSteps);
-  journey.live.ReleaseKey(Keys::Space);
+  journey.TapKey(Keys::Space);  // skips the credits
   journey.WaitFor("MainMenu", CreditsLimit);
   journey.Click("TryToQuit");
   journey.WaitUntil("the quit confirmation is open", [&] { return journey.flow->Quitting; });

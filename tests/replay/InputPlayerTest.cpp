@@ -14,6 +14,7 @@
 #include "replay/InputRecorder.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
+#include "support/ScreenPlaces.h"
 #include "scenes/HudState.h"
 
 namespace Nimb {
@@ -71,6 +72,16 @@ TEST(InputPlayer, ARecordedRunWithKeysMouseAndWindowEventsReplaysToTheSameState)
     run.Step(3);
     run.live.ReleaseButton(0);
     run.Step(5);
+    // Into the first level: escape pauses only there.
+    const Testing::Point play = Testing::ButtonOnPage("Data", "MainMenu", "SetToLevel1");
+    run.live.SetCursor(play.x, play.y);
+    run.live.HoldButton(0);
+    run.Step(3);
+    run.live.ReleaseButton(0);
+    for (int i = 0; i < BootLimit && (run.manager->CurrentScene != "Level_1" || run.flow->TransitionActive);
+         ++i)
+      run.Step();
+    ASSERT_EQ(run.manager->CurrentScene, "Level_1");
     Window::OnLiveEvent(InputEvent::EscapePressed);  // the pause menu opens
     run.Step();
     Window::OnLiveEvent(InputEvent::Minimized);
@@ -134,7 +145,7 @@ TEST(InputPlayer, LiveWindowEventsAreHeldBackFromAReplayedGame) {
   harness.Init();
   auto* manager = harness.Get<GameObjectManager>();
   auto* flow = harness.Get<GameFlow>();
-  manager->CurrentScene = "MainMenu";
+  manager->CurrentScene = "Level_1";
   EXPECT_FALSE(Window::OnLiveEvent(InputEvent::EscapePressed));
   EXPECT_FALSE(flow->Paused);
   EXPECT_FALSE(harness.Input.LiveCloseSeen());

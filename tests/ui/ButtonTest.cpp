@@ -176,6 +176,31 @@ TEST_F(ButtonTest, OfTwoButtonsUnderThePointerOnlyEverySecondSeesTheRelease) {
   EXPECT_NE(flow->OptionsOpen, flow->HowToPlayOpen);
 }
 
+TEST_F(ButtonTest, AButtonUnderAnOpenPageNeitherHoversNorSoundsNorActsUntilThePageCloses) {
+  Button* button = AddButton("SetToLevel1", Vec2(0.0f, 0.0f), Vec2(50.0f, 50.0f));
+  PointAt({0, 0});
+  for (bool GameFlow::*page : {&GameFlow::OptionsOpen, &GameFlow::HowToPlayOpen, &GameFlow::Quitting}) {
+    flow->*page = true;
+    const std::int32_t before = SoundSystem::InstanceCounter();
+    harness.Step();
+    EXPECT_EQ(Picture(button), "Idle");
+    harness.Input.HoldButton(0);
+    harness.Step();
+    EXPECT_EQ(Picture(button), "Idle");
+    harness.Input.ReleaseButton(0);
+    harness.Step();
+    EXPECT_FALSE(flow->TransitionActive);
+    EXPECT_EQ(SoundSystem::InstanceCounter(), before);
+    flow->*page = false;
+    harness.Step();
+    EXPECT_EQ(Picture(button), "Hover");  // uncovered, it reacts again
+    flow->*page = true;
+    harness.Step();
+    EXPECT_EQ(Picture(button), "Idle");  // and a page that opens over a lit button puts it out
+    flow->*page = false;
+  }
+}
+
 TEST_F(ButtonTest, ReadsWritesAndClonesItsActionAndPictures) {
   rapidjson::Document json;
   json.Parse(R"({"Action":"Restart","IdelSprite":"I","HoverSprite":"H","ClickedSprite":"C"})");

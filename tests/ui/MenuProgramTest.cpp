@@ -76,6 +76,18 @@ class MenuProgramTest : public ::testing::Test {
     Look();
   }
 
+  // From the main menu into the first level, which then stands still at `at` (escape pauses only
+  // in a level); what it shows there.
+  Image StartInLevel(Point at) {
+    StartAtMainMenu();
+    if (HasFatalFailure()) return {};
+    Click(ButtonOf("MainMenu", "SetToLevel1"));
+    Look();
+    const Image menu = At(at);
+    EXPECT_TRUE(Changes(menu, at)) << "the level did not start";
+    return Settled(at);
+  }
+
   // Window pixels of a picture pixel.
   Point InWindow(Point picture) { return Testing::PictureFit(x11.Geometry(window)).InWindow(picture); }
   // Through a pixel beside the target: the window system drops a motion that ends exactly where it
@@ -203,10 +215,9 @@ TEST_F(MenuProgramTest, TheOptionsAndHowToPlayPagesOpenAndClose) {
 }
 
 TEST_F(MenuProgramTest, EscapeOpensAndClosesThePauseMenuAndResumeClosesIt) {
-  StartAtMainMenu();
-  if (HasFatalFailure()) return;
   const Point resume = ButtonOf("PauseMenu", "ResumeGame");
-  const Image menu = At(resume);
+  const Image menu = StartInLevel(resume);
+  if (HasFailure()) return;
   Key("Escape");
   Look();
   ASSERT_TRUE(Changes(menu, resume)) << "escape did not open the pause menu";
@@ -222,11 +233,10 @@ TEST_F(MenuProgramTest, EscapeOpensAndClosesThePauseMenuAndResumeClosesIt) {
 }
 
 TEST_F(MenuProgramTest, ClosingTheWindowWhilePausedAsksFirstAndNoGoesBackToThePause) {
-  StartAtMainMenu();
-  if (HasFatalFailure()) return;
   const Point resume = ButtonOf("PauseMenu", "ResumeGame");
   const Point yes = ButtonOf("Quitting", "CloseGame");
-  const Image menu = At(resume);
+  const Image menu = StartInLevel(resume);
+  if (HasFailure()) return;
   Key("Escape");
   ASSERT_TRUE(Changes(menu, resume));
   const Image paused = At(resume), pausedAtYes = At(yes);
