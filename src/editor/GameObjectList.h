@@ -37,6 +37,10 @@ class GameObjectList : public IImGuiWindow {
   GameObject* SelectedObject();
   // Selects the object of the selected scene; null selects nothing.
   void Select(GameObject* object);
+  // Deletes the selected object (one undo step); nothing without a selection.
+  void DeleteSelected();
+  // Saves the selected scene and reports it in SaveReport.
+  void Save();
 
   std::array<std::string, 3> SceneNames;
   std::string SelectedScene;        // empty: no scene selected
@@ -49,8 +53,6 @@ class GameObjectList : public IImGuiWindow {
  private:
   void DrawSceneCombo();
   void DrawObjectNames();
-  void DeleteSelected();
-  void Save();
 
   GameObjectManager* objects = nullptr;  // not owned; looked up in Init
   Camera* camera = nullptr;              // not owned; looked up in Init

@@ -52,7 +52,8 @@ constexpr float NoticePadding = 10.0f;
 constexpr ImU32 NoticeColour = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 NoticeBackground = IM_COL32(0, 0, 0, 190);
 constexpr float FirstFrameTime = 1.0f / 60.0f;
-constexpr float ShortestFrameTime = 1e-4f;  // ImGui needs time to pass between frames
+constexpr float ShortestFrameTime = 1e-4f;     // ImGui needs time to pass between frames
+constexpr Vec2 DuplicateOffset{20.0f, 20.0f};  // world units from the original to its copy
 
 // The span in picture units of `pixels` framebuffer pixels at `scale` pixels a unit, nudged up so
 // that the backend, which multiplies back and truncates, gets all of the pixels.
@@ -337,7 +338,12 @@ void LevelEditor::OpenAwayFromPointer(const char* windowId, Vec2 place, Vec2 siz
 void LevelEditor::HandleShortcuts() {
   const ImGuiIO& io = ImGui::GetIO();
   // A field being typed into has its own undo.
-  if (!io.KeyCtrl || io.WantTextInput) return;
+  if (io.WantTextInput || heldLeaving) return;
+  GameObjectList* list = ObjectList();
+  if (!io.KeyCtrl) {
+    if (list && ImGui::IsKeyPressed(Keys::Delete, false)) list->DeleteSelected();
+    return;
+  }
   if (ImGui::IsKeyPressed(Keys::Z, false)) {
     if (io.KeyShift)
       Redo();
@@ -345,7 +351,36 @@ void LevelEditor::HandleShortcuts() {
       Undo();
   } else if (ImGui::IsKeyPressed(Keys::Y, false)) {
     Redo();
+  } else if (ImGui::IsKeyPressed(Keys::S, false)) {
+    if (list && !list->SelectedScene.empty()) list->Save();
+  } else if (ImGui::IsKeyPressed(Keys::D, false)) {
+    DuplicateSelected();
   }
+}
+
+void LevelEditor::DuplicateSelected() {
+  GameObjectList* list = ObjectList();
+  GameObject* original = list ? list->SelectedObject() : nullptr;
+  if (!original || !reader || !writer) return;
+  // The copy is read from what the original saves as, so that it sets what the original sets over
+  // its archetype and nothing of the original's play.
+  const std::string entity =
+      original->AuthoredEntity.empty() ? writer->ObjectText(*original, false) : original->AuthoredEntity;
+  const std::string scene = list->SelectedScene;
+  NoteEdit();
+  std::vector<GameObject*> built;
+  if (!reader->ReadSceneObjects("{\"Scene\": {\"Entities\": [" + entity + "]}}", scene, &built) ||
+      built.empty() || !built.front())
+    return;
+  GameObject& copy = *built.front();
+  if (auto* transform = copy.GetComponentAs<Transform>()) {
+    const std::string before = writer->ObjectText(copy, true);
+    transform->Translation = transform->Translation + DuplicateOffset;
+    transform->StartTranslation = transform->StartTranslation + DuplicateOffset;
+    transform->IsDirty = true;
+    writer->MergeEdit(copy, before, writer->ObjectText(copy, true));
+  }
+  list->Select(&copy);
 }
 
 std::string LevelEditor::PickedScene() {

@@ -118,7 +118,12 @@ class LevelEditor : public ISystem {
   // the overlay drawn through the letterbox.
   void DrawOverlay(bool withWindows);
   void DrawNotice();
+  // Ctrl+Z / Ctrl+Y / Ctrl+Shift+Z undo and redo, Ctrl+S saves the selected scene, Ctrl+D
+  // duplicates the selected object, Delete deletes it; none while a field takes typing or the
+  // unsaved-changes question is open.
   void HandleShortcuts();
+  // A copy of the selected object, a little right of and above it, in its scene and selected.
+  void DuplicateSelected();
   // The flow's LeaveGuard: leaving the current scene with unsaved edits waits for the answer.
   bool HoldLeaving(std::function<void()> goOn);
   // The modal window asking what to do with the unsaved edits of a held leaving.

@@ -28,6 +28,7 @@ inline constexpr int GraveAccent = 96;
 inline constexpr int Escape = 256;
 inline constexpr int Enter = 257;
 inline constexpr int Tab = 258;
+inline constexpr int Delete = 261;
 inline constexpr int Right = 262;
 inline constexpr int Left = 263;
 inline constexpr int Down = 264;

@@ -478,6 +478,37 @@ TEST_F(EditorWindows, LeavingWithUnsavedEditsWaitsForSaveDiscardOrCancel) {
   EXPECT_TRUE(flow->TransitionActive);
 }
 
+TEST_F(EditorWindows, CtrlSSavesCtrlDDuplicatesAndDeleteDeletesEachUndoable) {
+  OpenEditor();
+  SelectInList(Scene, "Yarn");
+  const std::size_t count = objects->Scenes[Scene].size();
+  driver->Key(GLFW_KEY_D, GLFW_MOD_CONTROL);
+  ASSERT_EQ(objects->Scenes[Scene].size(), count + 1);
+  GameObject* copy = ObjectList().SelectedObject();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy, Find("Yarn"));
+  EXPECT_EQ(copy->Name, "Yarn");
+  EXPECT_EQ(copy->GetComponentAs<Transform>()->Translation, Vec2(320.0f, -80.0f));
+  EXPECT_NE(copy->GetComponent(ColliderKind), nullptr);  // the archetype's collider came along
+
+  driver->Key(GLFW_KEY_S, GLFW_MOD_CONTROL);
+  EXPECT_EQ(ObjectList().SaveReport, "Saved to ./Data/Edit_Level.json");
+  EXPECT_FALSE(editor->History().HasUnsavedChanges(Scene));
+  const std::string saved = Testing::ReadFileText(dir.Path() + "/Data/Edit_Level.json");
+  EXPECT_NE(saved.find("\"Translation\":[320.0,-80.0]"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"Translation\":[300.0,-100.0]"), std::string::npos) << saved;
+
+  driver->Key(GLFW_KEY_DELETE);
+  driver->Frames(2);
+  EXPECT_EQ(objects->Scenes[Scene].size(), count);
+  EXPECT_EQ(ObjectList().SelectedObject(), nullptr);
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_EQ(objects->Scenes[Scene].size(), count + 1);
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_EQ(objects->Scenes[Scene].size(), count);
+  EXPECT_EQ(At("Yarn"), Vec2(300.0f, -100.0f));
+}
+
 TEST_F(EditorWindows, AClickSelectsAnObjectInTheWorldAndADragMovesIt) {
   const Vec2 yarn = ScreenOf({300.0f, -100.0f});
   driver->Frames();
