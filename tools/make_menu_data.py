@@ -293,9 +293,9 @@ def pause_menu():
 def options():
     e = [picture("OptionsPanel", "PanelPage", PAGE_X, 540, 1200, 800, 0),
          text("OptionsHeading", "FontLarge", "Options", PAGE_X, 250, 0)]
-    e += button("WindowToggleButton", "ToggleWindow", "Window Mode", PAGE_X, 420, 0, face="WindowToggle", label_dx=46)
+    e += button("WindowToggleButton", "ToggleWindow", "Full Screen", PAGE_X, 420, 0, face="WindowToggle", label_dx=46)
     e.append(text("WindowHint", "FontSmall", "Switch between full screen and a window", PAGE_X, 500, 0))
-    e += button("MuteToggleButton", "ToggleMute", "Mute Sound", PAGE_X, 615, 0, face="MuteToggle", label_dx=46)
+    e += button("MuteToggleButton", "ToggleMute", "Sound is On", PAGE_X, 615, 0, face="MuteToggle", label_dx=46)
     e.append(text("MuteHint", "FontSmall", "Turn all sound off - press again to turn it on", PAGE_X, 695, 0))
     e += button("OptionsBackButton", "CloseOptions", "Back", PAGE_X, 830, 0)
     return overlay("Options_Overlay", e)

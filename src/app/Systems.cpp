@@ -54,6 +54,7 @@ void BuildSystems(Engine& engine) {
   auto* follow = new CameraFollow();
   auto* objects = new GameObjectManager(engine);
   auto* flow = new GameFlow(engine, *objects);
+  auto* actions = new MenuActions();
   engine.AddSystem(sound);
   engine.AddSystem(reader);
   engine.AddSystem(new GameObjectFactory(engine));
@@ -64,7 +65,7 @@ void BuildSystems(Engine& engine) {
   engine.AddSystem(graphics);
   engine.AddSystem(window);
   engine.AddSystem(new HudState());
-  engine.AddSystem(new MenuActions());
+  engine.AddSystem(actions);
   engine.AddSystem(keyboard);
   engine.AddSystem(mouse);
   engine.AddSystem(focus);
@@ -113,6 +114,7 @@ void BuildSystems(Engine& engine) {
   engine.AddToPhase(UpdatePhase::Input, Step(editor));    // the editor notes the mouse buttons
   engine.AddToPhase(UpdatePhase::QueuedFiles, Step(reader));
   engine.AddToPhase(UpdatePhase::QueuedFiles, Step(resources));  // pictures decoded in the background
+  engine.AddToPhase(UpdatePhase::Objects, Step(actions));  // the Options page shows mute and window mode
   engine.AddToPhase(UpdatePhase::Objects, [flow](float dt) { flow->StepObjects(dt); });
   engine.AddToPhase(UpdatePhase::Collisions, [flow](float) { flow->StepCollisions(); });
   engine.AddToPhase(UpdatePhase::Flow, [flow](float dt) { flow->StepFlow(dt); });

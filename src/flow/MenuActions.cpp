@@ -10,6 +10,9 @@
 #include "flow/GameFlow.h"
 #include "platform/PlayerSettings.h"
 #include "objects/GameNames.h"
+#include "objects/GameObject.h"
+#include "rendering/Sprite.h"
+#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
@@ -18,6 +21,25 @@ void MenuActions::Init() {
   flow = engine.Get<GameFlow>();
   window = engine.Get<Window>();
   sound = engine.Get<SoundSystem>();
+  objects = engine.Get<GameObjectManager>();
+}
+
+void MenuActions::ShowStates() {
+  if (!objects || !flow) return;
+  ObjectList* page = objects->FindList(Names::OptionsOverlay);
+  if (!page) return;
+  bool muted = false;
+  if (sound)
+    if (auto master = sound->Buses.find(Names::MasterBus); master != sound->Buses.end())
+      master->second->getMute(&muted);
+  for (GameObject* object : *page) {
+    auto* sprite = object->GetComponentAs<Sprite>();
+    if (!sprite) continue;
+    if (object->Name == Names::WindowStateLabel)
+      sprite->SetText(flow->Fullscreen ? Names::ShownFullscreen : Names::ShownWindowed);
+    else if (object->Name == Names::MuteStateLabel)
+      sprite->SetText(muted ? Names::ShownSoundOff : Names::ShownSoundOn);
+  }
 }
 
 bool MenuActions::CallAction(const std::string& name) {
@@ -41,6 +63,7 @@ bool MenuActions::CallAction(const std::string& name) {
          if (auto master = sound->Buses.find(Names::MasterBus); master != sound->Buses.end())
            master->second->getMute(&GetPlayerSettings().Mute);
          SavePlayerSettings();
+         ShowStates();
        }},
       {"OpenOptions", [&] { flow->OptionsOpen = true; }},
       {"CloseOptions", [&] { flow->OptionsOpen = false; }},
@@ -58,6 +81,7 @@ bool MenuActions::CallAction(const std::string& name) {
          }
          GetPlayerSettings().Fullscreen = flow->Fullscreen;
          SavePlayerSettings();
+         ShowStates();
        }},
       {"OpenHowToPlay", [&] { flow->HowToPlayOpen = true; }},
       {"Restart", [&] { flow->Restart(); }},

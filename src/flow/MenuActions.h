@@ -7,6 +7,7 @@
 namespace Nimb {
 
 class GameFlow;
+class GameObjectManager;
 class SoundSystem;
 class Window;
 
@@ -18,7 +19,8 @@ class MenuActions final : public ButtonActions {
 
   // Resolves the game flow, the window and the sound system.
   void Init() override;
-  void Update(float) override {}
+  // Shows the window mode and the master bus's mute on the Options page's labels.
+  void Update(float) override { ShowStates(); }
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
 
@@ -28,10 +30,15 @@ class MenuActions final : public ButtonActions {
   // Any other name does nothing and returns false.
   bool CallAction(const std::string& name) override;
 
+  // Sets the Options page's state labels: "Full Screen" or "Window Mode" as the game is now, and
+  // "Sound is On" or "Sound Muted" as the master bus is. Nothing when the page is not loaded.
+  void ShowStates();
+
  private:
-  GameFlow* flow = nullptr;      // resolved in Init
-  Window* window = nullptr;      // resolved in Init
-  SoundSystem* sound = nullptr;  // resolved in Init
+  GameFlow* flow = nullptr;              // resolved in Init
+  Window* window = nullptr;              // resolved in Init
+  SoundSystem* sound = nullptr;          // resolved in Init
+  GameObjectManager* objects = nullptr;  // resolved in Init
 };
 
 }  // namespace Nimb

@@ -30,6 +30,15 @@ inline constexpr const char* QuittingOverlay = "Quitting_Overlay";
 inline constexpr const char* OptionsOverlay = "Options_Overlay";
 inline constexpr const char* HowToPlayOverlay = "HowToPlay_Overlay";
 
+// The Options page's labels that show the current state, and the words they show. Each pair has
+// one length, so a label laid out centred stays centred when it switches.
+inline constexpr const char* WindowStateLabel = "WindowToggleButtonLabel";
+inline constexpr const char* ShownFullscreen = "Full Screen";
+inline constexpr const char* ShownWindowed = "Window Mode";
+inline constexpr const char* MuteStateLabel = "MuteToggleButtonLabel";
+inline constexpr const char* ShownSoundOn = "Sound is On";
+inline constexpr const char* ShownSoundOff = "Sound Muted";
+
 // An overlay file and the list its "SceneName" fills.
 struct OverlayFile {
   const char* Path;

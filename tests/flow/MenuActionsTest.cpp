@@ -11,6 +11,9 @@
 #include "platform/AudioStudio.h"
 #include "platform/PlayerSettings.h"
 #include "scenes/GameObjectManager.h"
+#include "objects/GameNames.h"
+#include "objects/GameObject.h"
+#include "rendering/Sprite.h"
 #include "support/EngineHarness.h"
 
 namespace Nimb {
@@ -113,6 +116,49 @@ TEST(MenuActionsSettings, TheSoundStartsAsThePlayerLeftIt) {
     bus->getVolume(&volume);
     EXPECT_TRUE(muted) << path;
     EXPECT_EQ(volume, path == "bus:/Music" ? 0.25f : path == "bus:/" ? 1.0f : 0.5f) << path;
+  }
+}
+
+// The Options page's labels show the sound and the window mode as the settings start them, and
+// follow every press.
+TEST(MenuActionsSettings, TheOptionsLabelsShowTheStateFromTheStartAndAfterEachPress) {
+  struct Case {
+    bool mute, fullscreen;
+  };
+  for (const Case start : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(testing::Message() << "start muted " << start.mute << ", full screen " << start.fullscreen);
+    Testing::ScopedWorkDir dir;
+    dir.CopyFromRepo("Data/Archetypes");
+    dir.CopyFromRepo("Data/Options.json");
+    const PlayerSettings kept = GetPlayerSettings();
+    {
+      Testing::EngineHarness harness;
+      GetPlayerSettings().Mute = start.mute;
+      GetPlayerSettings().Fullscreen = start.fullscreen;
+      harness.Init();
+      harness.Step();
+      auto label = [&](const char* name) {
+        for (GameObject* object : harness.Get<GameObjectManager>()->GetSceneObjects(Names::OptionsOverlay))
+          if (object->Name == name) return object->GetComponentAs<Sprite>()->ShownText();
+        return std::string("(no label)");
+      };
+      auto expect = [&](bool muted, bool fullscreen) {
+        EXPECT_EQ(label(Names::MuteStateLabel), muted ? "Sound Muted" : "Sound is On");
+        EXPECT_EQ(label(Names::WindowStateLabel), fullscreen ? "Full Screen" : "Window Mode");
+      };
+      expect(start.mute, start.fullscreen);
+      auto* actions = harness.Get<MenuActions>();
+      actions->CallAction("ToggleMute");
+      expect(!start.mute, start.fullscreen);
+      actions->CallAction("ToggleWindow");
+      expect(!start.mute, !start.fullscreen);
+      harness.Step();
+      expect(!start.mute, !start.fullscreen);
+      actions->CallAction("ToggleMute");
+      actions->CallAction("ToggleWindow");
+      expect(start.mute, start.fullscreen);
+    }
+    GetPlayerSettings() = kept;
   }
 }
 
