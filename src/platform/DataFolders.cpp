@@ -115,7 +115,7 @@ void DataFolders::Use(const std::string& root, const std::string& userFolder) {
 
 std::string DataFolders::UserDataFolder() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  // The base directory specification ignores a relative XDG_DATA_HOME.
+  // The XDG base-directory rules ignore a relative XDG_DATA_HOME.
   if (dataHome && dataHome[0] == '/') return (fs::path(dataHome) / "tovelune").string();
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return (fs::path(home) / ".local" / "share" / "tovelune").string();
