@@ -23,12 +23,7 @@ constexpr float LedgeTop = 225.0f;  // the higher platform: centre y 200
 constexpr float CatHalfHeight = 40.0f;
 
 void WriteOwnLevel(const Testing::ScopedWorkDir& dir) {
-  dir.WriteFile("Data/Archetypes/Player.json", R"({"GameObject": {"Archetype": "Player", "Name": "Player",
-    "Transform": {"Scale": [100, 100]}, "Physics": {},
-    "RectCollider": {"Dimensions": [25, 40], "IsTrigger": false},
-    "Health": {"MaxHealth": 3, "CurrentHealth": 3}, "Sprite": {"SpriteSource": "Cat"}, "Animation": {},
-    "SoundEffect": {"Jump": "event:/Jump", "Land": "event:/Land", "Death": "event:/Ouch"},
-    "PlayerController": {"MoveSpeed": 6, "JumpForce": 18, "GravityForce": 3.6, "MaxVelocity": 40}}})");
+  Testing::WriteSmallCatArchetype(dir);
   dir.WriteFile("Data/Archetypes/Platform.json",
                 R"({"GameObject": {"Archetype": "Platform", "Name": "Platform",
     "Transform": {"Scale": [400, 50]}, "RectCollider": {"Dimensions": [200, 25]},

@@ -23,12 +23,7 @@ constexpr float GroundTop = 25.0f;  // every "Platform": half-height 25 around i
 // The cat (12 units per step across; a jump starts at 18 and loses 0.6 a step), 400-wide platforms,
 // a 200-wide moving platform and a hazard; each scene places them.
 void WriteArchetypes(const Testing::ScopedWorkDir& dir) {
-  dir.WriteFile("Data/Archetypes/Player.json", R"({"GameObject": {"Archetype": "Player", "Name": "Player",
-    "Transform": {"Scale": [100, 100]}, "Physics": {},
-    "RectCollider": {"Dimensions": [25, 40], "IsTrigger": false},
-    "Health": {"MaxHealth": 3, "CurrentHealth": 3}, "Sprite": {"SpriteSource": "Cat"}, "Animation": {},
-    "SoundEffect": {"Jump": "event:/Jump", "Land": "event:/Land", "Death": "event:/Ouch"},
-    "PlayerController": {"MoveSpeed": 6, "JumpForce": 18, "GravityForce": 3.6, "MaxVelocity": 40}}})");
+  Testing::WriteSmallCatArchetype(dir);
   dir.WriteFile("Data/Archetypes/Platform.json", R"({"GameObject": {"Archetype": "Platform",
     "Name": "Platform", "Transform": {"Scale": [400, 50]}, "RectCollider": {"Dimensions": [200, 25]},
     "Sprite": {"SpriteSource": "Ledge"}, "Platform": {}}})");

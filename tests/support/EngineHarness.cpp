@@ -111,4 +111,13 @@ void ScopedWorkDir::CopyFromRepo(const std::string& relativePath) const {
            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+void WriteSmallCatArchetype(const ScopedWorkDir& dir) {
+  dir.WriteFile("Data/Archetypes/Player.json", R"({"GameObject": {"Archetype": "Player", "Name": "Player",
+    "Transform": {"Scale": [100, 100]}, "Physics": {},
+    "RectCollider": {"Dimensions": [25, 40], "IsTrigger": false},
+    "Health": {"MaxHealth": 3, "CurrentHealth": 3}, "Sprite": {"SpriteSource": "Cat"}, "Animation": {},
+    "SoundEffect": {"Jump": "event:/Jump", "Land": "event:/Land", "Death": "event:/Ouch"},
+    "PlayerController": {"MoveSpeed": 6, "JumpForce": 18, "GravityForce": 3.6, "MaxVelocity": 40}}})");
+}
+
 }  // namespace Nimb::Testing

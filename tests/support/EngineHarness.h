@@ -55,6 +55,10 @@ class ScopedWorkDir {
   std::string previous;
 };
 
+// Writes Data/Archetypes/Player.json: a small test cat (3 health points, MoveSpeed 6, JumpForce
+// 18, GravityForce 3.6, the "Cat" picture) for scripted runs on levels of a test's own.
+void WriteSmallCatArchetype(const ScopedWorkDir& dir);
+
 // While alive, no file this process writes may grow past `bytes` (writes beyond fail with EFBIG
 // instead of raising SIGXFSZ): a way to make a save fail part-way, for root as for anyone else.
 class ScopedFileSizeLimit {
