@@ -25,7 +25,7 @@ class SceneSounds {
   std::unordered_set<std::string> InSceneFile(const std::string& path) const;
 
  private:
-  const GameObjectManager* objects;   // not owned
+  const GameObjectManager* objects;  // not owned
   const GameObjectFactory* factory;  // not owned
 };
 

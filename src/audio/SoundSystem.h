@@ -105,7 +105,7 @@ class SoundSystem : public ISystem {
 
  private:
   Studio::System* studioSystem = nullptr;
-  Studio::CoreSystem* coreSystem = nullptr;  // kept, not used further
+  Studio::CoreSystem* coreSystem = nullptr;    // kept, not used further
   const GameObjectManager* objects = nullptr;  // not owned; looked up in Init
   const GameObjectFactory* factory = nullptr;  // not owned; looked up in Init
 };

@@ -111,8 +111,7 @@ inline constexpr const char* BreakPlatformEvent = "event:/LaserPlatform";
 inline constexpr const char* FireworksEvent = "event:/Fireworks1";
 // Every sound the code plays by name rather than a scene's data: the sound system keeps them
 // decoded for the whole run.
-inline constexpr const char* SoundsPlayedByCode[] = {MenuOpenEvent,       MenuCloseEvent, ButtonHoverEvent,
-                                                     ButtonPressEvent,    BreakPlatformEvent,
-                                                     FireworksEvent};
+inline constexpr const char* SoundsPlayedByCode[] = {MenuOpenEvent,    MenuCloseEvent,     ButtonHoverEvent,
+                                                     ButtonPressEvent, BreakPlatformEvent, FireworksEvent};
 
 }  // namespace Nimb::Names

@@ -107,7 +107,7 @@ class ResourceManager : public ISystem {
     std::shared_ptr<SpriteSource> Source;
     std::thread Worker;  // decoding its picture, once started
   };
-  std::deque<Preload> preloads;  // under way or queued, in the order asked for
+  std::deque<Preload> preloads;   // under way or queued, in the order asked for
   bool trimAfterPreload = false;  // a scene change's pictures are being loaded
   std::unordered_map<std::string, std::shared_ptr<SpriteSource>, Fnv1aHash> sources;
   std::unordered_set<std::string> pinned;    // preloaded or added by hand: never released

@@ -278,8 +278,8 @@ int ReplayProgram::Play(const ReplayOptions& options) {
     if (files.size() > 1) {
       double now = 0.0, peak = 0.0;
       ResidentSetMb(now, peak);
-      std::fprintf(stderr, "tovelune-replay: %zu of %zu played (%s); resident set %.1f MB, peak %.1f MB\n", i + 1,
-                   files.size(), files[i].c_str(), now, peak);
+      std::fprintf(stderr, "tovelune-replay: %zu of %zu played (%s); resident set %.1f MB, peak %.1f MB\n",
+                   i + 1, files.size(), files[i].c_str(), now, peak);
     }
     // A stopped replay, or a window closed by hand, ends the run.
     if (status != 0 || closed) return status;
