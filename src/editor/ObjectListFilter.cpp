@@ -28,10 +28,9 @@ std::vector<std::string> ObjectListFilter::DisplayNames(const ObjectList& list) 
     names.push_back(object && !object->Name.empty() ? object->Name : std::string(Unnamed));
   std::map<std::string, int> sharing;
   for (const std::string& name : names) ++sharing[name];
-  // Every name an object shows alone is taken: a number is never given that would show it twice.
-  std::set<std::string> taken;
-  for (const std::string& name : names)
-    if (sharing[name] == 1) taken.insert(name);
+  // Every object's own name is taken: a number is never given that shows a name some object has.
+  const std::set<std::string> own(names.begin(), names.end());
+  std::set<std::string> taken = own;
   std::map<std::string, int> lastNumber;
   for (std::string& name : names) {
     if (sharing[name] == 1) continue;
