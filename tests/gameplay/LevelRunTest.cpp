@@ -100,6 +100,55 @@ TEST(LevelRuns, HurtUntilDeadTheCatReachesTheLoseSceneAndRestartBringsTheLevelBa
   EXPECT_EQ(player->GetComponentAs<HealthComponent>()->CurrentHealth, 5) << "a fresh start";
 }
 
+// The text an object of the HUD or the current scene shows, once it has been updated.
+std::string ShownText(GameObjectManager& manager, const std::string& list, const std::string& name) {
+  if (const ObjectList* objects = manager.FindList(list))
+    for (GameObject* object : *objects)
+      if (object->Name == name) return object->GetComponentAs<Sprite>()->Text;
+  return "(no " + name + ")";
+}
+
+// Toys found persist through the run: the basket counts Level_1's eight into Level_2, a lost try
+// of Level_2 counts for nothing once the level is restarted, the win screen lists both levels
+// (gold, every toy found), and the main menu starts a new run.
+TEST(LevelRuns, TheWinScreenListsTheToysOfEachLevelAndTheBasketCountsTheWholeRun) {
+  LevelRun run;
+  auto* hud = run.harness.Get<HudState>();
+  ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+  ASSERT_TRUE(run.harness.Get<MenuActions>()->CallAction("SetToLevel1"));
+  run.PlayLevel("Level_1", "Level_2");
+  run.harness.Step();
+  EXPECT_EQ(ShownText(*run.manager, "UI_Overlay", "ToyRunTotal"), "8");
+
+  Testing::InputScript::Load("gameplay/runs/Level_2_lose.run").Play(run.harness);
+  const std::int32_t lostTry = hud->CollectedCount;
+  ASSERT_TRUE(run.StepUntilIn("Lose_Scene", SceneSteps));
+  EXPECT_EQ(hud->Toys.TotalLine(), "Total: " + std::to_string(8 + lostTry) + " of 16");
+  EXPECT_GT(lostTry, 0) << "the lose run should find a toy, or the restart proves nothing";
+  EXPECT_TRUE(run.harness.Get<MenuActions>()->CallAction("Restart"));
+  ASSERT_TRUE(run.StepUntilIn("Level_2", SceneSteps));
+  run.harness.Step();
+  EXPECT_EQ(ShownText(*run.manager, "UI_Overlay", "ToyRunTotal"), "8");
+
+  run.PlayLevel("Level_2", "Win_Scene");
+  run.harness.Step();
+  for (const auto& [name, text] : {std::pair{"ToyLevel0", "Level 1: 8 of 8"}, std::pair{"ToyLevel1", "Level 2: 8 of 8"},
+                                   std::pair{"ToyTotal", "Total: 16 of 16"}}) {
+    EXPECT_EQ(ShownText(*run.manager, "Win_Scene", name), text);
+    GameObject* line = run.manager->FindObject(name);
+    ASSERT_NE(line, nullptr) << name;
+    EXPECT_EQ(line->GetComponentAs<Sprite>()->SpriteSource, "FontMediumGold") << name;
+  }
+
+  EXPECT_TRUE(run.harness.Get<MenuActions>()->CallAction("GoToMainMenu"));
+  ASSERT_TRUE(run.StepUntilIn("MainMenu", SceneSteps));
+  EXPECT_TRUE(hud->Toys.Levels().empty());
+  ASSERT_TRUE(run.harness.Get<MenuActions>()->CallAction("SetToLevel1"));
+  ASSERT_TRUE(run.StepUntilIn("Level_1", SceneSteps));
+  run.harness.Step();
+  EXPECT_EQ(ShownText(*run.manager, "UI_Overlay", "ToyRunTotal"), "0");
+}
+
 TEST(LevelRuns, EverySoundTheLevelsAndTheGameplayPlayIsInTheBanks) {
   LevelRun run;
   ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
