@@ -136,8 +136,9 @@ TEST(LevelRuns, TheWinScreenListsTheToysOfEachLevelAndTheBasketCountsTheWholeRun
 
   run.PlayLevel("Level_2", "Win_Scene");
   run.harness.Step();
-  for (const auto& [name, text] : {std::pair{"ToyLevel0", "Level 1: 8 of 8"}, std::pair{"ToyLevel1", "Level 2: 8 of 8"},
-                                   std::pair{"ToyTotal", "Total: 16 of 16"}}) {
+  for (const auto& [name, text] :
+       {std::pair{"ToyLevel0", "Level 1: 8 of 8"}, std::pair{"ToyLevel1", "Level 2: 8 of 8"},
+        std::pair{"ToyTotal", "Total: 16 of 16"}}) {
     EXPECT_EQ(ShownText(*run.manager, "Win_Scene", name), text);
     GameObject* line = run.manager->FindObject(name);
     ASSERT_NE(line, nullptr) << name;
@@ -173,9 +174,12 @@ TEST(LevelRuns, WithNoKeyHeldOnGroundThatStaysPutTheCatNeverMovesOnItsOwn) {
     auto* controller = &Testing::GameplayWorld::Controller(*player);
     auto* transform = player->GetComponentAs<Transform>();
     // Standing still on ground that carries nothing across, unhurt.
-    const auto standing = [&] { return controller->OnPlatform && controller->RideSpeed == 0.0f && !controller->IsHurt; };
+    const auto standing = [&] {
+      return controller->OnPlatform && controller->RideSpeed == 0.0f && !controller->IsHurt;
+    };
     int checked = 0, step = 0;
-    for (const Testing::ScriptLine& line : Testing::InputScript::Load(std::string("gameplay/runs/") + c.run).Lines) {
+    for (const Testing::ScriptLine& line :
+         Testing::InputScript::Load(std::string("gameplay/runs/") + c.run).Lines) {
       run.harness.Input.ReleaseAll();
       for (int key : line.Keys) run.harness.Input.HoldKey(key);
       for (int i = 0; i < line.Steps && run.manager->CurrentScene == c.level; ++i, ++step) {
@@ -208,7 +212,8 @@ TEST(LevelRuns, AHopFromStandingLeavesTheCameraWhereItWas) {
     for (int i = 0; i < HopSteps + FallSteps; ++i) {
       if (i == HopSteps) run.harness.Input.ReleaseAll();
       run.harness.Step();
-      highest = std::max(highest, run.manager->FindObject("Player")->GetComponentAs<Transform>()->Translation.y);
+      highest =
+          std::max(highest, run.manager->FindObject("Player")->GetComponentAs<Transform>()->Translation.y);
       EXPECT_EQ(camera->Position.x, still.x) << "step " << i;
       EXPECT_EQ(camera->Position.y, still.y) << "step " << i;
     }

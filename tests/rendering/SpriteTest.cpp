@@ -105,9 +105,13 @@ TEST(Sprite, ChoosesTheSheetFrameByColumnAndRow) {
 // cells stay where they were), a space from an empty cell there.
 TEST(Sprite, TextModeMapsEachCharacterToItsSheetFrame) {
   const std::pair<char, std::uint32_t> cases[] = {
-      {'0', 0},  {'9', 9},  {';', 11}, {'<', 12}, {'>', 14}, {'@', 16},  {'A', 17},
-      {'Z', 42}, {'_', 47}, {'a', 49}, {'z', 74}, {'~', 78}, {'.', 80},  {',', 81},
-      {'\'', 82}, {'-', 83}, {'!', 84}, {' ', 85}, {':', 86}, {'?', 87}, {'#', static_cast<std::uint32_t>(-13)}};
+      {'0', 0},  {'9', 9},  {';', 11},
+      {'<', 12}, {'>', 14}, {'@', 16},
+      {'A', 17}, {'Z', 42}, {'_', 47},
+      {'a', 49}, {'z', 74}, {'~', 78},
+      {'.', 80}, {',', 81}, {'\'', 82},
+      {'-', 83}, {'!', 84}, {' ', 85},
+      {':', 86}, {'?', 87}, {'#', static_cast<std::uint32_t>(-13)}};
   for (const auto& [c, frame] : cases) EXPECT_EQ(Sprite::TextFrame(c), frame) << c;
 }
 
