@@ -121,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Malformed{"Empty", "", "bad.rec: empty: not an input recording"},
         Malformed{"NoHeader", "# only a comment\n\nhello 1\n",
-                  "bad.rec:3: not an input recording (it must begin with \"tovelune-input-recording 2\")"},
+                  "bad.rec:3: not an input recording (it must begin with \"tovelune-input-recording 3\")"},
         Malformed{
             "OlderVersion", "tovelune-input-recording 0\nwindow 1920 1080\nend 1\n",
-            "bad.rec:1: recording format version 0 is older than this program's version 2 and cannot be "
+            "bad.rec:1: recording format version 0 is older than this program's version 3 and cannot be "
             "replayed exactly; record it again"},
         Malformed{"NewerVersion", "tovelune-input-recording 7\n",
-                  "bad.rec:1: recording format version 7 is newer than this program's version 2; replay it "
+                  "bad.rec:1: recording format version 7 is newer than this program's version 3; replay it "
                   "with a newer tovelune-replay"},
         Malformed{"NoWindowSize", "tovelune-input-recording 1\nwindow 0 1080\n",
                   "bad.rec:2: expected the window size: \"window WIDTH HEIGHT\" in pixels"},
