@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "engine/Keyboard.h"
 #include "engine/Window.h"
@@ -61,6 +63,25 @@ class RecordedRun {
   GameFlow* flow = nullptr;
 };
 
+// The text, read, replayed twice on fresh engines: each replay plays every step and ends in `hash`;
+// `check` looks at its flow then.
+void ExpectReplaysTwiceTo(const std::string& text, std::uint64_t hash,
+                          const std::function<void(const GameFlow&)>& check) {
+  InputRecording recording;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Parse(text, "run.rec", recording, error)) << error;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    std::srand(1);
+    Testing::EngineHarness harness;
+    harness.Init();
+    InputPlayer player(recording, harness.Input);
+    EXPECT_EQ(player.Play(harness.GetEngine()), recording.EndStep);
+    check(*harness.Get<GameFlow>());
+    EXPECT_EQ(HashOf(harness), hash);
+  }
+}
+
 TEST(InputPlayer, ARecordedRunWithKeysMouseAndWindowEventsReplaysToTheSameState) {
   std::string text;
   std::uint64_t recordedHash = 0;
@@ -99,21 +120,10 @@ TEST(InputPlayer, ARecordedRunWithKeysMouseAndWindowEventsReplaysToTheSameState)
   EXPECT_NE(text.find(" MINIMIZE RESTORE\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" LEFT 1500.25 200\n"), std::string::npos) << text;
 
-  InputRecording recording;
-  std::string error;
-  ASSERT_TRUE(InputRecording::Parse(text, "run.rec", recording, error)) << error;
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
-    std::srand(1);
-    Testing::EngineHarness harness;
-    harness.Init();
-    InputPlayer player(recording, harness.Input);
-    EXPECT_EQ(player.Play(harness.GetEngine()), recording.EndStep);
-    auto* flow = harness.Get<GameFlow>();
-    EXPECT_TRUE(flow->Paused);
-    EXPECT_TRUE(flow->Quitting);
-    EXPECT_EQ(HashOf(harness), recordedHash);
-  }
+  ExpectReplaysTwiceTo(text, recordedHash, [](const GameFlow& flow) {
+    EXPECT_TRUE(flow.Paused);
+    EXPECT_TRUE(flow.Quitting);
+  });
 }
 
 // Played with a pad alone (plugged in after the start, unplugged at the end): the recording holds
@@ -166,19 +176,7 @@ TEST(InputPlayer, ARecordedPadRunReplaysToTheSameState) {
   EXPECT_NE(text.find(" 0.93 0 0 0 -1 0\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" none\n"), std::string::npos) << text;
 
-  InputRecording recording;
-  std::string error;
-  ASSERT_TRUE(InputRecording::Parse(text, "pad.rec", recording, error)) << error;
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
-    std::srand(1);
-    Testing::EngineHarness harness;
-    harness.Init();
-    InputPlayer player(recording, harness.Input);
-    EXPECT_EQ(player.Play(harness.GetEngine()), recording.EndStep);
-    EXPECT_TRUE(harness.Get<GameFlow>()->Paused);
-    EXPECT_EQ(HashOf(harness), recordedHash);
-  }
+  ExpectReplaysTwiceTo(text, recordedHash, [](const GameFlow& flow) { EXPECT_TRUE(flow.Paused); });
 }
 
 TEST(InputPlayer, TheCloseButtonWhilePlayingEndsTheReplayedGameAndAfterStepCanStopIt) {
