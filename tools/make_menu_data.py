@@ -110,6 +110,10 @@ def scene(name, entities, **extra):
 
 
 # Scenes ------------------------------------------------------------------------------------------
+# The menu theme (Music.bank), started when the menu and the end screens fade in; it plays on
+# through their fades (the next scene's theme takes over when that scene has faded in).
+MENU_MUSIC = {"AudioStart": ["event:/MusicController", "menu_theme"],
+              "AudioEnd": ["event:/MusicController", "menu_theme"]}
 MENU_X = 360  # middle of the main menu's title and button column
 PAGE_X = 1270  # middle of the pages opened from the menu, clear of the menu's buttons
 
@@ -123,7 +127,7 @@ def main_menu():
             ("QuitButton", "TryToQuit", "Quit")]
     for i, (name, action, label) in enumerate(rows):
         e += button(name, action, label, MENU_X, 420 + i * 122, 2)
-    return scene("MainMenu", e)
+    return scene("MainMenu", e, **MENU_MUSIC)
 
 
 def start_to_black():
@@ -170,7 +174,7 @@ def end_screen(name, background, heading, line, buttons_):
          text("Line", "FontMedium", line, 960, 300, 2)]
     for i, (bname, action, label) in enumerate(buttons_):
         e += button(bname, action, label, 720 + i * 480, 430, 3)
-    return scene(name, e)
+    return scene(name, e, **MENU_MUSIC)
 
 
 def toy_tally(entity, shows, entry=None, complete=None):
