@@ -241,7 +241,9 @@ bool SoundSystem::SoundLoaded(const std::string& path) const {
   if (found == Events.end()) return false;
   Studio::LoadingState state = Studio::LoadingState::Unloaded;
   found->second->getSampleLoadingState(&state);
-  return state == Studio::LoadingState::Loaded || state == Studio::LoadingState::Loading;
+  std::int64_t bytes = 0;
+  found->second->getSampleBytes(&bytes);
+  return state == Studio::LoadingState::Loading || bytes > 0;
 }
 
 std::size_t SoundSystem::SoundsLoaded() const {

@@ -88,8 +88,8 @@ class SoundSystem : public ISystem {
   // plays, and releases every other event's decoded sound (an instance still playing keeps it
   // until it is freed). Streamed events are left alone. Returns how many were released.
   std::size_t FollowSounds(const std::unordered_set<std::string>& wanted);
-  // Whether the event's sound is decoded or being decoded (always for a streamed event); false
-  // for a path not in Events.
+  // Whether the event's sound is decoded or being decoded; false for a streamed event (decoded
+  // while it plays) and for a path not in Events.
   bool SoundLoaded(const std::string& path) const;
   // Events whose sound is decoded or being decoded, streamed ones left out, and the bytes the
   // decoded ones take in the mixer.

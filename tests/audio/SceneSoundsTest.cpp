@@ -93,7 +93,14 @@ TEST_F(SceneSoundsTest, TheSoundsOfASceneLeftAreReleasedAndComeBackPlayingTheSam
   // The sounds the code plays are there from start-up; the level's are not yet.
   for (const char* path : Names::SoundsPlayedByCode) EXPECT_TRUE(sound->SoundLoaded(path)) << path;
   const SceneSounds scenes(manager, harness.Get<GameObjectFactory>());
-  const std::unordered_set<std::string> level = scenes.InSceneFile("./Data/Level_1.json");
+  std::unordered_set<std::string> level = scenes.InSceneFile("./Data/Level_1.json");
+  // The level's music is streamed: nothing of it is decoded ahead, nothing held to release.
+  std::erase_if(level, [this](const std::string& path) {
+    Studio::LoadingState state = Studio::LoadingState::Unloaded;
+    const auto event = sound->Events.find(path);
+    if (event != sound->Events.end()) event->second->getSampleLoadingState(&state);
+    return state == Studio::LoadingState::Loaded && !sound->SoundLoaded(path);
+  });
   EXPECT_GT(level.size(), 10u);
   for (const char* path : {"event:/Yowl", "event:/Boing", "event:/Land", "event:/ToyJingle1"})
     EXPECT_TRUE(level.count(path)) << path;
