@@ -316,7 +316,8 @@ bool LevelEditor::WinInProgress() {
 
 void LevelEditor::Author(GameObject& object) {
   if (!reader || !writer) return;
-  object.AuthoredEntity = writer->ObjectText(object, false);
+  object.AuthoredEntity = writer->AuthoredText(object);
+
   reader->NoteAuthored(object);
 }
 
@@ -384,7 +385,7 @@ void LevelEditor::DuplicateSelected() {
   // The copy is read from what the original saves as, so that it sets what the original sets over
   // its archetype and nothing of the original's play.
   const std::string entity =
-      original->AuthoredEntity.empty() ? writer->ObjectText(*original, false) : original->AuthoredEntity;
+      original->AuthoredEntity.empty() ? writer->AuthoredText(*original) : original->AuthoredEntity;
   const std::string scene = list->SelectedScene;
   NoteEdit();
   std::vector<GameObject*> built;

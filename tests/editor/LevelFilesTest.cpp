@@ -36,7 +36,8 @@ class LevelFilesTest : public ::testing::Test {
   // Changes to the scene as a button would, and waits for the fade to end.
   void GoTo(const std::string& scene) {
     flow->ChangeScene(scene);
-    for (int i = 0; i < 3000 && (flow->TransitionActive || objects->CurrentScene != scene); ++i) harness.Step();
+    for (int i = 0; i < 3000 && (flow->TransitionActive || objects->CurrentScene != scene); ++i)
+      harness.Step();
     ASSERT_EQ(objects->CurrentScene, scene);
     ASSERT_FALSE(flow->TransitionActive);
   }
@@ -53,7 +54,8 @@ class LevelFilesTest : public ::testing::Test {
   std::map<std::string, std::string> DataFiles() {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
-      if (entry.is_regular_file()) files[entry.path().string()] = Testing::ReadFileText(entry.path().string());
+      if (entry.is_regular_file())
+        files[entry.path().string()] = Testing::ReadFileText(entry.path().string());
     return files;
   }
 
@@ -130,7 +132,8 @@ TEST_F(LevelFilesTest, ANameThatCannotBeALevelsIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(LevelFiles::NewLevel(c.name, true, report), LevelFiles::Outcome::Failed) << c.name;
     EXPECT_EQ(report.rfind("Not made: ", 0), 0u) << report;
     EXPECT_NE(report.find(c.why), std::string::npos) << report;
-    EXPECT_EQ(LevelFiles::SaveAs(*objects, history, "Level_1", c.name, true, report), LevelFiles::Outcome::Failed)
+    EXPECT_EQ(LevelFiles::SaveAs(*objects, history, "Level_1", c.name, true, report),
+              LevelFiles::Outcome::Failed)
         << c.name;
     EXPECT_NE(report.find(c.why), std::string::npos) << report;
   }
@@ -150,9 +153,11 @@ TEST_F(LevelFilesTest, SaveAsWritesTheLevelUnderTheNewNameAndTheSceneGoesOnUnder
   history.Record("Level_1");
   GameObject* win = objects->FindObject("WinBlock");
   ASSERT_NE(win, nullptr);
-  win->AuthoredEntity = R"({"Archetype":"WinBlock","Name":"WinBlock","Transform":{"Translation":[500.0,0.0]}})";
+  win->AuthoredEntity =
+      R"({"Archetype":"WinBlock","Name":"WinBlock","Transform":{"Translation":[500.0,0.0]}})";
   std::string report;
-  ASSERT_EQ(LevelFiles::SaveAs(*objects, history, "Level_1", "Level_3", false, report), LevelFiles::Outcome::Done)
+  ASSERT_EQ(LevelFiles::SaveAs(*objects, history, "Level_1", "Level_3", false, report),
+            LevelFiles::Outcome::Done)
       << report;
   EXPECT_EQ(report, "Saved to ./Data/Level_3.json");
   EXPECT_EQ(Testing::ReadFileText("Data/Level_1.json"), level1);
@@ -180,7 +185,8 @@ TEST_F(LevelFilesTest, SaveAsWritesTheLevelUnderTheNewNameAndTheSceneGoesOnUnder
   // A failed write leaves the scene under its name.
   fs::create_directory("Data/Level_5.json");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(LevelFiles::SaveAs(*objects, history, "Level_3", "Level_5", true, report), LevelFiles::Outcome::Failed);
+  EXPECT_EQ(LevelFiles::SaveAs(*objects, history, "Level_3", "Level_5", true, report),
+            LevelFiles::Outcome::Failed);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(objects->CurrentScene, "Level_3");
   ASSERT_NE(objects->FindList("Level_3"), nullptr);

@@ -18,7 +18,8 @@ class CollectibleTotalTest : public Testing::SceneTest {
   void ReadLevel(int toys, const std::string& keys) {
     std::string entities = R"({"Name":"Ground","Transform":{"Translation":[0,0]}})";
     for (int i = 0; i < toys; ++i)
-      entities += R"(,{"Archetype":"Collectible","Transform":{"Translation":[)" + std::to_string(100 * i) + ",50]}}";
+      entities +=
+          R"(,{"Archetype":"Collectible","Transform":{"Translation":[)" + std::to_string(100 * i) + ",50]}}";
     manager->UnloadScene("Level_T");
     dir.WriteFile("Data/Level_T.json",
                   R"({"Scene":{"SceneName":"Level_T",)" + keys + R"("Entities":[)" + entities + "]}}");
@@ -53,8 +54,9 @@ TEST_F(CollectibleTotalTest, ALevelsTotalIsItsToysAndASceneWithoutToysKeepsItsFi
     EXPECT_EQ(Recorded(), c.recorded);
     if (c.recorded < 0) continue;
     ASSERT_TRUE(manager->SaveScene("Level_T"));
-    EXPECT_NE(Testing::ReadFileText("Data/Level_T.json").find("\"MaxCollectibles\":" + std::to_string(c.recorded)),
-              std::string::npos);
+    EXPECT_NE(
+        Testing::ReadFileText("Data/Level_T.json").find("\"MaxCollectibles\":" + std::to_string(c.recorded)),
+        std::string::npos);
   }
 }
 
