@@ -185,8 +185,8 @@ def end_screen(name, background, heading, line, buttons_):
 
 
 def toy_tally(entity, shows, entry=None, complete=None):
-    """A text whose words a ToyTally writes, centred on where the placeholder stands."""
-    tally = {"Shows": shows, "Centred": True}
+    """A text whose words a ToyTally writes, centred on where the one-character placeholder stands."""
+    tally = {"Shows": shows, "Centred": True, "Middle": entity["Transform"]["UI_Offsets"][0]}
     if entry is not None:
         tally["Entry"] = entry
     if complete:
@@ -205,9 +205,9 @@ def win_scene():
     card = [picture("ToyCard", "PanelToys", x, y, *TOY_CARD, 4),
             text("ToyCardHeading", "FontMediumGold", "Toys found", x, y - 108, 5)]
     for entry in range(2):
-        card.append(toy_tally(text(f"ToyLevel{entry}", "FontMedium", "", x, y - 36 + entry * 68, 5), "Level",
+        card.append(toy_tally(text(f"ToyLevel{entry}", "FontMedium", " ", x, y - 36 + entry * 68, 5), "Level",
                               entry, complete="FontMediumGold"))
-    card.append(toy_tally(text("ToyTotal", "FontMedium", "", x, y + 104, 5), "Total", complete="FontMediumGold"))
+    card.append(toy_tally(text("ToyTotal", "FontMedium", " ", x, y + 104, 5), "Total", complete="FontMediumGold"))
     body["Scene"]["Entities"] += card
     return body
 

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/IImGuiWindow.h"
+#include "editor/ObjectListFilter.h"
 
 namespace Nimb {
 
@@ -17,7 +19,8 @@ class Window;
 // The editor window "GameObject List": picks the scene to work on (the current scene, the HUD or
 // the pause menu) and an object of it, deletes objects, switches the debug outlines, full-screen
 // mode and the camera lock, and saves the scene. Marks a scene with edits not yet saved, and says
-// where "Save" wrote or why it could not.
+// where "Save" wrote or why it could not. The list shows every object under a name no other
+// object of the scene shows ("Ground 2"), and a filter box over it narrows it down.
 class GameObjectList : public IImGuiWindow {
  public:
   static constexpr std::int32_t WindowType = 0;
@@ -47,6 +50,10 @@ class GameObjectList : public IImGuiWindow {
   std::int32_t SelectedIndex = -1;  // the selected object's place in the list; -1: none
   bool FullscreenMode = false;
   bool CameraLock = true;
+  ObjectListFilter Filter;  // the box over the list
+  // The rows the list showed in its last draw: each object's name made unique in the scene,
+  // those the filter lets through, in list order.
+  std::vector<std::string> ShownNames;
   std::string SaveReport;  // what the last "Save" did
   bool SaveFailed = false;
 

@@ -14,6 +14,7 @@
 
 #include "editor/ArchetypeAdder.h"
 #include "editor/ComponentMenu.h"
+#include "editor/EditorGrid.h"
 #include "editor/FPSWindow.h"
 #include "editor/FieldPanel.h"
 #include "editor/GameObjectList.h"
@@ -32,6 +33,7 @@
 #include "platform/PlatformSettings.h"
 #include "rendering/Graphics.h"
 #include "rendering/QuadMeshCache.h"
+#include "rendering/ShaderConstants.h"
 #include "rendering/Sprite.h"
 #include "objects/GameNames.h"
 #include "scenes/Deserializer.h"
@@ -52,8 +54,7 @@ constexpr float NoticePadding = 10.0f;
 constexpr ImU32 NoticeColour = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 NoticeBackground = IM_COL32(0, 0, 0, 190);
 constexpr float FirstFrameTime = 1.0f / 60.0f;
-constexpr float ShortestFrameTime = 1e-4f;     // ImGui needs time to pass between frames
-constexpr Vec2 DuplicateOffset{20.0f, 20.0f};  // world units from the original to its copy
+constexpr float ShortestFrameTime = 1e-4f;  // ImGui needs time to pass between frames
 
 // The span in picture units of `pixels` framebuffer pixels at `scale` pixels a unit, nudged up so
 // that the backend, which multiplies back and truncates, gets all of the pixels.
@@ -109,7 +110,9 @@ void LevelEditor::Init() {
   AddWindow(std::make_unique<FPSWindow>(*this));
   AddWindow(std::make_unique<ArchetypeAdder>(*this));
   AddWindow(std::make_unique<SpriteSourceAdder>(*this));
+  AddWindow(std::make_unique<EditorGrid>(*this));
   for (auto& editorWindow : windows) editorWindow->Init();
+  tools.Init();
   Keyboard::SetEditorHook([this] { Visible = !Visible; });
   FieldPanel::SetEditHook([this] { NoteEdit(); });
   if (objects) lastCurrentScene = objects->CurrentScene;
@@ -340,6 +343,7 @@ void LevelEditor::HandleShortcuts() {
   // A field being typed into has its own undo.
   if (io.WantTextInput || heldLeaving) return;
   GameObjectList* list = ObjectList();
+  tools.HandleKeys();
   if (!io.KeyCtrl) {
     if (list && ImGui::IsKeyPressed(Keys::Delete, false)) list->DeleteSelected();
     return;
@@ -354,33 +358,8 @@ void LevelEditor::HandleShortcuts() {
   } else if (ImGui::IsKeyPressed(Keys::S, false)) {
     if (list && !list->SelectedScene.empty()) list->Save();
   } else if (ImGui::IsKeyPressed(Keys::D, false)) {
-    DuplicateSelected();
+    tools.DuplicateSelected();
   }
-}
-
-void LevelEditor::DuplicateSelected() {
-  GameObjectList* list = ObjectList();
-  GameObject* original = list ? list->SelectedObject() : nullptr;
-  if (!original || !reader || !writer) return;
-  // The copy is read from what the original saves as, so that it sets what the original sets over
-  // its archetype and nothing of the original's play.
-  const std::string entity =
-      original->AuthoredEntity.empty() ? writer->ObjectText(*original, false) : original->AuthoredEntity;
-  const std::string scene = list->SelectedScene;
-  NoteEdit();
-  std::vector<GameObject*> built;
-  if (!reader->ReadSceneObjects("{\"Scene\": {\"Entities\": [" + entity + "]}}", scene, &built) ||
-      built.empty() || !built.front())
-    return;
-  GameObject& copy = *built.front();
-  if (auto* transform = copy.GetComponentAs<Transform>()) {
-    const std::string before = writer->ObjectText(copy, true);
-    transform->Translation = transform->Translation + DuplicateOffset;
-    transform->StartTranslation = transform->StartTranslation + DuplicateOffset;
-    transform->IsDirty = true;
-    writer->MergeEdit(copy, before, writer->ObjectText(copy, true));
-  }
-  list->Select(&copy);
 }
 
 std::string LevelEditor::PickedScene() {
@@ -425,42 +404,56 @@ void LevelEditor::HandleWorldPointer() {
   if (!list || !objects || !camera || !mouse) return;
   const ImGuiIO& io = ImGui::GetIO();
   const std::string scene = PickedScene();
-  const Vec2 pointer =
-      camera->Position + Vec2(static_cast<float>(mouse->Position.x), static_cast<float>(mouse->Position.y));
+  const bool pinned = Names::IsOverlay(scene);
+  // What hangs on the view (an overlay's objects, and what lies above the scene) is on the
+  // screen's scale, the level on the zoom's.
+  const Vec2 onScreen = camera->Position + Vec2(static_cast<float>(mouse->ScreenPosition.x),
+                                                static_cast<float>(mouse->ScreenPosition.y));
+  const Vec2 pointer = pinned ? onScreen
+                              : camera->Position + Vec2(static_cast<float>(mouse->Position.x),
+                                                        static_cast<float>(mouse->Position.y));
   if (dragged) {
     GameObject* object = list->SelectedObject();
     if (!buttonsPolled[LeftButton] || object != dragged) {
       dragged = nullptr;
       return;
     }
-    const Vec2 delta = pointer - dragPointer;
+    const Vec2 moved = pointer - dragPointer;
+    if (moved.x == 0.0f && moved.y == 0.0f) return;
+    dragPointer = pointer;
+    dragFree = dragFree + moved;
+    const auto* transform = object->GetComponentAs<Transform>();
+    if (!transform) return;
+    // On the grid while snapping is on: the object goes where the pointer leads it, snapped.
+    const Vec2 delta = tools.DragPlace(dragFree) - (pinned ? transform->UI_Offsets : transform->Translation);
     if (delta.x == 0.0f && delta.y == 0.0f) return;
     if (!dragRecorded) {
       history.Record(scene);
       dragRecorded = true;
     }
-    WorldPicker::MoveBy(*object, delta, Names::IsOverlay(scene));
+    WorldPicker::MoveBy(*object, delta, pinned);
     // A button's label ("<button>Label") goes with it, into the level as designed too.
     if (object->HasBehavior(Button::BehaviorKind) && writer)
       if (const Nimb::ObjectList* list = objects->FindList(scene))
         for (GameObject* label : *list)
           if (label && label != object && label->Name == object->Name + Names::ButtonLabelSuffix) {
             const std::string before = writer->ObjectText(*label, true);
-            WorldPicker::MoveBy(*label, delta, Names::IsOverlay(scene));
+            WorldPicker::MoveBy(*label, delta, pinned);
             writer->MergeEdit(*label, before, writer->ObjectText(*label, true));
           }
-    dragPointer = pointer;
     return;
   }
   Nimb::ObjectList above;
   if (io.WantCaptureMouse || !ClickableAbove(scene, above)) return;
-  GameObject* hit = WorldPicker::Pick(*objects->FindList(scene), above, pointer);
+  GameObject* hit = WorldPicker::Pick(*objects->FindList(scene), above, pointer, onScreen);
   pointerOverObject = hit != nullptr;
   if (!hit || !ImGui::IsMouseClicked(LeftButton)) return;
   if (list->SelectedScene != scene) list->SelectedScene = scene;
   list->Select(hit);
   dragged = hit;
   dragPointer = pointer;
+  if (const auto* transform = hit->GetComponentAs<Transform>())
+    dragFree = pinned ? transform->UI_Offsets : transform->Translation;
   dragRecorded = false;
 }
 
@@ -471,8 +464,13 @@ void LevelEditor::DrawSelectionOutline() {
   if (!object || !graphics || !WorldPicker::Box(*object, centre, half)) return;
   outline.vertexBuffer = GetQuadMesh(0);
   outline.outlineMatrix = Sprite::OutlineMatrix(half, {0.0f, 0.0f}, centre);
+  // Drawn on the scale the object is drawn on.
+  ShaderConstants& constants = GetShaderConstants();
+  const Mat4 view = constants.CameraMatrix;
+  if (camera && Camera::IsPinned(*object)) constants.CameraMatrix = camera->ScreenMatrix;
   graphics->DrawOutline(outline);
   graphics->Flush();
+  constants.CameraMatrix = view;
 }
 
 void LevelEditor::Draw() {
@@ -541,6 +539,8 @@ void LevelEditor::DrawOverlay(bool withWindows) {
     DrawLeaveQuestion();
     HandleShortcuts();
     HandleWorldPointer();
+    if (!heldLeaving) tools.HandleWheel();
+    tools.DrawGrid(PickedScene());
     // After an undo or redo the object is another one (rebuilt); after a delete it is gone.
     if (editing && walks == walksBefore && list->SelectedObject() == editing) {
       const std::string after = writer->ObjectText(*editing, true);

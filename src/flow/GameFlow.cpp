@@ -18,6 +18,7 @@
 #include "platform/PlayerSettings.h"
 #include "rendering/Camera.h"
 #include "rendering/Graphics.h"
+#include "rendering/ShaderConstants.h"
 #include "rendering/ResourceManager.h"
 #include "rendering/Sprite.h"
 #include "rendering/VFX.h"
@@ -96,7 +97,21 @@ void GameFlow::PinToView() {
 }
 
 void GameFlow::Draw() {
-  if (graphics) graphics->DrawObjects(DrawOrder());
+  if (!graphics) return;
+  if (!camera) {
+    graphics->DrawObjects(DrawOrder());
+    return;
+  }
+  // What hangs on the view is drawn on the screen's scale, so that the free camera's zoom scales
+  // the level and leaves the HUD, the menus and the fade picture as they are.
+  ShaderConstants& constants = GetShaderConstants();
+  const Mat4 view = constants.CameraMatrix;
+  for (GameObject* object : DrawOrder()) {
+    if (!object) continue;
+    constants.CameraMatrix = Camera::IsPinned(*object) ? camera->ScreenMatrix : view;
+    object->Draw(*graphics);
+  }
+  constants.CameraMatrix = view;
 }
 
 void GameFlow::WalkOverlay(const std::string& listName, float dt) {

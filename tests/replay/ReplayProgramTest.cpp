@@ -79,7 +79,7 @@ TEST(ReplayProgram, ABadRecordingIsRefusedWithItsLineAndNothingRuns) {
   for (const auto& [file, error] :
        {std::pair{"old.rec",
                   "tovelune-replay: old.rec:1: recording format version 0 is older than this "
-                  "program's version 2 and cannot be replayed exactly; record it again\n"},
+                  "program's version 3 and cannot be replayed exactly; record it again\n"},
         std::pair{"bad.rec", "tovelune-replay: bad.rec:4: unknown key \"JUMP\"\n"},
         std::pair{"missing.rec", "tovelune-replay: missing.rec: cannot be opened\n"}}) {
     ProgramRun program(TOVELUNE_REPLAY_PROGRAM, {"play", file, "--headless"}, dir.Path());
