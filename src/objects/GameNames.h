@@ -38,6 +38,11 @@ inline constexpr const char* ShownWindowed = "Window Mode";
 inline constexpr const char* MuteStateLabel = "MuteToggleButtonLabel";
 inline constexpr const char* ShownSoundOn = "Sound is On";
 inline constexpr const char* ShownSoundOff = "Sound Muted";
+// The volume rows: a meter whose frame is the step (0 to 10) and the step as a number.
+inline constexpr const char* MusicVolumeMeter = "MusicVolumeMeter";
+inline constexpr const char* MusicVolumeValue = "MusicVolumeValue";
+inline constexpr const char* EffectsVolumeMeter = "EffectsVolumeMeter";
+inline constexpr const char* EffectsVolumeValue = "EffectsVolumeValue";
 
 // An overlay file and the list its "SceneName" fills.
 struct OverlayFile {
