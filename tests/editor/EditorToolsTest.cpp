@@ -99,11 +99,13 @@ TEST(ObjectListFilter, NamesShownAreUniqueAndTheFilterFindsEveryWordIgnoringCase
 
 constexpr const char* OtherScene = "Edit_Level_2";
 
-// The editor over the small level, with the HUD's file and a second level to paste into.
+// The editor over the small level, with the HUD's and the pause menu's files and a second level to
+// paste into.
 class DesignerTools : public EditorWindows {
  protected:
   void SetUp() override {
     dir.CopyFromRepo("Data/UI.json");
+    dir.CopyFromRepo("Data/PauseMenu.json");
     dir.WriteFile(std::string("Data/") + OtherScene + ".json",
                   R"({"Scene": {"SceneName": "Edit_Level_2", "Entities": [
       {"Archetype": "Platform", "Name": "Floor", "Transform": {"Translation": [0, -300]}}]}})");
@@ -389,12 +391,30 @@ TEST_F(DesignerTools, TheWheelZoomsAboutThePointerSymmetricallyAndLeavesTheHudWh
   EXPECT_EQ(camera.Zoom, startZoom);
   EXPECT_EQ(camera.Position, startPosition);
 
+  // Zoomed out, the pause menu's buttons are clicked where they are drawn: near the top edge of
+  // "Resume" (the zoomed view would take that point for one above the button).
+  driver->MoveTo(pointer);
+  driver->Wheel(-1.0f);
+  driver->Wheel(-1.0f);
+  ASSERT_FLOAT_EQ(camera.Zoom, startZoom * std::sqrt(2.0f));
+  GameFlow* flow = harness->Get<GameFlow>();
+  flow->SetPaused(true);
+  driver->Frames(2);
+  ASSERT_TRUE(flow->Paused);
+  const Vec2 resume = camera.PictureOf(camera.Position + Vec2(0.0f, 203.125f + 60.0f), /*pinned=*/true);
+  driver->MoveTo(resume);
+  driver->Press();
+  driver->Release();
+  driver->Frames(2);
+  EXPECT_FALSE(flow->Paused);
+
   // Over a window the wheel is the window's.
+  const float zoomedOut = camera.Zoom;
   Vec2 save;
   ASSERT_TRUE(driver->Find(List, ImGuiDriver::Id(List, {"Save"}), save));
   driver->MoveTo(save);
   driver->Wheel(1.0f);
-  EXPECT_EQ(camera.Zoom, startZoom);
+  EXPECT_EQ(camera.Zoom, zoomedOut);
 }
 
 }  // namespace
