@@ -211,9 +211,9 @@ from level_check import Surface  # noqa: E402
 
 
 class Level:
-    def __init__(self, name, style, music):
+    def __init__(self, name, style, music=None):
         self.name, self.style = name, style
-        self.music = music  # the studio event of the level's theme
+        self.music = music  # the studio event of the level's theme; None: the scene sets no audio
         self.entities = []
         self.surfaces = []  # (kind, left, right, top) of everything the cat can stand on
         self.hazards = []  # (left, right, top)
@@ -361,15 +361,16 @@ class Level:
             ("Weight", W_FIREWORKS)]))
 
     def scene(self):
-        return OrderedDict([("Scene", OrderedDict([
-            ("SceneName", self.name),
+        scene = OrderedDict([("SceneName", self.name)])
+        if self.music:
             # The level's theme (Music.bank): it starts when the level has faded in and plays on
             # through the fade out (the next scene's theme takes over when that one is in).
-            ("AudioStart", [self.music, self.name + "_theme"]),
-            ("AudioEnd", [self.music, self.name + "_theme"]),
-            ("MaxCollectibles", len(self.toys)),
-            ("Camera", self.camera()),
-            ("Entities", self.entities)]))])
+            scene["AudioStart"] = [self.music, self.name + "_theme"]
+            scene["AudioEnd"] = [self.music, self.name + "_theme"]
+        scene["MaxCollectibles"] = len(self.toys)
+        scene["Camera"] = self.camera()
+        scene["Entities"] = self.entities
+        return OrderedDict([("Scene", scene)])
 
     def camera(self):
         """The camera looks ahead of the cat and holds its height through hops; it stops below the
