@@ -206,6 +206,14 @@ TEST_F(DesignerTools, ADragOnTheGridLandsOnItIsSavedThereAndTheGridIsDrawnLightl
     }
   EXPECT_TRUE(found);
 
+  // A duplicate on the grid is one grid step away, on the grid too.
+  driver->Key(GLFW_KEY_D, GLFW_MOD_CONTROL);
+  ASSERT_EQ(Named(Scene, "Yarn").size(), 2u);
+  EXPECT_EQ(ObjectList().SelectedObject()->GetComponentAs<Transform>()->Translation,
+            moved + Vec2(40.0f, 40.0f));
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  ASSERT_EQ(Named(Scene, "Yarn").size(), 1u);
+
   // Off again: a drag goes where the pointer leads, off the grid.
   driver->Click("Grid", {"Snap to grid"});
   const Vec2 from = ScreenOf(moved);
