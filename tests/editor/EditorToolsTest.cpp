@@ -50,8 +50,12 @@ TEST(EditorGrid, SnapsToTheNearestLineOnBothSidesOfZeroAndLeavesPlacesAloneWhenO
     EXPECT_EQ(snapped, c.Snapped);
     EXPECT_FALSE(std::signbit(snapped) && snapped == 0.0f);  // a save would write "-0.0"
   }
-  LevelEditor* noEditor = nullptr;
-  EditorGrid grid(*noEditor);
+  Testing::EngineHarness harness;  // headless: the editor's windows exist, nothing is drawn
+  harness.Init();
+  ASSERT_NE(harness.Get<LevelEditor>()->Tools().Grid(), nullptr);
+  EditorGrid& grid = *harness.Get<LevelEditor>()->Tools().Grid();
+  EXPECT_FALSE(grid.On);
+  EXPECT_EQ(grid.Size, EditorGrid::DefaultSize);
   grid.Size = 40.0f;
   EXPECT_EQ(grid.Place({-61.0f, 19.0f}), Vec2(-61.0f, 19.0f));  // off
   grid.On = true;
