@@ -90,12 +90,17 @@ TEST_F(MenuFocusRun, TheKeysReachOptionsFromTheMainMenuAndComeBack) {
   // On the page on top only: the menu's buttons behind it are out of reach.
   Button* window = Find(Names::OptionsOverlay, "ToggleWindow");
   Button* close = Find(Names::OptionsOverlay, "CloseOptions");
-  ASSERT_TRUE(window && close);
-  Press("Down");
+  Button* musicDown = Find(Names::OptionsOverlay, "MusicDown");
+  ASSERT_TRUE(window && close && musicDown);
+  Press("Down");  // the first on the page: the music volume's "-"
+  EXPECT_TRUE(Focused(musicDown));
+  EXPECT_EQ(Picture(musicDown), musicDown->HoverSprite);
+  Press("Down Down Down Down");  // past the four volume steps
   EXPECT_TRUE(Focused(window));
   EXPECT_EQ(Picture(window), window->HoverSprite);
-  Press("Down Down Down");  // three buttons on the page: round to the first again
-  EXPECT_TRUE(Focused(window));
+  EXPECT_EQ(Picture(musicDown), musicDown->IdelSprite);
+  Press("Down Down Down");  // seven buttons on the page: round to the first again
+  EXPECT_TRUE(Focused(musicDown));
   Press("Left Enter");
   EXPECT_FALSE(flow->OptionsOpen);
   EXPECT_EQ(manager->CurrentScene, "MainMenu");
