@@ -33,6 +33,7 @@
 #include "scenes/HudState.h"
 #include "support/EngineHarness.h"
 #include "support/ImGuiDriver.h"
+#include "support/Screenshot.h"
 
 namespace Nimb {
 namespace {
@@ -281,6 +282,12 @@ TEST_F(LevelBuilding, ANewLevelIsBuiltLinkedPlayedAndAfterARestartIsWhatWasDesig
   EXPECT_EQ(Find("Player")->GetComponentAs<HealthComponent>()->CurrentHealth, 5);
   EXPECT_EQ(harness->Get<HudState>()->MaxCollectibles, 1);
   EXPECT_EQ(harness->Get<HudState>()->CollectedCount, 0);
+
+  // The README's picture of the editor (scripts/make-screenshots.sh takes it from here).
+  OpenEditor();
+  Pick("Ledge");
+  driver->MoveTo({960.0f, 700.0f});
+  Testing::SaveScreenshot(Testing::CapturePresentedFrame(), "LevelBuilding.NewLevel");
 }
 
 // Save As through its question (a taken name is asked about), then edits left unsaved when the run
