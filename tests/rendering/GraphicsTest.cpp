@@ -323,7 +323,7 @@ TEST_F(Drawing, BatchedDrawsGiveExactlyThePictureOfOneDrawPerSprite) {
   // A run longer than one draw carries, so that it is split.
   const int longRun = static_cast<int>(Graphics::SpritesPerDraw) * 2 + 44;
   for (int i = 0; i < longRun; ++i)
-    AddObject("Dot", {-1300.0f + 45.0f * (i % 60), 600.0f - 45.0f * (i / 60)}, {60.0f, 60.0f}, "Sheet")
+    AddObject("Dot", {-1300.0f + 45.0f * (i % 60), 600.0f - 15.0f * (i / 60)}, {60.0f, 60.0f}, "Sheet")
         .GetComponentAs<Sprite>()
         ->SetAlpha(0.3f + 0.1f * (i % 7));
   std::vector<SpriteDrawData> late(6);
