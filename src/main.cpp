@@ -11,6 +11,7 @@
 #include "platform/AudioStudio.h"
 #include "platform/DataFolders.h"
 #include "platform/GlfwInputSource.h"
+#include "platform/GpuProgramCache.h"
 #include "platform/PlatformSettings.h"
 #include "platform/PlayerSettings.h"
 #include "platform/ProcessSignals.h"
@@ -31,6 +32,7 @@ int main() {
   }
   Nimb::LoadPlayerSettings(Nimb::SettingsFile::DefaultPath());
   Nimb::GetPlatformSettings().FrameLimit = Nimb::FrameLimitFromEnvironment();
+  Nimb::GetPlatformSettings().ProgramCacheFolder = Nimb::GpuProgramCache::DefaultFolder();
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   static Nimb::BlackBox blackBox(Nimb::GetGlfwInputSource());

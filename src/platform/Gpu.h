@@ -129,6 +129,8 @@ struct GpuShaderCode {
   std::string Text;
 };
 
+// A shader stage's program. With a program cache in use (GpuDevice::UseProgramCache) it is
+// compiled only when a program linked from it is not found in the cache.
 class GpuVertexShader {
  public:
   ~GpuVertexShader();
@@ -136,8 +138,10 @@ class GpuVertexShader {
  private:
   friend class GpuDevice;
   friend class GpuContext;
-  unsigned int id = 0;
+  mutable unsigned int id = 0;  // 0 until compiled
+  std::uint64_t serial = 0;     // the device's number for it
   std::string path;
+  std::string text;
 };
 
 class GpuPixelShader {
@@ -147,9 +151,13 @@ class GpuPixelShader {
  private:
   friend class GpuDevice;
   friend class GpuContext;
-  unsigned int id = 0;
+  mutable unsigned int id = 0;  // 0 until compiled
+  std::uint64_t serial = 0;     // the device's number for it
   std::string path;
+  std::string text;
 };
+
+class GpuProgramCache;
 
 // Offset value meaning "right after the previous element".
 inline constexpr std::uint32_t GpuAppendAligned = 0xffffffffu;
@@ -324,18 +332,42 @@ class GpuDevice {
   // Whether the device can be used on the calling thread (its OpenGL context is current here).
   bool IsCurrentOnThisThread() const;
 
+  // From now on linked programs are kept in `folder` and taken from there (GpuProgramCache.h),
+  // and shaders created later are compiled only when their program is not found there. Does
+  // nothing (and says why on standard error) when the driver hands out no program binaries; an
+  // empty folder keeps nothing.
+  void UseProgramCache(const std::string& folder);
+  // Whether programs are being kept (UseProgramCache found the driver able to).
+  bool KeepsPrograms() const { return programCache != nullptr; }
+  // Programs linked from compiled shaders, and programs taken from the cache, since the device
+  // was made.
+  std::uint32_t ProgramsCompiled() const { return programsCompiled; }
+  std::uint32_t ProgramsFromCache() const { return programsFromCache; }
+
   GLFWwindow* Window() const { return window; }
 
  private:
   friend class GpuContext;
   unsigned int ProgramFor(const GpuVertexShader& vs, const GpuPixelShader& ps);
   unsigned int LinkPair(const GpuVertexShader& vs, const GpuPixelShader& ps, std::string& errors);
+  // The pair's program from the cache, or 0 when it has none the driver takes.
+  unsigned int ProgramFromCache(const GpuVertexShader& vs, const GpuPixelShader& ps);
+  // Compiles the shader now if it was left for later; false with the compiler's log.
+  static bool CompileLater(unsigned int stage, unsigned int& id, const std::string& path,
+                           const std::string& text, std::string& errors);
+  // Gives the program's constant blocks their slots and remembers it as the pair's.
+  void Remember(const GpuVertexShader& vs, const GpuPixelShader& ps, unsigned int program);
 
   GLFWwindow* window;  // not owned
   struct LinkedProgram {
-    unsigned int vs = 0, ps = 0, program = 0;
+    std::uint64_t vs = 0, ps = 0;
+    unsigned int program = 0;
   };
   std::vector<LinkedProgram> programs;
+  std::uint64_t nextSerial = 1;
+  std::shared_ptr<GpuProgramCache> programCache;  // null: programs are not kept
+  std::uint32_t programsCompiled = 0;
+  std::uint32_t programsFromCache = 0;
 };
 
 // The immediate context: records the pipeline state and issues draws with it.

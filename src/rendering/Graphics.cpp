@@ -169,6 +169,7 @@ void Graphics::CreateRasterizerStates() {
 }
 
 void Graphics::CompilePrograms() {
+  device->UseProgramCache(GetPlatformSettings().ProgramCacheFolder);
   std::string reason;
   textureProgram = std::make_unique<ShaderProgram>("src/Texturevs.glsl", "src/Textureps.glsl", "textures");
   genericProgram =

@@ -41,6 +41,16 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
       extraEnvironment.push_back("XDG_CONFIG_HOME=" + privateConfig);
     }
   }
+  // Nor does it keep its shader programs in the user's cache folder, unless the test names one.
+  bool cacheGiven = false;
+  for (const std::string& entry : extraEnvironment) cacheGiven |= entry.rfind("XDG_CACHE_HOME=", 0) == 0;
+  if (!cacheGiven) {
+    char folder[] = "/tmp/nimb-cache-XXXXXX";
+    if (mkdtemp(folder)) {
+      privateCache = folder;
+      extraEnvironment.push_back("XDG_CACHE_HOME=" + privateCache);
+    }
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -79,6 +89,7 @@ ProgramRun::~ProgramRun() {
   if (errFd >= 0) close(errFd);
   std::error_code ignored;
   if (!privateConfig.empty()) std::filesystem::remove_all(privateConfig, ignored);
+  if (!privateCache.empty()) std::filesystem::remove_all(privateCache, ignored);
   if (!stateHome.empty()) std::filesystem::remove_all(stateHome, ignored);
 }
 
