@@ -38,6 +38,11 @@ inline constexpr const char* ShownWindowed = "Window Mode";
 inline constexpr const char* MuteStateLabel = "MuteToggleButtonLabel";
 inline constexpr const char* ShownSoundOn = "Sound is On";
 inline constexpr const char* ShownSoundOff = "Sound Muted";
+// The volume rows: a meter whose frame is the step (0 to 10) and the step as a number.
+inline constexpr const char* MusicVolumeMeter = "MusicVolumeMeter";
+inline constexpr const char* MusicVolumeValue = "MusicVolumeValue";
+inline constexpr const char* EffectsVolumeMeter = "EffectsVolumeMeter";
+inline constexpr const char* EffectsVolumeValue = "EffectsVolumeValue";
 
 // An overlay file and the list its "SceneName" fills.
 struct OverlayFile {
@@ -73,6 +78,11 @@ inline constexpr const char* CollectibleTotal = "CollectibleTotal";       // the
 inline constexpr const char* UiObject = "UI_Object";                      // an editor-made HUD object
 inline constexpr const char* CollectibleObject = "Collectible";           // a level's collectible item
 
+// What a "ToyTally" shows: the run's toys so far, one level's line, the levels' total line.
+inline constexpr const char* ToyTallyBasket = "Basket";
+inline constexpr const char* ToyTallyLevel = "Level";
+inline constexpr const char* ToyTallyTotal = "Total";
+
 // Archetypes the code treats by name (Data/Archetypes/<name>.json).
 inline constexpr const char* PlayerArchetype = "Player";
 inline constexpr const char* PlatformArchetype = "Platform";
@@ -106,5 +116,12 @@ inline constexpr const char* MenuOpenEvent = "event:/MenuOpen";
 inline constexpr const char* MenuCloseEvent = "event:/MenuClose";
 inline constexpr const char* ButtonHoverEvent = "event:/ButtonHover";
 inline constexpr const char* ButtonPressEvent = "event:/ButtonPress";
+// Level sounds the game's code plays (a break platform giving way, the win celebration).
+inline constexpr const char* BreakPlatformEvent = "event:/LaserPlatform";
+inline constexpr const char* FireworksEvent = "event:/Fireworks1";
+// Every sound the code plays by name rather than a scene's data: the sound system keeps them
+// decoded for the whole run.
+inline constexpr const char* SoundsPlayedByCode[] = {MenuOpenEvent,    MenuCloseEvent,     ButtonHoverEvent,
+                                                     ButtonPressEvent, BreakPlatformEvent, FireworksEvent};
 
 }  // namespace Nimb::Names

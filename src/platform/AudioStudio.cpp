@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -92,12 +93,22 @@ struct BusData final : Bus {
   }
 };
 
+// A sound decoded away from the mixer, or why it could not be.
+struct DecodedSound {
+  PcmSound Sound;
+  std::string Error;  // empty when decoded
+};
+
 struct DescriptionData final : EventDescription {
   SystemData* Owner = nullptr;
   EventDefinition Definition;
   BusData* Output = nullptr;
   ALuint Buffer = 0;  // the whole decoded sound, for events that are not streamed
   bool SampleLoaded = false;
+  std::int64_t SampleBytes = 0;        // what Buffer holds
+  std::future<DecodedSound> Decoding;  // loadSampleData's worker, until update takes its sound
+  bool UnloadWanted = false;           // unloadSampleData waits for an instance or a decode
+  bool DecodeFailed = false;           // the last decode failed
 };
 
 struct InstanceData final : EventInstance {
@@ -106,6 +117,10 @@ struct InstanceData final : EventInstance {
   bool Started = false;
   bool Finished = false;
   bool Released = false;
+  // stop(AllowFadeOut): the gain falls from 1 at FadeStartNs (engine clock) to 0 StopFadeSeconds later.
+  bool FadingOut = false;
+  std::int64_t FadeStartNs = 0;
+  float FadeGain = 1.0f;
   // Streamed events only.
   std::unique_ptr<VorbisStream> Stream;
   ALuint StreamBuffers[StreamBufferCount] = {};
@@ -165,8 +180,18 @@ struct SystemData final : System {
   Result OpenDevice();
   Result OpenRenderedOutput(bool announceFallback);
   void Mix(std::int64_t frames);
+  // Moves the fade-outs on to the engine clock time `nowNs`; those that are done stop.
+  void AdvanceFades(std::int64_t nowNs);
   void RefillStreams();
   void FreeInstance(InstanceData& instance);
+  // Whether an instance of the event holds a source (and with it the event's buffer).
+  bool HasInstanceOf(const DescriptionData& description) const {
+    for (const auto& instance : Instances)
+      if (instance->Description == &description) return true;
+    return false;
+  }
+  // The decodes finished since the last update go to the mixer; unloads that waited are done.
+  void FollowSampleLoads();
   void Close();
 };
 
@@ -185,15 +210,22 @@ const DescriptionData* Of(const EventDescription* description) {
 const BankData* Of(const Bank* bank) { return static_cast<const BankData*>(bank); }
 BankData* Of(Bank* bank) { return static_cast<BankData*>(bank); }
 
-// Decodes a non-streamed event's sound into its OpenAL buffer, once.
-Result LoadSample(DescriptionData& description) {
-  if (description.SampleLoaded) return Ok;
-  PcmSound sound;
-  std::string error;
-  if (!ReadSoundFile(description.Definition.File, sound, error)) {
-    Diagnose(DebugLevel::Error, description.Definition.File + ": " + error);
+// Reads a whole sound file; safe on any thread (it touches nothing of the mixer).
+DecodedSound DecodeSound(const std::string& file) {
+  DecodedSound decoded;
+  if (!ReadSoundFile(file, decoded.Sound, decoded.Error) && decoded.Error.empty())
+    decoded.Error = "cannot be decoded";
+  return decoded;
+}
+
+// Hands a decoded sound to the mixer as the event's buffer.
+Result TakeSample(DescriptionData& description, DecodedSound decoded) {
+  if (!decoded.Error.empty()) {
+    Diagnose(DebugLevel::Error, description.Definition.File + ": " + decoded.Error);
+    description.DecodeFailed = true;
     return ErrSoundFormat;
   }
+  const PcmSound& sound = decoded.Sound;
   description.Owner->Use();
   alGetError();
   alGenBuffers(1, &description.Buffer);
@@ -203,17 +235,49 @@ Result LoadSample(DescriptionData& description) {
     Diagnose(DebugLevel::Error, description.Definition.File + ": OpenAL did not take the sound");
     if (description.Buffer) alDeleteBuffers(1, &description.Buffer);
     description.Buffer = 0;
+    description.DecodeFailed = true;
     return ErrInternal;
   }
   description.SampleLoaded = true;
+  description.DecodeFailed = false;
+  description.SampleBytes = static_cast<std::int64_t>(sound.Samples.size() * sizeof(float));
   return Ok;
+}
+
+// Makes sure a non-streamed event's sound is in its OpenAL buffer: takes the worker's decode
+// (waiting for it) or decodes it here.
+Result LoadSample(DescriptionData& description) {
+  description.UnloadWanted = false;
+  if (description.SampleLoaded) return Ok;
+  DecodedSound decoded =
+      description.Decoding.valid() ? description.Decoding.get() : DecodeSound(description.Definition.File);
+  return TakeSample(description, std::move(decoded));
+}
+
+// Starts decoding the sound on a worker unless it is loaded or loading.
+void StartLoadingSample(DescriptionData& description) {
+  description.UnloadWanted = false;
+  if (description.Definition.Stream || description.SampleLoaded || description.Decoding.valid()) return;
+  description.Decoding = std::async(std::launch::async, DecodeSound, description.Definition.File);
+}
+
+void FreeSample(DescriptionData& description) {
+  if (description.Buffer) {
+    description.Owner->Use();
+    alDeleteBuffers(1, &description.Buffer);
+  }
+  description.Buffer = 0;
+  description.SampleLoaded = false;
+  description.SampleBytes = 0;
+  description.UnloadWanted = false;
 }
 
 // Applies the bus states to one instance: gain from mute, and pause or resume.
 void ApplyBusState(InstanceData& instance) {
   if (!instance.Source) return;
   const BusData& bus = *instance.Description->Output;
-  alSourcef(instance.Source, AL_GAIN, bus.Gain() * instance.Description->Definition.Volume);
+  alSourcef(instance.Source, AL_GAIN,
+            bus.Gain() * instance.Description->Definition.Volume * instance.FadeGain);
   if (!instance.Started || instance.Finished) return;
   ALint state = AL_INITIAL;
   alGetSourcei(instance.Source, AL_SOURCE_STATE, &state);
@@ -400,8 +464,31 @@ void SystemData::RefillStreams() {
   for (auto& instance : Instances) RefillStream(*instance, Scratch);
 }
 
+// Ends playback now: the source stops and the instance counts as played to its end.
+void StopNow(InstanceData& instance) {
+  if (instance.Source) alSourceStop(instance.Source);
+  instance.FadingOut = false;
+  if (instance.Started) instance.Finished = true;
+}
+
+void SystemData::AdvanceFades(std::int64_t nowNs) {
+  constexpr double fadeNs = StopFadeSeconds * 1e9;
+  for (auto& instance : Instances) {
+    if (!instance->FadingOut) continue;
+    const double gone = static_cast<double>(nowNs - instance->FadeStartNs) / fadeNs;
+    instance->FadeGain = static_cast<float>(std::clamp(1.0 - gone, 0.0, 1.0));
+    if (instance->FadeGain <= 0.0f)
+      StopNow(*instance);
+    else
+      ApplyBusState(*instance);
+  }
+}
+
 void SystemData::Mix(std::int64_t frames) {
   while (frames > 0) {
+    // Fades move on chunk by chunk, so a rendered mix hears them as smooth as a device does.
+    AdvanceFades(ClockBaseNs + FramesMixed / SampleRate * 1000000000 +
+                 FramesMixed % SampleRate * 1000000000 / SampleRate);
     RefillStreams();
     const int chunk = static_cast<int>(std::min<std::int64_t>(frames, MixChunkFrames));
     std::vector<float>& target = Mode == OutputMode::Capture ? Captured : Discard;
@@ -421,6 +508,22 @@ void SystemData::FreeInstance(InstanceData& instance) {
   }
   if (instance.Stream) alDeleteBuffers(StreamBufferCount, instance.StreamBuffers);
   instance.Source = 0;
+}
+
+void SystemData::FollowSampleLoads() {
+  for (auto& [path, bank] : Banks)
+    for (auto& description : bank->Events) {
+      DescriptionData& event = *description;
+      if (event.Decoding.valid() &&
+          event.Decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        DecodedSound decoded = event.Decoding.get();
+        if (event.UnloadWanted)
+          event.UnloadWanted = false;  // unloaded before it was ever handed over
+        else
+          TakeSample(event, std::move(decoded));
+      }
+      if (event.UnloadWanted && !event.Decoding.valid() && !HasInstanceOf(event)) FreeSample(event);
+    }
 }
 
 void SystemData::Close() {
@@ -532,9 +635,27 @@ Result EventInstance::start() {
   }
   instance->Started = true;
   instance->Finished = false;
+  instance->FadingOut = false;
+  instance->FadeGain = 1.0f;
   RefillStream(*instance, description.Owner->Scratch);
   alSourceRewind(instance->Source);  // back to AL_INITIAL: ApplyBusState decides whether it plays now
   ApplyBusState(*instance);
+  return Ok;
+}
+
+Result EventInstance::stop(StopMode mode) {
+  InstanceData* instance = Of(this);
+  if (instance->Released) return ErrInvalidHandle;
+  if (mode != StopMode::AllowFadeOut && mode != StopMode::Immediate) return ErrInvalidParam;
+  instance->Description->Owner->Use();
+  CheckFinished(*instance);
+  if (!instance->Started || instance->Finished) return Ok;
+  if (mode == StopMode::Immediate) {
+    StopNow(*instance);
+  } else if (!instance->FadingOut) {
+    instance->FadingOut = true;
+    instance->FadeStartNs = GetInputSource().NowNs();
+  }
   return Ok;
 }
 
@@ -544,7 +665,9 @@ Result EventInstance::getPlaybackState(PlaybackState* state) const {
   if (instance->Released) return ErrInvalidHandle;
   instance->Description->Owner->Use();
   CheckFinished(*instance);
-  *state = instance->Started && !instance->Finished ? PlaybackState::Playing : PlaybackState::Stopped;
+  *state = !instance->Started || instance->Finished ? PlaybackState::Stopped
+           : instance->FadingOut                    ? PlaybackState::Stopping
+                                                    : PlaybackState::Playing;
   return Ok;
 }
 
@@ -570,6 +693,40 @@ Result EventDescription::getPath(char* path, int size, int* retrieved) const {
 Result EventDescription::isLooping(bool* looping) const {
   if (!looping) return ErrInvalidParam;
   *looping = Of(this)->Definition.Loop;
+  return Ok;
+}
+
+Result EventDescription::loadSampleData() {
+  StartLoadingSample(*Of(this));
+  return Ok;
+}
+
+Result EventDescription::unloadSampleData() {
+  DescriptionData& description = *Of(this);
+  if (description.Definition.Stream) return Ok;
+  if (description.Decoding.valid() || description.Owner->HasInstanceOf(description)) {
+    description.UnloadWanted = true;
+    return Ok;
+  }
+  FreeSample(description);
+  return Ok;
+}
+
+Result EventDescription::getSampleLoadingState(LoadingState* state) const {
+  if (!state) return ErrInvalidParam;
+  const DescriptionData& description = *Of(this);
+  if (description.Definition.Stream || description.SampleLoaded)
+    *state = LoadingState::Loaded;
+  else if (description.Decoding.valid())
+    *state = LoadingState::Loading;
+  else
+    *state = description.DecodeFailed ? LoadingState::Error : LoadingState::Unloaded;
+  return Ok;
+}
+
+Result EventDescription::getSampleBytes(std::int64_t* bytes) const {
+  if (!bytes) return ErrInvalidParam;
+  *bytes = Of(this)->SampleBytes;
   return Ok;
 }
 
@@ -622,11 +779,8 @@ Result EventDescription::createInstance(EventInstance** out) {
 // --- Bank --------------------------------------------------------------------------------
 
 Result Bank::loadSampleData() {
-  Result result = Ok;
-  for (auto& description : Of(this)->Events)
-    if (!description->Definition.Stream)
-      if (const Result loaded = LoadSample(*description); loaded != Ok) result = loaded;
-  return result;
+  for (auto& description : Of(this)->Events) StartLoadingSample(*description);
+  return Ok;
 }
 
 Result Bank::getEventCount(int* count) const {
@@ -780,6 +934,7 @@ Result System::update() {
     }
     system->Mix(frames);
   }
+  system->AdvanceFades(GetInputSource().NowNs());
   system->RefillStreams();
   auto& instances = system->Instances;
   for (auto& instance : instances) CheckFinished(*instance);
@@ -789,6 +944,7 @@ Result System::update() {
     return true;
   });
   instances.erase(freed, instances.end());
+  system->FollowSampleLoads();
   return Ok;
 }
 

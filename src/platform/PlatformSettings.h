@@ -15,6 +15,9 @@ struct PlatformSettings {
   // Where linked shader programs are kept between runs (GpuProgramCache.h); empty keeps none. The
   // game keeps them in the user's cache folder; tests and tools compile at every start.
   std::string ProgramCacheFolder;
+  // Where the editor keeps recovery copies of unsaved edits and finds those of an earlier run.
+  // The game sets it (RecoveryCopies::DefaultFolder); empty, as for tests and replays: none kept.
+  std::string RecoveryFolder;
 };
 
 // Whether the environment asks for the frame limiter: TOVELUNE_FRAME_LIMIT unset, or anything

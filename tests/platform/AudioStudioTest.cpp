@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "platform/AudioTestSupport.h"
 #include "platform/ScriptedInputSource.h"
@@ -219,6 +222,60 @@ TEST_F(AudioStudioTest, LoopingEventsPlayOnAndVolumeScales) {
   EXPECT_LT(Peak(mix), 0.26f);
 }
 
+// Stopping: at once, or fading out over StopFadeSeconds, for a sound decoded whole and for a
+// stream; started again, the instance plays at full volume.
+TEST_F(AudioStudioTest, StopCutsOrFadesOutAndStartPlaysAgain) {
+  std::filesystem::create_directories("Music");
+  std::filesystem::copy_file(Testing::RepoRoot() + "/Assets/Audio/Audio/Music/MenuTheme.ogg",
+                             "Music/Tune.ogg");
+  dir.WriteFile("Tune.bank", R"({"Format": "Tovelune audio bank", "Version": 1, "Events": [
+      {"Path": "event:/Tune", "File": "Music/Tune.ogg", "Bus": "bus:/Music", "Loop": true, "Stream": true}]})");
+  Bank* tunes = nullptr;
+  ASSERT_EQ(system->loadBankFile("Tune.bank", LoadBankNormal, &tunes), Ok);
+  EventDescription* tune = nullptr;
+  int count = 0;
+  tunes->getEventList(&tune, 1, &count);
+  ASSERT_EQ(count, 1);
+  constexpr int FadeSteps = static_cast<int>(StopFadeSeconds * 100);
+  for (const bool streamed : {false, true})
+    for (const StopMode mode : {StopMode::Immediate, StopMode::AllowFadeOut}) {
+      SCOPED_TRACE(std::string(streamed ? "stream" : "whole") +
+                   (mode == StopMode::Immediate ? ", at once" : ", fading"));
+      EventInstance* instance = nullptr;
+      if (streamed) {
+        ASSERT_EQ(tune->createInstance(&instance), Ok);
+        ASSERT_EQ(instance->start(), Ok);
+      } else {
+        instance = Start("event:/Hum");
+      }
+      ASSERT_NE(instance, nullptr);
+      Run(30);
+      const float playing = Peak(Run(10));
+      ASSERT_GT(playing, 0.05f);
+      ASSERT_EQ(instance->stop(mode), Ok);
+      if (mode == StopMode::Immediate) {
+        EXPECT_EQ(State(instance), PlaybackState::Stopped);
+      } else {
+        EXPECT_EQ(State(instance), PlaybackState::Stopping);
+        const std::vector<float> fade = Run(FadeSteps - 1);
+        const size_t tenth = fade.size() / 10;
+        EXPECT_GT(Peak(fade, 0, tenth), 0.7f * playing);
+        EXPECT_LT(Peak(fade, fade.size() - tenth), 0.25f * playing);
+        EXPECT_EQ(State(instance), PlaybackState::Stopping);
+        Run(2);
+        EXPECT_EQ(State(instance), PlaybackState::Stopped);
+      }
+      EXPECT_LT(Peak(Run(5)), SilenceLevel);
+      EXPECT_EQ(instance->stop(mode), Ok);  // a stopped instance: nothing to do
+      ASSERT_EQ(instance->start(), Ok);
+      EXPECT_EQ(State(instance), PlaybackState::Playing);
+      EXPECT_GT(Peak(Run(20)), 0.5f * playing);
+      instance->stop(StopMode::Immediate);
+      instance->release();
+      Run(1);
+    }
+}
+
 TEST_F(AudioStudioTest, ReleaseFreesAnInstanceOnlyOnceItHasStopped) {
   Start("event:/Beep")->release();
   EXPECT_GT(Peak(Run(5)), 0.2f);  // a released instance plays to its end
@@ -240,6 +297,71 @@ TEST_F(AudioStudioTest, ReleaseFreesAnInstanceOnlyOnceItHasStopped) {
   EXPECT_EQ(Description("event:/Beep")->createInstance(&extra), ErrTooManyInstances);
   Run(1);
   EXPECT_EQ(Description("event:/Beep")->createInstance(&extra), Ok);
+}
+
+// Waits for the worker's decode and lets an update hand it over; the state it ends in.
+LoadingState Settled(EventDescription* description, const std::function<void()>& update) {
+  LoadingState state = LoadingState::Loading;
+  for (int tries = 0; tries < 5000 && state == LoadingState::Loading; ++tries) {
+    update();
+    description->getSampleLoadingState(&state);
+    if (state == LoadingState::Loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return state;
+}
+
+TEST_F(AudioStudioTest, SampleDataLoadsOnAWorkerAndAnUnloadWaitsForTheSoundsPlaying) {
+  EventDescription* beep = Description("event:/Beep");
+  ASSERT_NE(beep, nullptr);
+  auto state = [beep] {
+    LoadingState now = LoadingState::Error;
+    EXPECT_EQ(beep->getSampleLoadingState(&now), Ok);
+    return now;
+  };
+  auto bytes = [beep] {
+    std::int64_t held = -1;
+    EXPECT_EQ(beep->getSampleBytes(&held), Ok);
+    return held;
+  };
+  EXPECT_EQ(state(), LoadingState::Unloaded);
+  EXPECT_EQ(bytes(), 0);
+  ASSERT_EQ(beep->loadSampleData(), Ok);
+  EXPECT_EQ(Settled(beep, [this] { Run(1); }), LoadingState::Loaded);
+  EXPECT_EQ(bytes(), BeepFrames * static_cast<std::int64_t>(sizeof(float)));
+  const std::vector<float> first = [&] {
+    Start("event:/Beep")->release();
+    return Run(12);
+  }();
+  EXPECT_GT(Peak(first), 0.2f);
+
+  // Unloaded while it plays: the sound plays on to its end, and goes once the instance is freed.
+  Start("event:/Beep")->release();
+  ASSERT_EQ(beep->unloadSampleData(), Ok);
+  EXPECT_EQ(state(), LoadingState::Loaded);
+  const std::vector<float> whileUnloading = Run(12);
+  EXPECT_EQ(whileUnloading, first);
+  EXPECT_EQ(state(), LoadingState::Unloaded);
+  EXPECT_EQ(bytes(), 0);
+
+  // Played again while unloaded, it is decoded first and plays the same.
+  Start("event:/Beep")->release();
+  EXPECT_EQ(state(), LoadingState::Loaded);
+  EXPECT_EQ(Run(12), first);
+
+  // Unloaded while its decode runs: the decode is dropped, nothing is held.
+  ASSERT_EQ(beep->unloadSampleData(), Ok);
+  Run(1);
+  ASSERT_EQ(beep->loadSampleData(), Ok);
+  ASSERT_EQ(beep->unloadSampleData(), Ok);
+  EXPECT_EQ(Settled(beep, [this] { Run(1); }), LoadingState::Unloaded);
+  EXPECT_EQ(bytes(), 0);
+
+  // A sound that cannot be decoded says so.
+  EventDescription* hum = Description("event:/Hum");
+  Testing::WriteBytes("Sounds/Hum.wav", {1, 2, 3});
+  ASSERT_EQ(hum->loadSampleData(), Ok);
+  EXPECT_EQ(Settled(hum, [this] { Run(1); }), LoadingState::Error);
+  EXPECT_EQ(beep->getSampleLoadingState(nullptr), ErrInvalidParam);
 }
 
 TEST_F(AudioStudioTest, BankListsItsEventsAndBusesOnce) {
