@@ -11,7 +11,7 @@
 namespace Nimb {
 
 std::string EditorClipboard::EntityOf(GameObject& object, SceneWriter& writer) {
-  return object.AuthoredEntity.empty() ? writer.ObjectText(object, false) : object.AuthoredEntity;
+  return object.AuthoredEntity.empty() ? writer.AuthoredText(object) : object.AuthoredEntity;
 }
 
 bool EditorClipboard::Copy(GameObject& object, SceneWriter* writer) {

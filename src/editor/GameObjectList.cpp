@@ -86,8 +86,12 @@ void GameObjectList::Draw() {
     if (camera) CameraLock = camera->FollowPlayer;  // the view tools unlock it too
     if (ImGui::Checkbox("Camera Lock", &CameraLock) && camera) camera->FollowPlayer = CameraLock;
     if (ImGui::Button("Save")) Save();
+    ImGui::SameLine();
+    if (ImGui::Button("Save As...")) levelDialog.Open(SaveAsDialog::Mode::SaveAs);
     LevelEditor::DrawReport(SaveReport, SaveFailed);
   }
+  if (ImGui::Button("New Level...")) levelDialog.Open(SaveAsDialog::Mode::NewLevel);
+  levelDialog.Draw();
   ImGui::End();
 }
 

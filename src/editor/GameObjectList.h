@@ -7,6 +7,7 @@
 
 #include "editor/IImGuiWindow.h"
 #include "editor/ObjectListFilter.h"
+#include "editor/SaveAsDialog.h"
 
 namespace Nimb {
 
@@ -44,6 +45,8 @@ class GameObjectList : public IImGuiWindow {
   void DeleteSelected();
   // Saves the selected scene and reports it in SaveReport.
   void Save();
+  // The "New Level" and "Save As" questions.
+  SaveAsDialog& LevelDialog() { return levelDialog; }
 
   std::array<std::string, 3> SceneNames;
   std::string SelectedScene;        // empty: no scene selected
@@ -67,6 +70,7 @@ class GameObjectList : public IImGuiWindow {
   Window* window = nullptr;              // not owned; looked up in Init
   std::uint64_t selectedSerial = 0;      // the selected object's EditorSerial; 0: none
   bool scrollToSelection = false;        // Select() picked an object: the list shows it
+  SaveAsDialog levelDialog{*this};
 };
 
 }  // namespace Nimb

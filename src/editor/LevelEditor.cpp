@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "editor/ArchetypeAdder.h"
+#include "editor/ColliderFit.h"
 #include "editor/ComponentMenu.h"
 #include "editor/EditorGrid.h"
 #include "editor/FPSWindow.h"
@@ -36,6 +37,7 @@
 #include "rendering/ShaderConstants.h"
 #include "rendering/Sprite.h"
 #include "objects/GameNames.h"
+#include "scenes/CollectibleTotal.h"
 #include "scenes/Deserializer.h"
 #include "scenes/GameObjectManager.h"
 #include "scenes/HudState.h"
@@ -113,6 +115,9 @@ void LevelEditor::Init() {
   AddWindow(std::make_unique<EditorGrid>(*this));
   for (auto& editorWindow : windows) editorWindow->Init();
   tools.Init();
+  recovery = RecoveryCopies(GetPlatformSettings().RecoveryFolder);
+  // What an earlier run left unsaved is asked about first, with the windows shown.
+  if (hosting && offer.Find()) Visible = true;
   Keyboard::SetEditorHook([this] { Visible = !Visible; });
   FieldPanel::SetEditHook([this] { NoteEdit(); });
   if (objects) lastCurrentScene = objects->CurrentScene;
@@ -152,6 +157,7 @@ void LevelEditor::DrawLeaveQuestion() {
     std::string reason;
     if (objects && objects->SaveScene(scene, &reason)) {
       history.MarkSaved(scene);
+      recovery.Remove(scene);
       ImGui::CloseCurrentPopup();
       GoOnLeaving();
     } else {
@@ -160,6 +166,8 @@ void LevelEditor::DrawLeaveQuestion() {
   }
   ImGui::SameLine();
   if (ImGui::Button("Discard")) {
+    // Now: the leaving may end the process before the next step.
+    recovery.Remove(scene);
     ImGui::CloseCurrentPopup();
     GoOnLeaving();
   }
@@ -276,7 +284,18 @@ void LevelEditor::FeedInput() {
   if (dragged) io.MouseDown[LeftButton] = false;
 }
 
+void LevelEditor::KeepRecoveryCopies() {
+  if (!objects || recovery.Folder().empty()) return;
+  std::vector<std::string> unsaved;
+  for (const std::string& scene :
+       {objects->CurrentScene, std::string(Names::UiOverlay), std::string(Names::PauseMenuOverlay)})
+    if (!scene.empty() && history.HasUnsavedChanges(scene)) unsaved.push_back(scene);
+  recovery.Step(GetInputSource().NowNs(), unsaved,
+                [this](const std::string& scene) { return objects->SnapshotScene(scene); });
+}
+
 void LevelEditor::Update(float) {
+  KeepRecoveryCopies();
   if (!hosting || !Visible) {
     for (auto& changes : buttonChanges) changes.clear();
     return;
@@ -300,7 +319,8 @@ bool LevelEditor::WinInProgress() {
 
 void LevelEditor::Author(GameObject& object) {
   if (!reader || !writer) return;
-  object.AuthoredEntity = writer->ObjectText(object, false);
+  object.AuthoredEntity = writer->AuthoredText(object);
+
   reader->NoteAuthored(object);
 }
 
@@ -340,9 +360,9 @@ void LevelEditor::OpenAwayFromPointer(const char* windowId, Vec2 place, Vec2 siz
 
 void LevelEditor::HandleShortcuts() {
   const ImGuiIO& io = ImGui::GetIO();
-  // A field being typed into has its own undo.
-  if (io.WantTextInput || heldLeaving) return;
   GameObjectList* list = ObjectList();
+  // A field being typed into has its own undo; a question open waits for its answer.
+  if (io.WantTextInput || heldLeaving || offer.Offering() || (list && list->LevelDialog().IsOpen())) return;
   tools.HandleKeys();
   if (!io.KeyCtrl) {
     if (list && ImGui::IsKeyPressed(Keys::Delete, false)) list->DeleteSelected();
@@ -535,17 +555,24 @@ void LevelEditor::DrawOverlay(bool withWindows) {
     GameObject* editing = list && writer ? list->SelectedObject() : nullptr;
     const std::string before = editing ? writer->ObjectText(*editing, true) : std::string();
     const std::uint64_t walksBefore = walks;
+    colliderFit.Before(editing);
     for (auto& editorWindow : windows) editorWindow->Draw();
     DrawLeaveQuestion();
+    offer.Draw();
     HandleShortcuts();
     HandleWorldPointer();
     if (!heldLeaving) tools.HandleWheel();
     tools.DrawGrid(PickedScene());
     // After an undo or redo the object is another one (rebuilt); after a delete it is gone.
     if (editing && walks == walksBefore && list->SelectedObject() == editing) {
+      colliderFit.After(editing);
       const std::string after = writer->ObjectText(*editing, true);
       if (after != before) writer->MergeEdit(*editing, before, after);
     }
+    // Toys added, deleted or undone: the level's total follows (also down to none once edited).
+    if (objects)
+      CollectibleTotal::Follow(*objects, hud, objects->CurrentScene,
+                               history.HasUnsavedChanges(objects->CurrentScene));
   }
   DrawNotice();
   ImGui::Render();

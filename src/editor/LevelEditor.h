@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/ColliderFit.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorTools.h"
 #include "editor/IImGuiWindow.h"
+#include "editor/RecoveryCopies.h"
+#include "editor/RecoveryOffer.h"
 #include "engine/ISystem.h"
 #include "engine/Math.h"
 #include "platform/Gpu.h"
@@ -54,8 +57,9 @@ class LevelEditor : public ISystem {
   // "Archetype Adder", "Sprite Source Adder", "Grid") and initialises every window in list order;
   // F1 toggles Visible from now on.
   void Init() override;
-  // While Visible, notes each change of the mouse buttons, so that a press and release between two
-  // frames still reaches the windows (one change a frame).
+  // Keeps the recovery copies of scenes with unsaved edits (RecoveryCopies). While Visible, notes
+  // each change of the mouse buttons, so that a press and release between two frames still
+  // reaches the windows (one change a frame).
   void Update(float) override;
   // While Visible one ImGui frame with the windows, drawn into the back buffer; then the present.
   void Draw() override;
@@ -107,6 +111,10 @@ class LevelEditor : public ISystem {
   // Whether a scene change or the game's end waits for the designer's answer to
   // "Unsaved changes" (Save / Discard / Cancel).
   bool LeavingHeld() const { return static_cast<bool>(heldLeaving); }
+  // The copies of unsaved edits kept while the game runs, in the folder the platform settings
+  // name, and the offer of those an earlier run left (made at Init; shown with the windows).
+  RecoveryCopies& Recovery() { return recovery; }
+  RecoveryOffer& Offer() { return offer; }
 
   bool Visible = false;  // F1 toggles it
 
@@ -115,6 +123,8 @@ class LevelEditor : public ISystem {
   void FollowVisibility();
   // Forgets the edits of a scene that a scene change unloaded.
   void FollowCurrentScene();
+  // The recovery copies' step over the scenes the editor works on.
+  void KeepRecoveryCopies();
   // The pointer and buttons from the input source, in picture coordinates, and the frame time.
   void FeedInput();
   // The ImGui frame: with the windows, the windows, the shortcuts and the world pointer; the notice;
@@ -170,12 +180,15 @@ class LevelEditor : public ISystem {
   Vec2 dragFree{0.0f, 0.0f};  // where the pointer leads the object, before the grid's snapping
   bool dragRecorded = false;
   bool pointerOverObject = false;
-  SpriteDrawData outline;  // the selected object's outline
+  SpriteDrawData outline;   // the selected object's outline
+  ColliderFit colliderFit;  // the selected object's collider follows its Scale
   std::string notice;
   std::int64_t noticeUntilNs = 0;
   std::function<void()> heldLeaving;  // the leaving the designer has not answered yet
-  std::string leaveReport;            // why the last save asked for in the question failed
-  bool goingOn = false;               // a held leaving goes on: it is not held again
+  RecoveryCopies recovery{std::string()};
+  RecoveryOffer offer{*this, recovery};
+  std::string leaveReport;  // why the last save asked for in the question failed
+  bool goingOn = false;     // a held leaving goes on: it is not held again
 };
 
 }  // namespace Nimb
