@@ -82,10 +82,9 @@ void GameFlow::Init() {
   if (reader)
     for (const Names::OverlayFile& file : Names::OverlayFiles) reader->PendingFiles.push_back(file.Path);
   objects.LoadScene(Names::StartToBlack);
-  // The win celebration's picture, ready before any level needs it. It is a big picture: it is
-  // decoded while the rest of the engine starts and the first frame is shown.
+  // The win celebration's picture (8 MB) is not held through every scene: it is decoded when the
+  // fireworks first show, and goes with the scene change after them.
   resources = engine.Get<ResourceManager>();
-  if (resources) resources->PreloadSpriteSource(Names::WinEffectPicture);
 }
 
 void GameFlow::PinToView() {
@@ -176,8 +175,10 @@ void GameFlow::Swap() {
     Send(objects.EndAudio);
   }
   objects.LoadScene(NextScene);
-  // The pictures only the old scene used go now; the next one's are decoded behind the fade.
+  // The pictures and sounds only the old scene used go now; the next one's are decoded behind
+  // the fade.
   if (resources) resources->FollowSceneSwap(NextScene);
+  if (SoundSystem* sound = Sound()) sound->FollowSceneSwap(NextScene);
 }
 
 void GameFlow::RecoverFromUnreadScene() {
