@@ -6,6 +6,7 @@ scripts/install-deps.sh --content
 # Debian's interpreter: the one python3-pil is installed for.
 /usr/bin/python3 tools/make_art.py
 /usr/bin/python3 tools/make_audio.py
+/usr/bin/python3 tools/make_music.py
 /usr/bin/python3 tools/make_error_messages.py
 # Level content: the cat, the level pictures and sounds, then the archetypes, the two levels and
 # their sprite-source entries (make_levels.py checks that every jump of both levels works).

@@ -1,28 +1,26 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds into Assets/Audio/Audio.
+"""Synthesises the game's menu sounds into Assets/Audio/Audio/Sounds, and holds the pieces the
+other sound generators share (notes, the mix buffer, the bell, the WAV writer).
 
     python3 tools/make_audio.py
 
-Writes the music loop Music/MusicLoop.ogg (a 30 s seamless loop in C major: pad, bass, a bell
-arpeggio and soft drums; encoded with oggenc from vorbis-tools) and the menu sounds
-Sounds/MenuOpen.wav, MenuClose.wav, ButtonHover.wav and ButtonPress.wav (16-bit mono WAV).
-Everything is made from sine waves and seeded noise, so every run writes the same sounds.
-The banks that name these files (*.bank) are written by hand; see docs/BankFormat.md.
+Writes Sounds/MenuOpen.wav, MenuClose.wav, ButtonHover.wav and ButtonPress.wav (16-bit mono WAV).
+Everything is made from sine waves and seeded noise, so every run writes the same sounds. The
+music themes are tools/make_music.py's. The banks that name these files (*.bank) are written by
+hand; see docs/BankFormat.md.
 """
 
 import math
 import os
 import random
 import struct
-import subprocess
 import sys
-import tempfile
 import wave
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "Assets", "Audio", "Audio")
 
-MUSIC_RATE = 32000
+MUSIC_RATE = 32000  # the music themes' (tools/make_music.py)
 SFX_RATE = 22050
 TAU = 2.0 * math.pi
 
@@ -71,90 +69,6 @@ def bell(freq, seconds, rate, decay, brightness=0.3, attack=0.004):
         env = min(1.0, t / attack) * math.exp(-t / decay)
         out.append(env * (math.sin(TAU * freq * t) + brightness * math.exp(-t / (decay * 0.4)) * math.sin(TAU * 2 * freq * t)))
     return out
-
-
-def pad(freq, seconds, rate, attack=0.45, release=0.7):
-    out = []
-    total = seconds + release
-    for i in range(int(total * rate)):
-        t = i / rate
-        if t < attack:
-            env = t / attack
-        elif t < seconds:
-            env = 1.0
-        else:
-            env = max(0.0, 1.0 - (t - seconds) / release)
-        # Two slightly detuned voices and a soft octave give a warm, slowly beating tone.
-        v = math.sin(TAU * freq * t) + math.sin(TAU * freq * 1.004 * t) + 0.25 * math.sin(TAU * 2 * freq * t)
-        out.append(env * env * v / 2.25)
-    return out
-
-
-def bass(freq, seconds, rate):
-    out = []
-    for i in range(int(seconds * rate)):
-        t = i / rate
-        env = min(1.0, t / 0.006) * math.exp(-t / 0.35)
-        out.append(env * (math.sin(TAU * freq * t) + 0.3 * math.sin(TAU * 2 * freq * t) + 0.1 * math.sin(TAU * 3 * freq * t)))
-    return out
-
-
-def kick(rate):
-    out = []
-    phase = 0.0
-    for i in range(int(0.25 * rate)):
-        t = i / rate
-        freq = 48.0 + 90.0 * math.exp(-t / 0.03)
-        phase += TAU * freq / rate
-        out.append(math.exp(-t / 0.09) * math.sin(phase))
-    return out
-
-
-def shaker(rate, rng):
-    out = []
-    low = 0.0
-    for i in range(int(0.06 * rate)):
-        t = i / rate
-        white = rng.uniform(-1.0, 1.0)
-        low += 0.35 * (white - low)
-        out.append(math.exp(-t / 0.015) * (white - low))  # high-passed noise: a soft "tss"
-    return out
-
-
-def music():
-    bpm = 96.0
-    beat = 60.0 / bpm
-    bar = 4 * beat
-    # Twelve bars, three passes of four; the last G leads back into the first C of the loop.
-    progression = [
-        ("C3", ["C4", "E4", "G4"]), ("A2", ["A3", "C4", "E4"]), ("F2", ["F3", "A3", "C4"]), ("G2", ["G3", "B3", "D4"]),
-        ("C3", ["C4", "E4", "G4"]), ("E2", ["E3", "G3", "B3"]), ("F2", ["F3", "A3", "C4"]), ("G2", ["G3", "B3", "D4"]),
-        ("A2", ["A3", "C4", "E4"]), ("F2", ["F3", "A3", "C4"]), ("C3", ["C4", "E4", "G4"]), ("G2", ["G3", "B3", "D4"]),
-    ]
-    rate = MUSIC_RATE
-    track = Track(len(progression) * bar, rate, wrap=True)
-    rng = random.Random(20240607)
-    scale = ["C5", "D5", "E5", "G5", "A5", "C6"]
-    for index, (root, chord) in enumerate(progression):
-        start = index * bar
-        for tone in chord:
-            track.add(start, [0.07 * v for v in pad(note(tone), bar, rate)])
-        rootFreq = note(root)
-        for b, (offset, freq) in enumerate([(0, rootFreq), (2, rootFreq), (3.5, rootFreq * 1.5)]):
-            track.add(start + offset * beat, [0.2 * v for v in bass(freq, beat * 1.4, rate)])
-        for b in range(4):
-            if b % 2 == 0:
-                track.add(start + b * beat, [0.35 * v for v in kick(rate)])
-            track.add(start + (b + 0.5) * beat, [0.05 * v for v in shaker(rate, rng)])
-        # Bell arpeggio in eighths: chord tones an octave up, with pentatonic passing notes and rests.
-        chordUp = [t[:-1] + str(int(t[-1]) + 1) for t in chord]
-        for eighth in range(8):
-            if rng.random() < (0.12 if eighth % 2 == 0 else 0.3):
-                continue
-            tone = rng.choice(chordUp) if eighth % 2 == 0 or rng.random() < 0.6 else rng.choice(scale)
-            level = 0.11 if eighth % 4 == 0 else 0.08
-            track.add(start + eighth * beat / 2, [level * v for v in bell(note(tone), 1.2, rate, 0.32)])
-    return track.normalised(0.8), rate
 
 
 def chime(first, second):
@@ -208,14 +122,6 @@ def main():
     for name, make in [("MenuOpen", menu_open), ("MenuClose", menu_close), ("ButtonHover", button_hover),
                        ("ButtonPress", button_press)]:
         write_wav(os.path.join(OUT, "Sounds", name + ".wav"), make(), SFX_RATE)
-    samples, rate = music()
-    target = os.path.join(OUT, "Music", "MusicLoop.ogg")
-    os.makedirs(os.path.dirname(target), exist_ok=True)
-    with tempfile.TemporaryDirectory() as folder:
-        raw = os.path.join(folder, "MusicLoop.wav")
-        write_wav(raw, samples, rate)
-        # A fixed serial number keeps the file the same from run to run.
-        subprocess.run(["oggenc", "--quiet", "-q", "3", "--serial", "1", "-o", target, raw], check=True)
     print("wrote sounds into", OUT, file=sys.stderr)
 
 

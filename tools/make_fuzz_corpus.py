@@ -106,7 +106,7 @@ def main():
     put("wav", "repro-float-beyond-range-nan-infinity.wav",
         wav_float([2.0, -3.0, float("nan"), float("inf"), float("-inf"), 0.5], 32))
     put("wav", "repro-double-beyond-float-range.wav", wav_float([1e300, -1e300, float("nan"), 0.25], 64))
-    with open("Assets/Audio/Audio/Music/MusicLoop.ogg", "rb") as music:
+    with open("Assets/Audio/Audio/Music/MenuTheme.ogg", "rb") as music:
         ogg = music.read()
     # Cut and changed in their setup headers: the first made the old decoder free a pointer it never
     # allocated after a failed allocation, the second made it leak.

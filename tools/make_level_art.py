@@ -387,6 +387,9 @@ def poison():
     return strip(frames, 4)
 
 
+THORN = mix(P.CORAL, P.PEACH, 0.3)
+
+
 def brambles():
     w, h = S.HAZARD_PX
     surface = S.HAZARD_SURFACE_PX
@@ -405,12 +408,15 @@ def brambles():
                 pts.append((x + 28 * math.sin(t * 4 + k) + sway, h - t * (h - surface + 4)))
             stems.append(pts)
         layer = canvas.layer()
-        dark = mix(P.MOSS, P.PLUM_DARK, 0.5)
+        # Bright stems in a pale rim and an ink line: the thorns read against Level_2's dark hedges.
+        stem = mix(P.MOSS, P.LEAF, 0.3)
+        for pts in stems:
+            line(layer, pts, mix(P.PEACH, P.CREAM, 0.4), 9.5)
         for pts in stems:
             line(layer, pts, INK, 7.0)
         for pts in stems:
-            line(layer, pts, dark, 4.2)
-            line(layer, [(x - 0.8, y) for x, y in pts], mix(P.MOSS, P.LEAF, 0.25), 1.4)
+            line(layer, pts, stem, 4.2)
+            line(layer, [(x - 0.8, y) for x, y in pts], mix(P.LEAF, P.CREAM, 0.35), 1.4)
         # thorns along every stem
         for pts in stems:
             for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
@@ -422,7 +428,7 @@ def brambles():
                     tip = (bx + nx * side * 8 + dx / d * 3, by + ny * side * 8 + dy / d * 3)
                     polygon(layer, [(bx - dx / d * 3, by - dy / d * 3), tip, (bx + dx / d * 3, by + dy / d * 3)], INK)
                     polygon(layer, [(bx - dx / d * 1.8, by - dy / d * 1.8), ((bx + tip[0]) / 2 + (tip[0] - bx) * 0.3,
-                                     (by + tip[1]) / 2 + (tip[1] - by) * 0.3), (bx + dx / d * 1.8, by + dy / d * 1.8)], P.CORAL)
+                                     (by + tip[1]) / 2 + (tip[1] - by) * 0.3), (bx + dx / d * 1.8, by + dy / d * 1.8)], THORN)
         # a few dark leaves
         for pts in stems[::2]:
             x, y = pts[4]
@@ -896,7 +902,21 @@ def garden_backgrounds():
 
     near = hills_layer(1536, 1536, [(900, RIDGE_ARCHES, mix(P.PLUM_DARK, P.MOSS, 0.3), mix(P.MOSS, P.LAVENDER, 0.3))],
                        deco=arches, fade_to=mix(P.PLUM, P.TEAL_DARK, 0.45))
-    return {"Garden_Sky": sky_img, "Garden_Hedges": hedges, "Garden_Arches": near}
+    # The dusk's haze lies over the hedges and arches: the level's ledges, inked in the same dark
+    # greens and plums, and its thorns stand out in front of them instead of sinking in.
+    return {"Garden_Sky": sky_img, "Garden_Hedges": hedges, "Garden_Arches": hazed(near, GARDEN_HAZE, 0.38)}
+
+
+GARDEN_HAZE = mix(P.LAVENDER, P.CORAL, 0.35)
+
+
+def hazed(image, colour, amount):
+    """The picture seen through haze: every colour moved `amount` of the way to `colour`, alpha kept."""
+    rgb = image.convert("RGB")
+    veil = Image.new("RGB", image.size, colour[:3])
+    out = Image.blend(rgb, veil, amount).convert("RGBA")
+    out.putalpha(image.getchannel("A"))
+    return out
 
 
 def pictures():

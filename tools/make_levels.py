@@ -211,8 +211,9 @@ from level_check import Surface  # noqa: E402
 
 
 class Level:
-    def __init__(self, name, style):
+    def __init__(self, name, style, music):
         self.name, self.style = name, style
+        self.music = music  # the studio event of the level's theme
         self.entities = []
         self.surfaces = []  # (kind, left, right, top) of everything the cat can stand on
         self.hazards = []  # (left, right, top)
@@ -362,6 +363,10 @@ class Level:
     def scene(self):
         return OrderedDict([("Scene", OrderedDict([
             ("SceneName", self.name),
+            # The level's theme (Music.bank): it starts when the level has faded in and plays on
+            # through the fade out (the next scene's theme takes over when that one is in).
+            ("AudioStart", [self.music, self.name + "_theme"]),
+            ("AudioEnd", [self.music, self.name + "_theme"]),
             ("MaxCollectibles", len(self.toys)),
             ("Camera", self.camera()),
             ("Entities", self.entities)]))])
@@ -389,7 +394,7 @@ DEAD_ZONE = (150.0, 480.0)
 VIEW_HALF_HEIGHT = 844.0
 
 def level_1():
-    L = Level("Level_1", "Meadow")
+    L = Level("Level_1", "Meadow", "event:/Level1Music")
     L.backgrounds([("Meadow_Sky", 0.05, W_SKY), ("Meadow_Hills", 0.25, W_FAR), ("Meadow_Trees", 0.5, W_NEAR)],
                   -3200.0, 4, 400.0, sky_extra=SKY_EXTRA)
     # The locked camera stops at x = 4700 in this level, so everything ends before x = 5400: the
@@ -467,7 +472,7 @@ def level_1():
 # platforms: a hurt cat comes back next to the ground it last stood on.
 # ---------------------------------------------------------------------------------------------
 def level_2():
-    L = Level("Level_2", "Garden")
+    L = Level("Level_2", "Garden", "event:/Level2Music")
     L.backgrounds([("Garden_Sky", 0.05, W_SKY), ("Garden_Hedges", 0.25, W_FAR), ("Garden_Arches", 0.5, W_NEAR)],
                   -3200.0, 6, 450.0, sky_extra=SKY_EXTRA)
     L.ground(-3900, 1000, 400)

@@ -16,7 +16,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from PIL import Image  # noqa: E402
 
-from menu_layout import FONTS, ROOT  # noqa: E402
+from menu_layout import FONTS, HUD_BADGE, ROOT, TOY_CARD  # noqa: E402
 from menu_paint import Canvas, bezier, gradient, mix, with_alpha  # noqa: E402
 from menu_text import font_sheet, set_text  # noqa: E402
 from palette import (CORAL, CREAM, GOLD, LAVENDER, LEAF, LILAC, MINT, MOSS, ORANGE,  # noqa: E402
@@ -115,6 +115,7 @@ def panels():
     save(panel(600, 780), "PanelPause")
     save(panel(780, 460), "PanelQuit")
     save(panel(1100, 150), "PanelBanner")
+    save(panel(*TOY_CARD), "PanelToys")
     dim = Image.new("RGBA", (8, 8), PLUM_DARK[:3] + (150,))
     save(dim, "ScreenDim")
 
@@ -679,6 +680,16 @@ def hud_panel(w, h):
     return c.img
 
 
+def hud_badge(w, h):
+    """The pill on the basket's corner that holds the run's toy count."""
+    c = Canvas(w, h)
+    r = (h - 6) / 2
+    c.rrect((3, 5, w - 3, h - 1), r, PLUM_DARK, alpha=0.5, blur=3)
+    c.rrect((3, 3, w - 3, h - 3), r, PLUM_DARK)
+    c.ring((3, 3, w - 3, h - 3), r, 3, GOLD)
+    return c.img
+
+
 def basket(c, ox, level):
     """Frame `level` (0 to 3) of the toy basket: empty, one toy, two toys, full and shining."""
     cx, top = ox + 48, 46
@@ -715,6 +726,7 @@ def hud():
     save(hud_panel(370, 112), "HudPanel")
     save(hud_panel(250, 112), "HudPanelSmall")
     save(collect_icon(), "CollectIcon")
+    save(hud_badge(*HUD_BADGE), "HudBadge")
 
 
 def main():

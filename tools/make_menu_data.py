@@ -18,7 +18,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from menu_layout import FONTS, ROOT, SCREEN_H, SCREEN_W, SHEET_COLS, SHEET_ROWS, UNIT_X, UNIT_Y, world, world_size  # noqa: E402
+from menu_layout import FONTS, HUD_BADGE, ROOT, SCREEN_H, SCREEN_W, SHEET_COLS, SHEET_ROWS, TOY_CARD, UNIT_X, UNIT_Y, world, world_size  # noqa: E402
 
 DATA = ROOT / "Data"
 ART = "./Assets/Art/Menus/"
@@ -48,7 +48,7 @@ def sources():
     for name in ("PanelPage", "PanelPause", "PanelQuit", "PanelBanner", "ScreenDim", "KeyCap", "KeyCapMid",
                  "KeyCapWide", "HowToPlayCat", "MainMenuBackground", "SplashBackground", "VarholtEmblem", "SoundEmblem",
                  "NimbEmblem", "Level1Loading", "Level2Loading", "WinBackground", "LoseBackground",
-                 "CreditsSkyTop", "CreditsSkyBottom", "HudPanel", "HudPanelSmall"):
+                 "CreditsSkyTop", "CreditsSkyBottom", "HudPanel", "HudPanelSmall", "HudBadge", "PanelToys"):
         add(name)
     add("CollectIcon", 4, 1)
     return table
@@ -110,6 +110,10 @@ def scene(name, entities, **extra):
 
 
 # Scenes ------------------------------------------------------------------------------------------
+# The menu theme (Music.bank), started when the menu and the end screens fade in; it plays on
+# through their fades (the next scene's theme takes over when that scene has faded in).
+MENU_MUSIC = {"AudioStart": ["event:/MusicController", "menu_theme"],
+              "AudioEnd": ["event:/MusicController", "menu_theme"]}
 MENU_X = 360  # middle of the main menu's title and button column
 PAGE_X = 1270  # middle of the pages opened from the menu, clear of the menu's buttons
 
@@ -123,7 +127,7 @@ def main_menu():
             ("QuitButton", "TryToQuit", "Quit")]
     for i, (name, action, label) in enumerate(rows):
         e += button(name, action, label, MENU_X, 420 + i * 122, 2)
-    return scene("MainMenu", e)
+    return scene("MainMenu", e, **MENU_MUSIC)
 
 
 def start_to_black():
@@ -170,12 +174,35 @@ def end_screen(name, background, heading, line, buttons_):
          text("Line", "FontMedium", line, 960, 300, 2)]
     for i, (bname, action, label) in enumerate(buttons_):
         e += button(bname, action, label, 720 + i * 480, 430, 3)
-    return scene(name, e)
+    return scene(name, e, **MENU_MUSIC)
+
+
+def toy_tally(entity, shows, entry=None, complete=None):
+    """A text whose words a ToyTally writes, centred on where the placeholder stands."""
+    tally = {"Shows": shows, "Centred": True}
+    if entry is not None:
+        tally["Entry"] = entry
+    if complete:
+        tally["CompleteSprite"] = complete
+    return dict(entity, ToyTally=tally)
+
+
+TOY_CARD_X, TOY_CARD_Y = 400, 785  # the win screen's toy card, beside the cat
 
 
 def win_scene():
-    return end_screen("Win_Scene", "WinBackground", "You Win", "What a clever cat",
+    body = end_screen("Win_Scene", "WinBackground", "You Win", "What a clever cat",
                       [("NextButton", "OpenCredits", "Next"), ("MainMenuButton", "GoToMainMenu", "Main Menu")])
+    x, y = TOY_CARD_X, TOY_CARD_Y
+    # The toys found in each level of the run, gold where every toy of it was found.
+    card = [picture("ToyCard", "PanelToys", x, y, *TOY_CARD, 4),
+            text("ToyCardHeading", "FontMediumGold", "Toys found", x, y - 108, 5)]
+    for entry in range(2):
+        card.append(toy_tally(text(f"ToyLevel{entry}", "FontMedium", "", x, y - 36 + entry * 68, 5), "Level",
+                              entry, complete="FontMediumGold"))
+    card.append(toy_tally(text("ToyTotal", "FontMedium", "", x, y + 104, 5), "Total", complete="FontMediumGold"))
+    body["Scene"]["Entities"] += card
+    return body
 
 
 def lose_scene():
@@ -248,6 +275,7 @@ def level_toy_total():
     return totals.pop() if len(totals) == 1 else None
 
 
+BADGE_X, BADGE_Y = 1630, 112  # the pill on the basket's lower right corner
 TOTAL_PREFIX = "of "  # the total follows these words, in the same letters
 
 
@@ -259,6 +287,9 @@ def hud():
         dict(picture("ToyIcon", "CollectIcon", 1600, 76, 96, 96, 0), Archetype="UI_Icon", CollectibleIconOverlay={}),
         dict(text("ToyCount", "FontMediumGold", "0", 1660, 80, 0, scale=1.25, align="left"), CollectibleOverlay={}),
         text("ToyOf", "FontMedium", TOTAL_PREFIX.strip(), 1724, 84, 0, align="left"),
+        # The basket's pill counts the toys of the whole run so far, this level's included.
+        picture("ToyBadge", "HudBadge", BADGE_X, BADGE_Y, *HUD_BADGE, 0),
+        toy_tally(text("ToyRunTotal", "FontSmall", "0", BADGE_X, BADGE_Y, 0), "Basket", complete="FontMediumGold"),
         # The sprite of the object named "CollectibleTotal" draws the current level's
         # "MaxCollectibles" as a text; it stands where the total's first letter follows "of ".
         text("CollectibleTotal", "FontMedium", "", 1724 + len(TOTAL_PREFIX) * FONTS["FontMedium"].cell / 2, 84, 0,

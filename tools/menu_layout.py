@@ -27,9 +27,15 @@ FONT_MONO_BOLD = str(Path(FONT_BOLD).with_name("DejaVuSansMono-Bold.ttf"))
 FIRST_CHAR = 48
 SHEET_COLS, SHEET_ROWS = 16, 6
 # The sheet's first five rows hold "0" to "~" (frame = code - 48, the text mode's own numbering);
-# the sixth row holds the punctuation below "0", in this order, from frame 80 on.
-PUNCTUATION = ".,'-!"
+# the sixth row is the character map, frame by frame from 80: the punctuation below "0", an empty
+# cell for a space, then a colon and a question mark of the row's own. The text mode draws these
+# from the sixth row; the first five keep their ":" and "?" for frames shown by number.
+PUNCTUATION = ".,'-! :?"
 PUNCTUATION_FIRST_FRAME = 80
+
+# Pictures whose size the art and the scene files share, in screen pixels.
+HUD_BADGE = (64, 44)  # the pill on the HUD's basket with the run's toy count
+TOY_CARD = (700, 340)  # the win screen's card with the toys found in each level
 
 
 class FontSheet:
@@ -64,8 +70,6 @@ def frame_of(ch):
     """The sheet frame the game draws for a character (see Sprite::TextFrame)."""
     if ch in PUNCTUATION:
         return PUNCTUATION_FIRST_FRAME + PUNCTUATION.index(ch)
-    if ch == " ":
-        return PUNCTUATION_FIRST_FRAME + len(PUNCTUATION)  # an empty cell
     return ord(ch) - FIRST_CHAR
 
 

@@ -127,9 +127,44 @@ void SoundSystem::LoadBank(const std::string& path) {
   }
 }
 
+namespace {
+
+bool Looping(Studio::EventDescription* description) {
+  bool looping = false;
+  description->isLooping(&looping);
+  return looping;
+}
+
+Studio::PlaybackState StateOf(Studio::EventInstance* instance) {
+  Studio::PlaybackState state = Studio::PlaybackState::Stopped;
+  instance->getPlaybackState(&state);
+  return state;
+}
+
+Studio::EventDescription* DescriptionOf(Studio::EventInstance* instance) {
+  Studio::EventDescription* description = nullptr;
+  instance->getDescription(&description);
+  return description;
+}
+
+}  // namespace
+
 std::int32_t SoundSystem::PlayEvent(const std::string& path) {
   const auto found = Events.find(path);
   if (found == Events.end()) return 0;
+  if (Looping(found->second)) {
+    for (auto& [id, other] : Instances)
+      if (DescriptionOf(other) == found->second && StateOf(other) == Studio::PlaybackState::Playing)
+        return id;
+    // The theme playing fades out while this one begins. One still fading from an earlier change
+    // is cut off, so that quick changes never layer three themes (nor hold three streams).
+    for (auto& [id, other] : Instances) {
+      if (!Looping(DescriptionOf(other))) continue;
+      const Studio::PlaybackState state = StateOf(other);
+      other->stop(state == Studio::PlaybackState::Stopping ? Studio::StopMode::Immediate
+                                                           : Studio::StopMode::AllowFadeOut);
+    }
+  }
   Studio::EventInstance* instance = nullptr;
   found->second->createInstance(&instance);
   if (!instance) return 0;
@@ -137,6 +172,17 @@ std::int32_t SoundSystem::PlayEvent(const std::string& path) {
   const std::int32_t id = NextInstanceId();
   Instances[id] = instance;
   return id;
+}
+
+std::string SoundSystem::PlayingMusic() {
+  for (auto& [id, instance] : Instances) {
+    Studio::EventDescription* description = DescriptionOf(instance);
+    if (!Looping(description) || StateOf(instance) != Studio::PlaybackState::Playing) continue;
+    char text[EventPathBytes] = {};
+    description->getPath(text, EventPathBytes, nullptr);
+    return text;
+  }
+  return "";
 }
 
 bool SoundSystem::IsBusPaused(const std::string& path) {

@@ -22,6 +22,9 @@ class System;
 
 // Owns the studio audio system: loads the game's three banks and starts the music at start-up,
 // plays events by path, tracks the instances it started until they stop, pauses buses by path.
+// Looping events are the music, and one plays at a time: starting one fades out the others, and
+// starting the one that plays already lets it play on (a scene's theme does not restart when the
+// next scene names the same one).
 class SoundSystem : public ISystem {
  public:
   static constexpr SystemType Type = SoundSystemType;
@@ -51,8 +54,13 @@ class SoundSystem : public ISystem {
   void LoadBank(const std::string& path);
   // Sets the music bus to `music` and the menu and level sounds' buses to `effects` (0 to 1).
   void ApplyVolumes(float music, float effects);
-  // Starts one instance of the event; its id, or 0 when nothing was started.
+  // Starts one instance of the event; its id, or 0 when nothing was started. For a looping event
+  // that plays already (and is not fading out): that instance's id, and nothing new starts;
+  // for another looping event: the looping instance playing fades out, and one still fading out
+  // from an earlier change stops at once.
   std::int32_t PlayEvent(const std::string& path);
+  // The path of the looping event playing and not fading out, or "" when none does.
+  std::string PlayingMusic();
   // The bus's pause state; false for a path not in Buses.
   bool IsBusPaused(const std::string& path);
   // Does nothing for a path not in Buses.

@@ -232,8 +232,17 @@ void GameFlow::StartChange(const std::string& destination) {
   swapped = false;
   recoveries = 0;
   creditsRolled = 0.0f;
-  // A new scene starts with nothing collected and an empty effects pool.
-  if (hud) hud->CollectedCount = 0;
+  // A new scene starts with nothing collected and an empty effects pool. A level left keeps its
+  // toys for the run's summary; the main menu begins a new run.
+  if (hud) {
+    if (const std::int32_t* total = objects.GetCollectibleTotal(PreviousScene))
+      hud->Toys.Leave(PreviousScene, hud->CollectedCount, *total);
+    if (destination == Names::MainMenu)
+      hud->Toys.Clear();
+    else
+      hud->Toys.Enter(destination);
+    hud->CollectedCount = 0;
+  }
   if (effects) effects->ResetPool();
 }
 

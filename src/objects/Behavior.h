@@ -18,6 +18,7 @@ enum BehaviorType : std::int32_t {
   CollectibleOverlayBehavior = 7,
   CollectibleIconOverlayBehavior = 8,
   BreakPlatformBehavior = 10,
+  ToyTallyBehavior = 11,
 };
 
 // A component with gameplay logic and a small state machine: CurrState follows NextState one

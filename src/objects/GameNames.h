@@ -73,6 +73,11 @@ inline constexpr const char* CollectibleTotal = "CollectibleTotal";       // the
 inline constexpr const char* UiObject = "UI_Object";                      // an editor-made HUD object
 inline constexpr const char* CollectibleObject = "Collectible";           // a level's collectible item
 
+// What a "ToyTally" shows: the run's toys so far, one level's line, the levels' total line.
+inline constexpr const char* ToyTallyBasket = "Basket";
+inline constexpr const char* ToyTallyLevel = "Level";
+inline constexpr const char* ToyTallyTotal = "Total";
+
 // Archetypes the code treats by name (Data/Archetypes/<name>.json).
 inline constexpr const char* PlayerArchetype = "Player";
 inline constexpr const char* PlatformArchetype = "Platform";

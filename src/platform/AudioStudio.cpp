@@ -106,6 +106,10 @@ struct InstanceData final : EventInstance {
   bool Started = false;
   bool Finished = false;
   bool Released = false;
+  // stop(AllowFadeOut): the gain falls from 1 at FadeStartNs (engine clock) to 0 StopFadeSeconds later.
+  bool FadingOut = false;
+  std::int64_t FadeStartNs = 0;
+  float FadeGain = 1.0f;
   // Streamed events only.
   std::unique_ptr<VorbisStream> Stream;
   ALuint StreamBuffers[StreamBufferCount] = {};
@@ -165,6 +169,8 @@ struct SystemData final : System {
   Result OpenDevice();
   Result OpenRenderedOutput(bool announceFallback);
   void Mix(std::int64_t frames);
+  // Moves the fade-outs on to the engine clock time `nowNs`; those that are done stop.
+  void AdvanceFades(std::int64_t nowNs);
   void RefillStreams();
   void FreeInstance(InstanceData& instance);
   void Close();
@@ -213,7 +219,8 @@ Result LoadSample(DescriptionData& description) {
 void ApplyBusState(InstanceData& instance) {
   if (!instance.Source) return;
   const BusData& bus = *instance.Description->Output;
-  alSourcef(instance.Source, AL_GAIN, bus.Gain() * instance.Description->Definition.Volume);
+  alSourcef(instance.Source, AL_GAIN,
+            bus.Gain() * instance.Description->Definition.Volume * instance.FadeGain);
   if (!instance.Started || instance.Finished) return;
   ALint state = AL_INITIAL;
   alGetSourcei(instance.Source, AL_SOURCE_STATE, &state);
@@ -400,8 +407,31 @@ void SystemData::RefillStreams() {
   for (auto& instance : Instances) RefillStream(*instance, Scratch);
 }
 
+// Ends playback now: the source stops and the instance counts as played to its end.
+void StopNow(InstanceData& instance) {
+  if (instance.Source) alSourceStop(instance.Source);
+  instance.FadingOut = false;
+  if (instance.Started) instance.Finished = true;
+}
+
+void SystemData::AdvanceFades(std::int64_t nowNs) {
+  constexpr double fadeNs = StopFadeSeconds * 1e9;
+  for (auto& instance : Instances) {
+    if (!instance->FadingOut) continue;
+    const double gone = static_cast<double>(nowNs - instance->FadeStartNs) / fadeNs;
+    instance->FadeGain = static_cast<float>(std::clamp(1.0 - gone, 0.0, 1.0));
+    if (instance->FadeGain <= 0.0f)
+      StopNow(*instance);
+    else
+      ApplyBusState(*instance);
+  }
+}
+
 void SystemData::Mix(std::int64_t frames) {
   while (frames > 0) {
+    // Fades move on chunk by chunk, so a rendered mix hears them as smooth as a device does.
+    AdvanceFades(ClockBaseNs + FramesMixed / SampleRate * 1000000000 +
+                 FramesMixed % SampleRate * 1000000000 / SampleRate);
     RefillStreams();
     const int chunk = static_cast<int>(std::min<std::int64_t>(frames, MixChunkFrames));
     std::vector<float>& target = Mode == OutputMode::Capture ? Captured : Discard;
@@ -532,9 +562,27 @@ Result EventInstance::start() {
   }
   instance->Started = true;
   instance->Finished = false;
+  instance->FadingOut = false;
+  instance->FadeGain = 1.0f;
   RefillStream(*instance, description.Owner->Scratch);
   alSourceRewind(instance->Source);  // back to AL_INITIAL: ApplyBusState decides whether it plays now
   ApplyBusState(*instance);
+  return Ok;
+}
+
+Result EventInstance::stop(StopMode mode) {
+  InstanceData* instance = Of(this);
+  if (instance->Released) return ErrInvalidHandle;
+  if (mode != StopMode::AllowFadeOut && mode != StopMode::Immediate) return ErrInvalidParam;
+  instance->Description->Owner->Use();
+  CheckFinished(*instance);
+  if (!instance->Started || instance->Finished) return Ok;
+  if (mode == StopMode::Immediate) {
+    StopNow(*instance);
+  } else if (!instance->FadingOut) {
+    instance->FadingOut = true;
+    instance->FadeStartNs = GetInputSource().NowNs();
+  }
   return Ok;
 }
 
@@ -544,7 +592,9 @@ Result EventInstance::getPlaybackState(PlaybackState* state) const {
   if (instance->Released) return ErrInvalidHandle;
   instance->Description->Owner->Use();
   CheckFinished(*instance);
-  *state = instance->Started && !instance->Finished ? PlaybackState::Playing : PlaybackState::Stopped;
+  *state = !instance->Started || instance->Finished ? PlaybackState::Stopped
+           : instance->FadingOut                    ? PlaybackState::Stopping
+                                                    : PlaybackState::Playing;
   return Ok;
 }
 
@@ -780,6 +830,7 @@ Result System::update() {
     }
     system->Mix(frames);
   }
+  system->AdvanceFades(GetInputSource().NowNs());
   system->RefillStreams();
   auto& instances = system->Instances;
   for (auto& instance : instances) CheckFinished(*instance);

@@ -40,7 +40,18 @@ enum class DebugLevel { None, Error, Warning, Log };
 // Which diagnostics of the layer reach standard error (errors only until this is called).
 Result DebugInitialize(DebugLevel level);
 
-enum class PlaybackState { Playing, Stopped };
+enum class PlaybackState {
+  Playing,
+  Stopping,  // fading out after stop(StopMode::AllowFadeOut)
+  Stopped,
+};
+
+enum class StopMode {
+  AllowFadeOut,  // fades out over StopFadeSeconds, then stops
+  Immediate,
+};
+// How long an instance stopped with StopMode::AllowFadeOut takes to fall silent.
+inline constexpr float StopFadeSeconds = 0.75f;
 
 // Where the mix goes.
 enum class OutputMode {
@@ -97,10 +108,14 @@ class Bus {
 
 class EventInstance {
  public:
-  // Starts playback from the beginning (again, when it had stopped).
+  // Starts playback from the beginning (again, when it had stopped or was fading out), at full
+  // volume.
   Result start();
-  // Stopped before start and once a one-shot sound has played to its end; a looping event plays
-  // until the system is released.
+  // Stops playback: at once, or fading out (linearly, over StopFadeSeconds of the engine clock).
+  // Nothing for an instance that is not playing; an instance fading out can still be stopped at once.
+  Result stop(StopMode mode);
+  // Stopped before start, once a one-shot sound has played to its end and once stopped; Stopping
+  // while it fades out. A looping event plays until it is stopped or the system is released.
   Result getPlaybackState(PlaybackState* state) const;
   // Frees the instance once it has stopped (at once when it is not playing). The handle must not
   // be used afterwards.

@@ -28,10 +28,11 @@ NIMB_REGISTER_COMPONENT(Sprite, "Sprite")
 namespace {
 constexpr float AlphaStep = 0.05f;
 constexpr char DigitZero = '0';
-// The punctuation below "0" that font sheets hold in their sixth row, in this order.
-constexpr char SheetPunctuation[] = ".,'-!";
+// The character map of the font sheets' sixth row, frame by frame from PunctuationFirstFrame: the
+// punctuation below "0", an empty cell for a space, then a colon and a question mark of the
+// row's own (the first five rows keep theirs at code - 48 for any frame shown by number).
+constexpr char SheetPunctuation[] = ".,'-! :?";
 constexpr std::uint32_t PunctuationFirstFrame = 80;
-constexpr std::uint32_t BlankFrame = 85;  // the first empty cell after them: a space
 
 // Moves a column-vector matrix `distance` world units along x (adds distance × row 3 to row 0).
 void ShiftRight(Mat4& matrix, float distance) {
@@ -146,7 +147,6 @@ void Sprite::Draw(Graphics& graphics) {
 std::uint32_t Sprite::TextFrame(char c) {
   for (std::uint32_t i = 0; SheetPunctuation[i] != '\0'; ++i)
     if (SheetPunctuation[i] == c) return PunctuationFirstFrame + i;
-  if (c == ' ') return BlankFrame;
   // The character's code as the platform's char holds it, so bytes above 127 count from below 0.
   return static_cast<std::uint32_t>(static_cast<int>(c)) - DigitZero;
 }

@@ -56,9 +56,10 @@ class Sprite : public IComponent {
   // The characters Draw lays out one frame each: Text, or on the "CollectibleTotal" object without
   // Text the HUD state's MaxCollectibles in decimal; empty when it draws icons or one frame.
   std::string ShownText() const;
-  // The font-sheet frame of a character in text mode: its code - 48 ("0" is frame 0, "~" frame 78),
-  // frames 80 to 84 for the punctuation below "0" (". , ' - !") and the empty frame 85 for a space.
-  // Other characters below "0" give frames past the sheet, as they always did.
+  // The font-sheet frame of a character in text mode, through the sheet's character map: frames 80
+  // to 84 for the punctuation below "0" (". , ' - !"), the empty frame 85 for a space, 86 for ":"
+  // and 87 for "?"; every other character its code - 48 ("0" is frame 0, "~" frame 78). Other
+  // characters below "0" give frames past the sheet, as they always did.
   static std::uint32_t TextFrame(char c);
 
   // The record as the last draw left it (for the editor and tests).

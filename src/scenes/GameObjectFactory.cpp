@@ -51,6 +51,7 @@ const ComponentKey ComponentKeys[] = {
     {"Collectible", "Collectible", 15, 15, F::CreateReadAttach, O::ExistingReads, Contact::Collect},
     {"CollectibleIconOverlay", "CollectibleIconOverlay", 16, 9, F::CreateAttach, O::AddIfMissing},
     {"BreakPlatform", "BreakPlatform", 17, 16, F::CreateReadAttach, O::ExistingReads, Contact::Platform},
+    {"ToyTally", "ToyTally", 18, 18, F::CreateReadAttach, O::ExistingOrCreateReadAttach},
 };
 
 // The keys sorted by one of the places.

@@ -13,11 +13,15 @@
 
 #include "audio/SoundSystem.h"
 #include "engine/JsonWriter.h"
+#include "engine/Keyboard.h"
 #include "flow/GameFlow.h"
 #include "gameplay/GameplayWorld.h"
 #include "support/EngineHarness.h"
 #include "support/InputScript.h"
 #include "flow/MenuActions.h"
+#include "gameplay/PlayerController.h"
+#include "objects/Transform.h"
+#include "rendering/Camera.h"
 
 namespace Nimb {
 namespace {
@@ -98,6 +102,123 @@ TEST(LevelRuns, HurtUntilDeadTheCatReachesTheLoseSceneAndRestartBringsTheLevelBa
   player = run.manager->FindObject("Player");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->GetComponentAs<HealthComponent>()->CurrentHealth, 5) << "a fresh start";
+}
+
+// The text an object of the HUD or the current scene shows, once it has been updated.
+std::string ShownText(GameObjectManager& manager, const std::string& list, const std::string& name) {
+  if (const ObjectList* objects = manager.FindList(list))
+    for (GameObject* object : *objects)
+      if (object->Name == name) return object->GetComponentAs<Sprite>()->Text;
+  return "(no " + name + ")";
+}
+
+// Toys found persist through the run: the basket counts Level_1's eight into Level_2, a lost try
+// of Level_2 counts for nothing once the level is restarted, the win screen lists both levels
+// (gold, every toy found), and the main menu starts a new run.
+TEST(LevelRuns, TheWinScreenListsTheToysOfEachLevelAndTheBasketCountsTheWholeRun) {
+  LevelRun run;
+  auto* hud = run.harness.Get<HudState>();
+  ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+  ASSERT_TRUE(run.harness.Get<MenuActions>()->CallAction("SetToLevel1"));
+  run.PlayLevel("Level_1", "Level_2");
+  run.harness.Step();
+  EXPECT_EQ(ShownText(*run.manager, "UI_Overlay", "ToyRunTotal"), "8");
+
+  Testing::InputScript::Load("gameplay/runs/Level_2_lose.run").Play(run.harness);
+  const std::int32_t lostTry = hud->CollectedCount;
+  ASSERT_TRUE(run.StepUntilIn("Lose_Scene", SceneSteps));
+  EXPECT_EQ(hud->Toys.TotalLine(), "Total: " + std::to_string(8 + lostTry) + " of 16");
+  EXPECT_GT(lostTry, 0) << "the lose run should find a toy, or the restart proves nothing";
+  EXPECT_TRUE(run.harness.Get<MenuActions>()->CallAction("Restart"));
+  ASSERT_TRUE(run.StepUntilIn("Level_2", SceneSteps));
+  run.harness.Step();
+  EXPECT_EQ(ShownText(*run.manager, "UI_Overlay", "ToyRunTotal"), "8");
+
+  run.PlayLevel("Level_2", "Win_Scene");
+  run.harness.Step();
+  for (const auto& [name, text] :
+       {std::pair{"ToyLevel0", "Level 1: 8 of 8"}, std::pair{"ToyLevel1", "Level 2: 8 of 8"},
+        std::pair{"ToyTotal", "Total: 16 of 16"}}) {
+    EXPECT_EQ(ShownText(*run.manager, "Win_Scene", name), text);
+    GameObject* line = run.manager->FindObject(name);
+    ASSERT_NE(line, nullptr) << name;
+    EXPECT_EQ(line->GetComponentAs<Sprite>()->SpriteSource, "FontMediumGold") << name;
+  }
+
+  EXPECT_TRUE(run.harness.Get<MenuActions>()->CallAction("GoToMainMenu"));
+  ASSERT_TRUE(run.StepUntilIn("MainMenu", SceneSteps));
+  EXPECT_TRUE(hud->Toys.Levels().empty());
+  ASSERT_TRUE(run.harness.Get<MenuActions>()->CallAction("SetToLevel1"));
+  ASSERT_TRUE(run.StepUntilIn("Level_1", SceneSteps));
+  run.harness.Step();
+  EXPECT_EQ(ShownText(*run.manager, "UI_Overlay", "ToyRunTotal"), "0");
+}
+
+// A newcomer's two complaints, checked over the recorded runs of both levels (the lose run's hurts
+// and respawns included): with no key held on ground that does not carry it, the cat does not
+// move, and a hop from standing does not move the camera.
+TEST(LevelRuns, WithNoKeyHeldOnGroundThatStaysPutTheCatNeverMovesOnItsOwn) {
+  struct Case {
+    const char* level;
+    const char* run;
+  };
+  for (const Case& c : {Case{"Level_1", "Level_1.run"}, Case{"Level_2", "Level_2.run"},
+                        Case{"Level_2", "Level_2_lose.run"}}) {
+    SCOPED_TRACE(c.run);
+    LevelRun run;
+    ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+    run.flow->ChangeScene(c.level);
+    ASSERT_TRUE(run.StepUntilIn(c.level, SceneSteps));
+    GameObject* player = run.manager->FindObject("Player");
+    ASSERT_NE(player, nullptr);
+    auto* controller = &Testing::GameplayWorld::Controller(*player);
+    auto* transform = player->GetComponentAs<Transform>();
+    // Standing still on ground that carries nothing across, unhurt.
+    const auto standing = [&] {
+      return controller->OnPlatform && controller->RideSpeed == 0.0f && !controller->IsHurt;
+    };
+    int checked = 0, step = 0;
+    for (const Testing::ScriptLine& line :
+         Testing::InputScript::Load(std::string("gameplay/runs/") + c.run).Lines) {
+      run.harness.Input.ReleaseAll();
+      for (int key : line.Keys) run.harness.Input.HoldKey(key);
+      for (int i = 0; i < line.Steps && run.manager->CurrentScene == c.level; ++i, ++step) {
+        const bool before = standing();
+        const float x = transform->Translation.x;
+        run.harness.Step();
+        if (!line.Keys.empty() || !before || !standing()) continue;
+        ++checked;
+        EXPECT_EQ(transform->Translation.x, x) << "step " << step << " (line " << line.LineNumber << ")";
+      }
+    }
+    EXPECT_GT(checked, 200) << "the run should stand still often enough to show it";
+  }
+}
+
+TEST(LevelRuns, AHopFromStandingLeavesTheCameraWhereItWas) {
+  constexpr int HopSteps = 30, FallSteps = 90;  // held to the top of the arc, then down and settled
+  for (const char* level : {"Level_1", "Level_2"}) {
+    SCOPED_TRACE(level);
+    LevelRun run;
+    ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+    run.flow->ChangeScene(level);
+    ASSERT_TRUE(run.StepUntilIn(level, SceneSteps));
+    run.harness.Step(200);  // the camera has settled on the standing cat
+    auto* camera = run.harness.Get<Camera>();
+    const Vec2 still = camera->Position;
+    const float startY = run.manager->FindObject("Player")->GetComponentAs<Transform>()->Translation.y;
+    float highest = startY;
+    run.harness.Input.HoldKey(Keys::Space);
+    for (int i = 0; i < HopSteps + FallSteps; ++i) {
+      if (i == HopSteps) run.harness.Input.ReleaseAll();
+      run.harness.Step();
+      highest =
+          std::max(highest, run.manager->FindObject("Player")->GetComponentAs<Transform>()->Translation.y);
+      EXPECT_EQ(camera->Position.x, still.x) << "step " << i;
+      EXPECT_EQ(camera->Position.y, still.y) << "step " << i;
+    }
+    EXPECT_GT(highest - startY, 300.0f) << "the cat should have hopped";
+  }
 }
 
 TEST(LevelRuns, EverySoundTheLevelsAndTheGameplayPlayIsInTheBanks) {

@@ -46,7 +46,7 @@ TEST(ComponentRegistry, ListsNamesInByteOrder) {
   }
 }
 
-TEST(ComponentRegistry, HoldsTheSeventeenComponentsWithTheirKindsAndDisplayNames) {
+TEST(ComponentRegistry, HoldsTheEighteenComponentsWithTheirKindsAndDisplayNames) {
   struct Entry {
     const char* name;
     std::int32_t kind;
@@ -68,6 +68,7 @@ TEST(ComponentRegistry, HoldsTheSeventeenComponentsWithTheirKindsAndDisplayNames
       {"RectCollider", 3, "RectCollider"},
       {"SoundEffectRegistry", 10, "SoundRandomizer"},
       {"Sprite", 5, "Sprite"},
+      {"ToyTally", 1, "Toy Tally"},
       {"Transform", 4, "Transform"},
       {"WinBlock", 1, "Win Block"},
   };

@@ -113,7 +113,7 @@ TEST(AudioSound, RejectsWhatItCannotPlay) {
 }
 
 TEST(AudioSound, StreamsTheMusicPieceByPieceAsDecodedWhole) {
-  const std::string path = Testing::RepoRoot() + "/Assets/Audio/Audio/Music/MusicLoop.ogg";
+  const std::string path = Testing::RepoRoot() + "/Assets/Audio/Audio/Music/MenuTheme.ogg";
   PcmSound whole;
   std::string error;
   ASSERT_TRUE(Studio::ReadSoundFile(path, whole, error)) << error;
@@ -145,7 +145,7 @@ TEST(AudioSound, StreamsTheMusicPieceByPieceAsDecodedWhole) {
 TEST(AudioSound, DamagedOggFilesAreRefusedOrDecodedSafely) {
   Testing::ScopedWorkDir dir;
   const std::string music =
-      Testing::ReadFileText(Testing::RepoRoot() + "/Assets/Audio/Audio/Music/MusicLoop.ogg");
+      Testing::ReadFileText(Testing::RepoRoot() + "/Assets/Audio/Audio/Music/MenuTheme.ogg");
   ASSERT_GT(music.size(), 20000u);
   std::vector<std::pair<std::string, std::string>> files;  // name, bytes
   for (const auto& entry : std::filesystem::directory_iterator(Testing::RepoRoot() + "/fuzz/corpus/ogg"))

@@ -219,6 +219,60 @@ TEST_F(AudioStudioTest, LoopingEventsPlayOnAndVolumeScales) {
   EXPECT_LT(Peak(mix), 0.26f);
 }
 
+// Stopping: at once, or fading out over StopFadeSeconds, for a sound decoded whole and for a
+// stream; started again, the instance plays at full volume.
+TEST_F(AudioStudioTest, StopCutsOrFadesOutAndStartPlaysAgain) {
+  std::filesystem::create_directories("Music");
+  std::filesystem::copy_file(Testing::RepoRoot() + "/Assets/Audio/Audio/Music/MenuTheme.ogg",
+                             "Music/Tune.ogg");
+  dir.WriteFile("Tune.bank", R"({"Format": "Tovelune audio bank", "Version": 1, "Events": [
+      {"Path": "event:/Tune", "File": "Music/Tune.ogg", "Bus": "bus:/Music", "Loop": true, "Stream": true}]})");
+  Bank* tunes = nullptr;
+  ASSERT_EQ(system->loadBankFile("Tune.bank", LoadBankNormal, &tunes), Ok);
+  EventDescription* tune = nullptr;
+  int count = 0;
+  tunes->getEventList(&tune, 1, &count);
+  ASSERT_EQ(count, 1);
+  constexpr int FadeSteps = static_cast<int>(StopFadeSeconds * 100);
+  for (const bool streamed : {false, true})
+    for (const StopMode mode : {StopMode::Immediate, StopMode::AllowFadeOut}) {
+      SCOPED_TRACE(std::string(streamed ? "stream" : "whole") +
+                   (mode == StopMode::Immediate ? ", at once" : ", fading"));
+      EventInstance* instance = nullptr;
+      if (streamed) {
+        ASSERT_EQ(tune->createInstance(&instance), Ok);
+        ASSERT_EQ(instance->start(), Ok);
+      } else {
+        instance = Start("event:/Hum");
+      }
+      ASSERT_NE(instance, nullptr);
+      Run(30);
+      const float playing = Peak(Run(10));
+      ASSERT_GT(playing, 0.05f);
+      ASSERT_EQ(instance->stop(mode), Ok);
+      if (mode == StopMode::Immediate) {
+        EXPECT_EQ(State(instance), PlaybackState::Stopped);
+      } else {
+        EXPECT_EQ(State(instance), PlaybackState::Stopping);
+        const std::vector<float> fade = Run(FadeSteps - 1);
+        const size_t tenth = fade.size() / 10;
+        EXPECT_GT(Peak(fade, 0, tenth), 0.7f * playing);
+        EXPECT_LT(Peak(fade, fade.size() - tenth), 0.25f * playing);
+        EXPECT_EQ(State(instance), PlaybackState::Stopping);
+        Run(2);
+        EXPECT_EQ(State(instance), PlaybackState::Stopped);
+      }
+      EXPECT_LT(Peak(Run(5)), SilenceLevel);
+      EXPECT_EQ(instance->stop(mode), Ok);  // a stopped instance: nothing to do
+      ASSERT_EQ(instance->start(), Ok);
+      EXPECT_EQ(State(instance), PlaybackState::Playing);
+      EXPECT_GT(Peak(Run(20)), 0.5f * playing);
+      instance->stop(StopMode::Immediate);
+      instance->release();
+      Run(1);
+    }
+}
+
 TEST_F(AudioStudioTest, ReleaseFreesAnInstanceOnlyOnceItHasStopped) {
   Start("event:/Beep")->release();
   EXPECT_GT(Peak(Run(5)), 0.2f);  // a released instance plays to its end

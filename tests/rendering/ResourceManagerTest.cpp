@@ -399,7 +399,7 @@ TEST_F(SceneResources, ThePicturesOfASceneLeftAreReleasedAndComeBackDrawingTheSa
   // Every picture the level's objects name is there (through their archetypes too).
   const auto levelNames = resources->NamesInSceneFile("./Data/Level_1.json");
   EXPECT_GT(levelNames.size(), 15u);
-  for (const std::string& name : {"Meadow_Sky", "Meadow_Trees", "Meadow_Ground_800", "Cat", "Toy_Bell"}) {
+  for (const char* name : {"Meadow_Sky", "Meadow_Trees", "Meadow_Ground_800", "Cat", "Toy_Bell"}) {
     EXPECT_TRUE(levelNames.count(name)) << name;
     EXPECT_TRUE(resources->HasPicture(name)) << name;
   }

@@ -100,12 +100,18 @@ TEST(Sprite, ChoosesTheSheetFrameByColumnAndRow) {
   EXPECT_FLOAT_EQ(record.textureMatrix(3, 1), 1.5f);
 }
 
-// Characters a font sheet has had from the start keep their frames; the punctuation below "0" comes
-// from the sheet's sixth row, a space from an empty cell there.
+// Characters a font sheet has had from the start keep their frames; the punctuation comes from the
+// sheet's sixth row through its character map (the colon and question mark included, whose old
+// cells stay where they were), a space from an empty cell there.
 TEST(Sprite, TextModeMapsEachCharacterToItsSheetFrame) {
-  const std::pair<char, std::uint32_t> cases[] = {{'0', 0},   {'9', 9},  {':', 10}, {'?', 15},
-                                                  {'A', 17},  {'~', 78}, {'.', 80}, {',', 81},
-                                                  {'\'', 82}, {'-', 83}, {'!', 84}, {' ', 85}};
+  const std::pair<char, std::uint32_t> cases[] = {
+      {'0', 0},  {'9', 9},  {';', 11},
+      {'<', 12}, {'>', 14}, {'@', 16},
+      {'A', 17}, {'Z', 42}, {'_', 47},
+      {'a', 49}, {'z', 74}, {'~', 78},
+      {'.', 80}, {',', 81}, {'\'', 82},
+      {'-', 83}, {'!', 84}, {' ', 85},
+      {':', 86}, {'?', 87}, {'#', static_cast<std::uint32_t>(-13)}};
   for (const auto& [c, frame] : cases) EXPECT_EQ(Sprite::TextFrame(c), frame) << c;
 }
 
