@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "editor/LevelEditor.h"
+#include "editor/RecoveryCopies.h"
 #include "engine/MainLoop.h"
 #include "platform/AudioStudio.h"
 #include "platform/DataFolders.h"
@@ -33,6 +34,7 @@ int main() {
   }
   Nimb::LoadPlayerSettings(Nimb::SettingsFile::DefaultPath());
   Nimb::GetPlatformSettings().FrameLimit = Nimb::FrameLimitFromEnvironment();
+  Nimb::GetPlatformSettings().RecoveryFolder = Nimb::RecoveryCopies::DefaultFolder();
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   static Nimb::BlackBox blackBox(Nimb::GetGlfwInputSource());

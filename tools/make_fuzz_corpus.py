@@ -23,6 +23,18 @@ def put(target, name, data):
         out.write(data)
 
 
+PAD_SEED = (
+    b"tovelune-input-recording 3\nwindow 1920 1080\n"
+    b"1 - - 960 540\n"
+    b"pad 2 - 0 0 0 0 -1 -1\n"
+    b"5 SPACE - 960 540\npad 5 A+B+X+Y+LEFT_BUMPER+RIGHT_BUMPER+BACK+START 0.1 -1 1 -0.9999695 0.5 -1\n"
+    b"check 6 0123456789abcdef\n"
+    b"pad 7 GUIDE+LEFT_THUMB+RIGHT_THUMB+DPAD_UP+DPAD_RIGHT+DPAD_DOWN+DPAD_LEFT 0 0 0 0 1 1\n"
+    b"9 - - 960 540\n"
+    b"pad 11 none\n"
+    b"end 12\n")
+
+
 def seeds(target, pattern, limit=SEED_LIMIT):
     for path in sorted(glob.glob(pattern)):
         if os.path.getsize(path) <= limit:
@@ -79,6 +91,9 @@ def main():
         b"25 D - 960 540\n"
         b"check 30 0000000000000000\nscene Win_Scene - 10000 1\nhud -\n"
         b"end 40\n")
+    # Pad lines of every kind: a pad alone in its step and one under its step's line, every button,
+    # axes that are no short decimal and at both ends, a pull-out, a checkpoint between.
+    put("input_recording", "seed-pad.rec", PAD_SEED)
     # A cursor far outside a two-pixel-wide window: the letterbox made it overflow the mouse's
     # integer position.
     put("input_recording", "repro-cursor-far-outside-a-narrow-window.rec",

@@ -546,6 +546,24 @@ def level_2():
 
 
 # ---------------------------------------------------------------------------------------------
+# The editor's "New Level" template: the least a level needs to be played and won (a meadow sky,
+# a wall, ground, the cat, the win block with its fireworks), for the designer to build on. Its
+# "SceneName" is replaced by the new level's name.
+# ---------------------------------------------------------------------------------------------
+def new_level_template():
+    L = Level("NewLevel", "Meadow")
+    L.backgrounds([("Meadow_Sky", 0.05, W_SKY), ("Meadow_Hills", 0.25, W_FAR), ("Meadow_Trees", 0.5, W_NEAR)],
+                  -3200.0, 3, 400.0, sky_extra=SKY_EXTRA)
+    L.ground(-3900, 1000, 400)  # a wall at the left end
+    L.ground(-3500, 0, 2400)
+    L.player(-3150, 0)
+    L.win_block(-1600, 0, "Win_Scene")
+    L.ground(-1100, 1000, 400)  # a wall past the win block
+    L.fireworks()
+    return L
+
+
+# ---------------------------------------------------------------------------------------------
 def update_shared_resources():
     path = DATA / "Resources" / "SharedResources.json"
     table = json.loads(path.read_text(), object_pairs_hook=OrderedDict) if path.exists() else OrderedDict()
@@ -570,6 +588,13 @@ def main():
         if problems:
             sys.exit(1)
         write_json(DATA / (level.name + ".json"), level.scene())
+    template = new_level_template()
+    problems = check_level(template, PLAYER_CONTROLLER, CAT_BOX, CAT_OFFSET)
+    for problem in problems:
+        print("%s: %s" % (template.name, problem), file=sys.stderr)
+    if problems:
+        sys.exit(1)
+    write_json(DATA / "Templates" / "NewLevel.json", template.scene())
     update_shared_resources()
 
 

@@ -85,9 +85,50 @@ def button_face(state, icon=None, width=BUTTON_W):
     return c.img
 
 
+STEP_W = 104  # the volume steps' square buttons
+
+
+def step_face(state, sign):
+    """A small round button with a minus or a plus on it (the volume steps)."""
+    c = Canvas(STEP_W, BUTTON_H)
+    c.img = button_face(state, width=STEP_W)
+    press = 6 if state == "Pressed" else 0
+    cx, cy = STEP_W / 2, (6 + press + BUTTON_H - 12 - 4 + press) / 2
+    ink = PLUM_DARK if state != "Pressed" else mix(PLUM_DARK, RUST, 0.3)
+    c.rrect((cx - 17, cy - 4.5, cx + 17, cy + 4.5), 4, ink)
+    if sign == "+":
+        c.rrect((cx - 4.5, cy - 17, cx + 4.5, cy + 17), 4, ink)
+    return c.img
+
+
+METER_W, METER_H, METER_STEPS = 380, 64, 10
+
+
+def volume_meter():
+    """The volume meter: one frame per step, 0 to 10 (a column of 11 frames). Ten rounded bars
+    that grow from left to right; those up to the step are lit."""
+    sheet = Canvas(METER_W, METER_H * (METER_STEPS + 1))
+    gap, bar_w = 8, (METER_W - 16 - 9 * 8) / 10
+    for level in range(METER_STEPS + 1):
+        top = level * METER_H
+        sheet.rrect((2, top + 4, METER_W - 2, top + METER_H - 4), 16, PLUM_DARK, alpha=0.55)
+        for k in range(METER_STEPS):
+            x0 = 8 + k * (bar_w + gap)
+            h = 14 + (METER_H - 26 - 14) * k / (METER_STEPS - 1)
+            box = (x0, top + METER_H - 10 - h, x0 + bar_w, top + METER_H - 10)
+            if k < level:
+                sheet.rrect(box, 5, mix(GOLD, PEACH, k / 12))
+                sheet.rrect((box[0] + 3, box[1] + 2, box[2] - 3, box[1] + 5), 2, CREAM, alpha=0.5)
+            else:
+                sheet.rrect(box, 5, LAVENDER, alpha=0.35)
+    return sheet.img
+
+
 def buttons():
     for state in ("Idle", "Hover", "Pressed"):
         save(button_face(state), f"Button{state}")
+        save(step_face(state, "-"), f"StepDown{state}")
+        save(step_face(state, "+"), f"StepUp{state}")
         save(button_face(state, width=300), f"ButtonSmall{state}")
         save(button_face(state, monitor_icon, width=540), f"WindowToggle{state}")
         save(button_face(state, speaker_icon, width=540), f"MuteToggle{state}")
@@ -112,6 +153,7 @@ def panel(w, h, title_band=True):
 
 def panels():
     save(panel(1200, 800), "PanelPage")
+    save(panel(1200, 860), "PanelOptions")
     save(panel(600, 780), "PanelPause")
     save(panel(780, 460), "PanelQuit")
     save(panel(1100, 150), "PanelBanner")
@@ -736,6 +778,7 @@ def main():
         sheets[fs.name] = (font_sheet(fs), fs)
         save(sheets[fs.name][0], fs.name)
     buttons()
+    save(volume_meter(), "VolumeMeter")
     panels()
     key_caps()
     save(how_to_play_art(), "HowToPlayCat")

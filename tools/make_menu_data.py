@@ -30,6 +30,10 @@ SMALL_BUTTON_PICTURE = (300, 104)
 SMALL_BUTTON_FACE = (284, 94)
 TOGGLE_PICTURE = (540, 104)
 TOGGLE_FACE = (524, 94)
+STEP_PICTURE = (104, 104)  # the volume steps' "-" and "+"
+STEP_FACE = (88, 94)
+METER_PICTURE = (380, 64)  # the volume meter, one frame per step (make_menu_art.volume_meter)
+VOLUME_STEPS = 10
 BUTTON_LABEL_DY = -5  # the face stands on a lip, so its middle is above the picture's middle
 
 
@@ -42,10 +46,11 @@ def sources():
 
     for fs in FONTS.values():
         add(fs.name, SHEET_COLS, SHEET_ROWS)
-    for face in ("Button", "ButtonSmall", "WindowToggle", "MuteToggle"):
+    for face in ("Button", "ButtonSmall", "WindowToggle", "MuteToggle", "StepDown", "StepUp"):
         for state in ("Idle", "Hover", "Pressed"):
             add(face + state)
-    for name in ("PanelPage", "PanelPause", "PanelQuit", "PanelBanner", "ScreenDim", "KeyCap", "KeyCapMid",
+    add("VolumeMeter", 1, VOLUME_STEPS + 1)
+    for name in ("PanelPage", "PanelOptions", "PanelPause", "PanelQuit", "PanelBanner", "ScreenDim", "KeyCap", "KeyCapMid",
                  "KeyCapWide", "HowToPlayCat", "MainMenuBackground", "SplashBackground", "VarholtEmblem", "SoundEmblem",
                  "NimbEmblem", "Level1Loading", "Level2Loading", "WinBackground", "LoseBackground",
                  "CreditsSkyTop", "CreditsSkyBottom", "HudPanel", "HudPanelSmall", "HudBadge", "PanelToys"):
@@ -87,7 +92,9 @@ def button(name, action, label, px, py, weight, face="Button", label_dx=0):
     """A button face with its hit box and the label drawn over it."""
     (pw, ph), (fw, fh) = {"ButtonSmall": (SMALL_BUTTON_PICTURE, SMALL_BUTTON_FACE),
                           "WindowToggle": (TOGGLE_PICTURE, TOGGLE_FACE),
-                          "MuteToggle": (TOGGLE_PICTURE, TOGGLE_FACE)}.get(face, (BUTTON_PICTURE, BUTTON_FACE))
+                          "MuteToggle": (TOGGLE_PICTURE, TOGGLE_FACE),
+                          "StepDown": (STEP_PICTURE, STEP_FACE),
+                          "StepUp": (STEP_PICTURE, STEP_FACE)}.get(face, (BUTTON_PICTURE, BUTTON_FACE))
     entity = {
         "Archetype": "UI_Button",
         "Name": name,
@@ -178,8 +185,8 @@ def end_screen(name, background, heading, line, buttons_):
 
 
 def toy_tally(entity, shows, entry=None, complete=None):
-    """A text whose words a ToyTally writes, centred on where the placeholder stands."""
-    tally = {"Shows": shows, "Centred": True}
+    """A text whose words a ToyTally writes, centred on where the one-character placeholder stands."""
+    tally = {"Shows": shows, "Centred": True, "Middle": entity["Transform"]["UI_Offsets"][0]}
     if entry is not None:
         tally["Entry"] = entry
     if complete:
@@ -198,9 +205,9 @@ def win_scene():
     card = [picture("ToyCard", "PanelToys", x, y, *TOY_CARD, 4),
             text("ToyCardHeading", "FontMediumGold", "Toys found", x, y - 108, 5)]
     for entry in range(2):
-        card.append(toy_tally(text(f"ToyLevel{entry}", "FontMedium", "", x, y - 36 + entry * 68, 5), "Level",
+        card.append(toy_tally(text(f"ToyLevel{entry}", "FontMedium", " ", x, y - 36 + entry * 68, 5), "Level",
                               entry, complete="FontMediumGold"))
-    card.append(toy_tally(text("ToyTotal", "FontMedium", "", x, y + 104, 5), "Total", complete="FontMediumGold"))
+    card.append(toy_tally(text("ToyTotal", "FontMedium", " ", x, y + 104, 5), "Total", complete="FontMediumGold"))
     body["Scene"]["Entities"] += card
     return body
 
@@ -321,13 +328,30 @@ def pause_menu():
     return overlay("PauseMenu_Overlay", e)
 
 
+def volume_row(name, label, px, py):
+    """A volume setting: its name, "-", a meter of the steps, "+" and the step as a number. The
+    game sets the meter's frame and the number from the player's settings (VolumeSteps)."""
+    e = [text(name + "VolumeName", "FontMedium", label, px - 530, py, 0, align="left")]
+    e.append(button(name + "DownButton", name + "Down", "", px - 192, py, 0, face="StepDown")[0])
+    meter = picture(name + "VolumeMeter", "VolumeMeter", px + 60, py, *METER_PICTURE, 0)
+    meter["Sprite"]["FrameIndex"] = VOLUME_STEPS
+    e.append(meter)
+    e.append(button(name + "UpButton", name + "Up", "", px + 312, py, 0, face="StepUp")[0])
+    e.append(text(name + "VolumeValue", "FontMedium", str(VOLUME_STEPS), px + 400, py, 0, align="left"))
+    return e
+
+
 def options():
-    e = [picture("OptionsPanel", "PanelPage", PAGE_X, 540, 1200, 800, 0),
-         text("OptionsHeading", "FontLarge", "Options", PAGE_X, 250, 0)]
-    e += button("WindowToggleButton", "ToggleWindow", "Full Screen", PAGE_X, 420, 0, face="WindowToggle", label_dx=46)
-    e.append(text("WindowHint", "FontSmall", "Switch between full screen and a window", PAGE_X, 500, 0))
-    e += button("MuteToggleButton", "ToggleMute", "Sound is On", PAGE_X, 615, 0, face="MuteToggle", label_dx=46)
-    e.append(text("MuteHint", "FontSmall", "Turn all sound off - press again to turn it on", PAGE_X, 695, 0))
+    # "Back" stays where it has always been: the recorded journeys press it there.
+    e = [picture("OptionsPanel", "PanelOptions", PAGE_X, 505, 1200, 860, 0),
+         text("OptionsHeading", "FontLarge", "Options", PAGE_X, 160, 0)]
+    e += volume_row("Music", "Music", PAGE_X, 275)
+    e += volume_row("Effects", "Effects", PAGE_X, 372)
+    e.append(text("VolumeHint", "FontSmall", "How loud the music and the sound effects play", PAGE_X, 440, 0))
+    e += button("WindowToggleButton", "ToggleWindow", "Full Screen", PAGE_X, 530, 0, face="WindowToggle", label_dx=46)
+    e.append(text("WindowHint", "FontSmall", "Switch between full screen and a window", PAGE_X, 600, 0))
+    e += button("MuteToggleButton", "ToggleMute", "Sound is On", PAGE_X, 682, 0, face="MuteToggle", label_dx=46)
+    e.append(text("MuteHint", "FontSmall", "Turn all sound off - press again to turn it on", PAGE_X, 752, 0))
     e += button("OptionsBackButton", "CloseOptions", "Back", PAGE_X, 830, 0)
     return overlay("Options_Overlay", e)
 

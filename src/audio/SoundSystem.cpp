@@ -3,13 +3,17 @@
 #include <utility>
 #include <vector>
 
+#include "audio/SceneSounds.h"
 #include "engine/DebugSystem.h"
+#include "engine/Engine.h"
 #include "engine/ProcessReset.h"
 #include "engine/Window.h"
 #include "objects/EventManager.h"
 #include "platform/AudioStudio.h"
 #include "platform/PlayerSettings.h"
 #include "objects/GameNames.h"
+#include "scenes/GameObjectFactory.h"
+#include "scenes/GameObjectManager.h"
 
 namespace Nimb {
 
@@ -57,7 +61,10 @@ void SoundSystem::Init() {
     FatalAudioFailure("Failed to initialize the FMOD Studio System : %s", Studio::ErrorString(result));
   }
   studioSystem->getCoreSystem(&coreSystem);
+  objects = Engine::Instance().Get<GameObjectManager>();
+  factory = Engine::Instance().Get<GameObjectFactory>();
   for (const char* path : BankPaths) LoadBank(path);
+  FollowSounds({});
   const PlayerSettings& settings = GetPlayerSettings();
   ApplyVolumes(settings.MusicVolume, settings.EffectsVolume);
   if (settings.Mute)
@@ -101,7 +108,6 @@ void SoundSystem::LoadBank(const std::string& path) {
     FatalAudioFailure("FMOD: Unable to load bank: %s", Studio::ErrorString(result));
   }
   Banks.emplace(path, bank);
-  bank->loadSampleData();
 
   int count = 0;
   bank->getEventCount(&count);
@@ -199,6 +205,68 @@ void SoundSystem::SetBusPaused(const std::string& path, bool paused) {
 }
 
 void SoundSystem::OnSoundEvent(SoundEvent event) { PlayEvent(event.EventPath); }
+
+std::size_t SoundSystem::FollowSceneSwap(const std::string& nextScene) {
+  const SceneSounds scenes(objects, factory);
+  std::unordered_set<std::string> wanted = scenes.InUse();
+  const std::unordered_set<std::string> next = scenes.InSceneFile("./Data/" + nextScene + ".json");
+  wanted.insert(next.begin(), next.end());
+  return FollowSounds(wanted);
+}
+
+std::size_t SoundSystem::FollowSounds(const std::unordered_set<std::string>& wanted) {
+  std::size_t released = 0;
+  for (const auto& [path, event] : Events) {
+    bool kept = wanted.count(path) > 0;
+    for (const char* byCode : Names::SoundsPlayedByCode) kept = kept || path == byCode;
+    Studio::LoadingState state = Studio::LoadingState::Unloaded;
+    event->getSampleLoadingState(&state);
+    if (kept) {
+      event->loadSampleData();
+    } else if (state == Studio::LoadingState::Loaded || state == Studio::LoadingState::Loading) {
+      std::int64_t bytes = 0;
+      event->getSampleBytes(&bytes);
+      // A streamed event reports Loaded and holds no decoded sound: nothing to release.
+      if (state == Studio::LoadingState::Loading || bytes > 0) {
+        event->unloadSampleData();
+        ++released;
+      }
+    }
+  }
+  return released;
+}
+
+bool SoundSystem::SoundLoaded(const std::string& path) const {
+  const auto found = Events.find(path);
+  if (found == Events.end()) return false;
+  Studio::LoadingState state = Studio::LoadingState::Unloaded;
+  found->second->getSampleLoadingState(&state);
+  std::int64_t bytes = 0;
+  found->second->getSampleBytes(&bytes);
+  return state == Studio::LoadingState::Loading || bytes > 0;
+}
+
+std::size_t SoundSystem::SoundsLoaded() const {
+  std::size_t count = 0;
+  for (const auto& [path, event] : Events) {
+    Studio::LoadingState state = Studio::LoadingState::Unloaded;
+    event->getSampleLoadingState(&state);
+    std::int64_t bytes = 0;
+    event->getSampleBytes(&bytes);
+    count += state == Studio::LoadingState::Loading || bytes > 0 ? 1 : 0;
+  }
+  return count;
+}
+
+std::int64_t SoundSystem::SoundBytesHeld() const {
+  std::int64_t total = 0;
+  for (const auto& [path, event] : Events) {
+    std::int64_t bytes = 0;
+    event->getSampleBytes(&bytes);
+    total += bytes;
+  }
+  return total;
+}
 
 void SoundSystem::OnMinimizeChanged(bool) {
   for (const char* path : Names::MinimizeBuses) SetBusPaused(path, !IsBusPaused(path));

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "audio/SoundEvent.h"
 #include "engine/Fnv1aHash.h"
@@ -20,11 +21,18 @@ class EventInstance;
 class System;
 }  // namespace Studio
 
+class GameObjectFactory;
+class GameObjectManager;
+
 // Owns the studio audio system: loads the game's three banks and starts the music at start-up,
 // plays events by path, tracks the instances it started until they stop, pauses buses by path.
 // Looping events are the music, and one plays at a time: starting one fades out the others, and
 // starting the one that plays already lets it play on (a scene's theme does not restart when the
 // next scene names the same one).
+// The sounds follow the scenes (FollowSceneSwap): a sound that no loaded scene or overlay uses
+// is released at a scene change's swap and the next scene's are decoded behind the fade; the
+// sounds the code plays by name (Names::SoundsPlayedByCode) are decoded from start-up on. A
+// sound played while released is decoded again first.
 class SoundSystem : public ISystem {
  public:
   static constexpr SystemType Type = SoundSystemType;
@@ -42,7 +50,8 @@ class SoundSystem : public ISystem {
 
   // Starts the studio system, loads the banks, applies the player's volumes and mute (see
   // PlayerSettings), starts "event:/MusicController" and subscribes to sound events. A failure to start or to
-  // load a bank ends the process with exit code -1.
+  // load a bank ends the process with exit code -1. Nothing is decoded here but the music's
+  // first pieces: the sounds the code plays are decoded on workers while the game starts.
   void Init() override;
   // Releases the instances that have stopped, then advances the studio system; dt is not used.
   void Update(float dt) override;
@@ -50,7 +59,7 @@ class SoundSystem : public ISystem {
   std::int32_t GetType() override { return Type; }
 
   // Loads a bank once and registers its events and buses (a path known already keeps its first
-  // entry). A bank that cannot be loaded is a fatal audio failure.
+  // entry); its sounds are not decoded yet. A bank that cannot be loaded is a fatal audio failure.
   void LoadBank(const std::string& path);
   // Sets the music bus to `music` and the menu and level sounds' buses to `effects` (0 to 1).
   void ApplyVolumes(float music, float effects);
@@ -71,6 +80,22 @@ class SoundSystem : public ISystem {
   // "bus:/Menu", "bus:/Music" and "bus:/SFX", in this order, either way.
   void OnMinimizeChanged(bool minimized);
 
+  // For the game flow, right after the swap of a scene change (the old scene unloaded, the next
+  // one queued): FollowSounds with what the loaded scenes and overlays use and what the next
+  // scene's file names (see SceneSounds). Returns how many sounds were released.
+  std::size_t FollowSceneSwap(const std::string& nextScene);
+  // Starts decoding (on workers) the sound of every event in `wanted` and of those the code
+  // plays, and releases every other event's decoded sound (an instance still playing keeps it
+  // until it is freed). Streamed events are left alone. Returns how many were released.
+  std::size_t FollowSounds(const std::unordered_set<std::string>& wanted);
+  // Whether the event's sound is decoded or being decoded; false for a streamed event (decoded
+  // while it plays) and for a path not in Events.
+  bool SoundLoaded(const std::string& path) const;
+  // Events whose sound is decoded or being decoded, streamed ones left out, and the bytes the
+  // decoded ones take in the mixer.
+  std::size_t SoundsLoaded() const;
+  std::int64_t SoundBytesHeld() const;
+
   // The studio system; null before Init.
   Studio::System* GetStudioSystem() const { return studioSystem; }
 
@@ -88,7 +113,9 @@ class SoundSystem : public ISystem {
 
  private:
   Studio::System* studioSystem = nullptr;
-  Studio::CoreSystem* coreSystem = nullptr;  // kept, not used further
+  Studio::CoreSystem* coreSystem = nullptr;    // kept, not used further
+  const GameObjectManager* objects = nullptr;  // not owned; looked up in Init
+  const GameObjectFactory* factory = nullptr;  // not owned; looked up in Init
 };
 
 }  // namespace Nimb

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "editor/ColliderFit.h"
 #include "editor/EditHistory.h"
 #include "editor/GameObjectList.h"
 #include "editor/LevelEditor.h"
@@ -66,6 +67,13 @@ void ComponentMenu::Draw() {
     ImGui::EndCombo();
   }
   if (ImGui::Button("Add Component")) AddComponent(*object);
+  if (ColliderFit::CanFit(*object)) {
+    ImGui::SameLine();
+    if (ImGui::Button("Fit collider to sprite")) {
+      Editor->NoteEdit();
+      ColliderFit::FitToSprite(*object);
+    }
+  }
   LevelEditor::DrawReport(AddReport, !AddReport.empty());
 
   for (std::size_t i = 0; i < object->Components.size(); ++i) {

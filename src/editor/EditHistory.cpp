@@ -72,6 +72,21 @@ bool EditHistory::HasUnsavedChanges(const std::string& scene) const {
 
 void EditHistory::MarkSaved(const std::string& scene) { saved[scene] = StateOf(scene); }
 
+void EditHistory::Rename(const std::string& from, const std::string& to) {
+  if (from == to) return;
+  Forget(to);
+  for (auto* steps : {&undoSteps, &redoSteps})
+    for (Step& step : *steps)
+      if (step.Scene == from) step.Scene = to;
+  for (auto* marks : {&current, &saved})
+    if (auto it = marks->find(from); it != marks->end()) {
+      (*marks)[to] = it->second;
+      marks->erase(from);
+    }
+  if (continuingScene == from) continuingScene = to;
+  if (lastScene == from) lastScene = to;
+}
+
 void EditHistory::Forget(const std::string& scene) {
   auto ofScene = [&](const Step& step) { return step.Scene == scene; };
   undoSteps.erase(std::remove_if(undoSteps.begin(), undoSteps.end(), ofScene), undoSteps.end());

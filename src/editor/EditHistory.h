@@ -49,6 +49,8 @@ class EditHistory {
   void MarkSaved(const std::string& scene);
   // The scene went away (a scene change unloaded it): its steps and its marks are dropped.
   void Forget(const std::string& scene);
+  // The scene is known as `to` from now on ("Save As"): its steps and marks go with it.
+  void Rename(const std::string& from, const std::string& to);
 
   // The object's serial number, given now when it has none.
   std::uint64_t SerialOf(GameObject& object);

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "editor/EditHistory.h"
 #include "editor/LevelEditor.h"
+#include "editor/ObjectListFilter.h"
 #include "engine/Engine.h"
 #include "engine/Window.h"
 #include "rendering/Camera.h"
@@ -81,26 +83,41 @@ void GameObjectList::Draw() {
       else
         window->EnterWindowed();
     }
+    if (camera) CameraLock = camera->FollowPlayer;  // the view tools unlock it too
     if (ImGui::Checkbox("Camera Lock", &CameraLock) && camera) camera->FollowPlayer = CameraLock;
     if (ImGui::Button("Save")) Save();
+    ImGui::SameLine();
+    if (ImGui::Button("Save As...")) levelDialog.Open(SaveAsDialog::Mode::SaveAs);
     LevelEditor::DrawReport(SaveReport, SaveFailed);
   }
+  if (ImGui::Button("New Level...")) levelDialog.Open(SaveAsDialog::Mode::NewLevel);
+  levelDialog.Draw();
   ImGui::End();
 }
 
 void GameObjectList::DrawObjectNames() {
   const ObjectList* list = objects->FindList(SelectedScene);
-  const int count = list ? static_cast<int>(list->size()) : 0;
+  const std::vector<std::string> names =
+      list ? ObjectListFilter::DisplayNames(*list) : std::vector<std::string>();
+  Filter.DrawBox();
+  std::vector<int> rows;  // the list's places the filter lets through
+  ShownNames.clear();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (ObjectListFilter::Matches(names[i], Filter.Text)) {
+      rows.push_back(static_cast<int>(i));
+      ShownNames.push_back(names[i]);
+    }
+  const int count = static_cast<int>(rows.size());
   // ImGui's list box of the names, sized as ImGui sizes one (up to seven rows), which also brings
   // an object picked in the world into view.
-  const float rows = static_cast<float>(std::min(count, ListRows)) + 0.25f;
-  const ImVec2 size(0.0f, std::floor(ImGui::GetTextLineHeightWithSpacing() * rows +
+  const float shownRows = static_cast<float>(std::min(count, ListRows)) + 0.25f;
+  const ImVec2 size(0.0f, std::floor(ImGui::GetTextLineHeightWithSpacing() * shownRows +
                                      2.0f * ImGui::GetStyle().FramePadding.y));
   if (!ImGui::BeginListBox(" ", size)) return;
-  for (int i = 0; i < count; ++i) {
+  for (int i : rows) {
     GameObject* object = (*list)[static_cast<std::size_t>(i)];
     ImGui::PushID(i);
-    if (ImGui::Selectable(object ? object->Name.c_str() : "", i == SelectedIndex) && object) {
+    if (ImGui::Selectable(names[static_cast<std::size_t>(i)].c_str(), i == SelectedIndex) && object) {
       selectedSerial = Editor->History().SerialOf(*object);
       SelectedIndex = i;
     }

@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "editor/ArchetypeAdder.h"
+#include "editor/ColliderFit.h"
 #include "editor/ComponentMenu.h"
+#include "editor/EditorGrid.h"
 #include "editor/FPSWindow.h"
 #include "editor/FieldPanel.h"
 #include "editor/GameObjectList.h"
@@ -32,8 +34,10 @@
 #include "platform/PlatformSettings.h"
 #include "rendering/Graphics.h"
 #include "rendering/QuadMeshCache.h"
+#include "rendering/ShaderConstants.h"
 #include "rendering/Sprite.h"
 #include "objects/GameNames.h"
+#include "scenes/CollectibleTotal.h"
 #include "scenes/Deserializer.h"
 #include "scenes/GameObjectManager.h"
 #include "scenes/HudState.h"
@@ -52,8 +56,7 @@ constexpr float NoticePadding = 10.0f;
 constexpr ImU32 NoticeColour = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 NoticeBackground = IM_COL32(0, 0, 0, 190);
 constexpr float FirstFrameTime = 1.0f / 60.0f;
-constexpr float ShortestFrameTime = 1e-4f;     // ImGui needs time to pass between frames
-constexpr Vec2 DuplicateOffset{20.0f, 20.0f};  // world units from the original to its copy
+constexpr float ShortestFrameTime = 1e-4f;  // ImGui needs time to pass between frames
 
 // The span in picture units of `pixels` framebuffer pixels at `scale` pixels a unit, nudged up so
 // that the backend, which multiplies back and truncates, gets all of the pixels.
@@ -109,7 +112,12 @@ void LevelEditor::Init() {
   AddWindow(std::make_unique<FPSWindow>(*this));
   AddWindow(std::make_unique<ArchetypeAdder>(*this));
   AddWindow(std::make_unique<SpriteSourceAdder>(*this));
+  AddWindow(std::make_unique<EditorGrid>(*this));
   for (auto& editorWindow : windows) editorWindow->Init();
+  tools.Init();
+  recovery = RecoveryCopies(GetPlatformSettings().RecoveryFolder);
+  // What an earlier run left unsaved is asked about first, with the windows shown.
+  if (hosting && offer.Find()) Visible = true;
   Keyboard::SetEditorHook([this] { Visible = !Visible; });
   FieldPanel::SetEditHook([this] { NoteEdit(); });
   if (objects) lastCurrentScene = objects->CurrentScene;
@@ -149,6 +157,7 @@ void LevelEditor::DrawLeaveQuestion() {
     std::string reason;
     if (objects && objects->SaveScene(scene, &reason)) {
       history.MarkSaved(scene);
+      recovery.Remove(scene);
       ImGui::CloseCurrentPopup();
       GoOnLeaving();
     } else {
@@ -157,6 +166,8 @@ void LevelEditor::DrawLeaveQuestion() {
   }
   ImGui::SameLine();
   if (ImGui::Button("Discard")) {
+    // Now: the leaving may end the process before the next step.
+    recovery.Remove(scene);
     ImGui::CloseCurrentPopup();
     GoOnLeaving();
   }
@@ -273,7 +284,18 @@ void LevelEditor::FeedInput() {
   if (dragged) io.MouseDown[LeftButton] = false;
 }
 
+void LevelEditor::KeepRecoveryCopies() {
+  if (!objects || recovery.Folder().empty()) return;
+  std::vector<std::string> unsaved;
+  for (const std::string& scene :
+       {objects->CurrentScene, std::string(Names::UiOverlay), std::string(Names::PauseMenuOverlay)})
+    if (!scene.empty() && history.HasUnsavedChanges(scene)) unsaved.push_back(scene);
+  recovery.Step(GetInputSource().NowNs(), unsaved,
+                [this](const std::string& scene) { return objects->SnapshotScene(scene); });
+}
+
 void LevelEditor::Update(float) {
+  KeepRecoveryCopies();
   if (!hosting || !Visible) {
     for (auto& changes : buttonChanges) changes.clear();
     return;
@@ -297,7 +319,8 @@ bool LevelEditor::WinInProgress() {
 
 void LevelEditor::Author(GameObject& object) {
   if (!reader || !writer) return;
-  object.AuthoredEntity = writer->ObjectText(object, false);
+  object.AuthoredEntity = writer->AuthoredText(object);
+
   reader->NoteAuthored(object);
 }
 
@@ -337,9 +360,10 @@ void LevelEditor::OpenAwayFromPointer(const char* windowId, Vec2 place, Vec2 siz
 
 void LevelEditor::HandleShortcuts() {
   const ImGuiIO& io = ImGui::GetIO();
-  // A field being typed into has its own undo.
-  if (io.WantTextInput || heldLeaving) return;
   GameObjectList* list = ObjectList();
+  // A field being typed into has its own undo; a question open waits for its answer.
+  if (io.WantTextInput || heldLeaving || offer.Offering() || (list && list->LevelDialog().IsOpen())) return;
+  tools.HandleKeys();
   if (!io.KeyCtrl) {
     if (list && ImGui::IsKeyPressed(Keys::Delete, false)) list->DeleteSelected();
     return;
@@ -354,33 +378,8 @@ void LevelEditor::HandleShortcuts() {
   } else if (ImGui::IsKeyPressed(Keys::S, false)) {
     if (list && !list->SelectedScene.empty()) list->Save();
   } else if (ImGui::IsKeyPressed(Keys::D, false)) {
-    DuplicateSelected();
+    tools.DuplicateSelected();
   }
-}
-
-void LevelEditor::DuplicateSelected() {
-  GameObjectList* list = ObjectList();
-  GameObject* original = list ? list->SelectedObject() : nullptr;
-  if (!original || !reader || !writer) return;
-  // The copy is read from what the original saves as, so that it sets what the original sets over
-  // its archetype and nothing of the original's play.
-  const std::string entity =
-      original->AuthoredEntity.empty() ? writer->ObjectText(*original, false) : original->AuthoredEntity;
-  const std::string scene = list->SelectedScene;
-  NoteEdit();
-  std::vector<GameObject*> built;
-  if (!reader->ReadSceneObjects("{\"Scene\": {\"Entities\": [" + entity + "]}}", scene, &built) ||
-      built.empty() || !built.front())
-    return;
-  GameObject& copy = *built.front();
-  if (auto* transform = copy.GetComponentAs<Transform>()) {
-    const std::string before = writer->ObjectText(copy, true);
-    transform->Translation = transform->Translation + DuplicateOffset;
-    transform->StartTranslation = transform->StartTranslation + DuplicateOffset;
-    transform->IsDirty = true;
-    writer->MergeEdit(copy, before, writer->ObjectText(copy, true));
-  }
-  list->Select(&copy);
 }
 
 std::string LevelEditor::PickedScene() {
@@ -425,42 +424,56 @@ void LevelEditor::HandleWorldPointer() {
   if (!list || !objects || !camera || !mouse) return;
   const ImGuiIO& io = ImGui::GetIO();
   const std::string scene = PickedScene();
-  const Vec2 pointer =
-      camera->Position + Vec2(static_cast<float>(mouse->Position.x), static_cast<float>(mouse->Position.y));
+  const bool pinned = Names::IsOverlay(scene);
+  // What hangs on the view (an overlay's objects, and what lies above the scene) is on the
+  // screen's scale, the level on the zoom's.
+  const Vec2 onScreen = camera->Position + Vec2(static_cast<float>(mouse->ScreenPosition.x),
+                                                static_cast<float>(mouse->ScreenPosition.y));
+  const Vec2 pointer = pinned ? onScreen
+                              : camera->Position + Vec2(static_cast<float>(mouse->Position.x),
+                                                        static_cast<float>(mouse->Position.y));
   if (dragged) {
     GameObject* object = list->SelectedObject();
     if (!buttonsPolled[LeftButton] || object != dragged) {
       dragged = nullptr;
       return;
     }
-    const Vec2 delta = pointer - dragPointer;
+    const Vec2 moved = pointer - dragPointer;
+    if (moved.x == 0.0f && moved.y == 0.0f) return;
+    dragPointer = pointer;
+    dragFree = dragFree + moved;
+    const auto* transform = object->GetComponentAs<Transform>();
+    if (!transform) return;
+    // On the grid while snapping is on: the object goes where the pointer leads it, snapped.
+    const Vec2 delta = tools.DragPlace(dragFree) - (pinned ? transform->UI_Offsets : transform->Translation);
     if (delta.x == 0.0f && delta.y == 0.0f) return;
     if (!dragRecorded) {
       history.Record(scene);
       dragRecorded = true;
     }
-    WorldPicker::MoveBy(*object, delta, Names::IsOverlay(scene));
+    WorldPicker::MoveBy(*object, delta, pinned);
     // A button's label ("<button>Label") goes with it, into the level as designed too.
     if (object->HasBehavior(Button::BehaviorKind) && writer)
       if (const Nimb::ObjectList* list = objects->FindList(scene))
         for (GameObject* label : *list)
           if (label && label != object && label->Name == object->Name + Names::ButtonLabelSuffix) {
             const std::string before = writer->ObjectText(*label, true);
-            WorldPicker::MoveBy(*label, delta, Names::IsOverlay(scene));
+            WorldPicker::MoveBy(*label, delta, pinned);
             writer->MergeEdit(*label, before, writer->ObjectText(*label, true));
           }
-    dragPointer = pointer;
     return;
   }
   Nimb::ObjectList above;
   if (io.WantCaptureMouse || !ClickableAbove(scene, above)) return;
-  GameObject* hit = WorldPicker::Pick(*objects->FindList(scene), above, pointer);
+  GameObject* hit = WorldPicker::Pick(*objects->FindList(scene), above, pointer, onScreen);
   pointerOverObject = hit != nullptr;
   if (!hit || !ImGui::IsMouseClicked(LeftButton)) return;
   if (list->SelectedScene != scene) list->SelectedScene = scene;
   list->Select(hit);
   dragged = hit;
   dragPointer = pointer;
+  if (const auto* transform = hit->GetComponentAs<Transform>())
+    dragFree = pinned ? transform->UI_Offsets : transform->Translation;
   dragRecorded = false;
 }
 
@@ -471,8 +484,13 @@ void LevelEditor::DrawSelectionOutline() {
   if (!object || !graphics || !WorldPicker::Box(*object, centre, half)) return;
   outline.vertexBuffer = GetQuadMesh(0);
   outline.outlineMatrix = Sprite::OutlineMatrix(half, {0.0f, 0.0f}, centre);
+  // Drawn on the scale the object is drawn on.
+  ShaderConstants& constants = GetShaderConstants();
+  const Mat4 view = constants.CameraMatrix;
+  if (camera && Camera::IsPinned(*object)) constants.CameraMatrix = camera->ScreenMatrix;
   graphics->DrawOutline(outline);
   graphics->Flush();
+  constants.CameraMatrix = view;
 }
 
 void LevelEditor::Draw() {
@@ -537,15 +555,24 @@ void LevelEditor::DrawOverlay(bool withWindows) {
     GameObject* editing = list && writer ? list->SelectedObject() : nullptr;
     const std::string before = editing ? writer->ObjectText(*editing, true) : std::string();
     const std::uint64_t walksBefore = walks;
+    colliderFit.Before(editing);
     for (auto& editorWindow : windows) editorWindow->Draw();
     DrawLeaveQuestion();
+    offer.Draw();
     HandleShortcuts();
     HandleWorldPointer();
+    if (!heldLeaving) tools.HandleWheel();
+    tools.DrawGrid(PickedScene());
     // After an undo or redo the object is another one (rebuilt); after a delete it is gone.
     if (editing && walks == walksBefore && list->SelectedObject() == editing) {
+      colliderFit.After(editing);
       const std::string after = writer->ObjectText(*editing, true);
       if (after != before) writer->MergeEdit(*editing, before, after);
     }
+    // Toys added, deleted or undone: the level's total follows (also down to none once edited).
+    if (objects)
+      CollectibleTotal::Follow(*objects, hud, objects->CurrentScene,
+                               history.HasUnsavedChanges(objects->CurrentScene));
   }
   DrawNotice();
   ImGui::Render();

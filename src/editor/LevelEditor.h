@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/ColliderFit.h"
 #include "editor/EditHistory.h"
+#include "editor/EditorTools.h"
 #include "editor/IImGuiWindow.h"
+#include "editor/RecoveryCopies.h"
+#include "editor/RecoveryOffer.h"
 #include "engine/ISystem.h"
 #include "engine/Math.h"
 #include "platform/Gpu.h"
@@ -49,12 +53,13 @@ class LevelEditor : public ISystem {
   ~LevelEditor() override;
 
   // Creates the ImGui context (writing no imgui.ini) and starts both backends on the game window;
-  // appends the six windows ("GameObject List", the component menu, "Object Adder", "FPS",
-  // "Archetype Adder", "Sprite Source Adder") and initialises every window in list order; F1
-  // toggles Visible from now on.
+  // appends the seven windows ("GameObject List", the component menu, "Object Adder", "FPS",
+  // "Archetype Adder", "Sprite Source Adder", "Grid") and initialises every window in list order;
+  // F1 toggles Visible from now on.
   void Init() override;
-  // While Visible, notes each change of the mouse buttons, so that a press and release between two
-  // frames still reaches the windows (one change a frame).
+  // Keeps the recovery copies of scenes with unsaved edits (RecoveryCopies). While Visible, notes
+  // each change of the mouse buttons, so that a press and release between two frames still
+  // reaches the windows (one change a frame).
   void Update(float) override;
   // While Visible one ImGui frame with the windows, drawn into the back buffer; then the present.
   void Draw() override;
@@ -69,6 +74,8 @@ class LevelEditor : public ISystem {
 
   Engine& GetEngine() { return engine; }
   EditHistory& History() { return history; }
+  // Grid, copy and paste, duplicate, frame selected, the wheel's zoom.
+  EditorTools& Tools() { return tools; }
   // Right before an editor window changes the selected scene: the history keeps the scene as it
   // is. ImGui's last item is the widget making the change (typing into one field is one edit).
   void NoteEdit();
@@ -104,6 +111,10 @@ class LevelEditor : public ISystem {
   // Whether a scene change or the game's end waits for the designer's answer to
   // "Unsaved changes" (Save / Discard / Cancel).
   bool LeavingHeld() const { return static_cast<bool>(heldLeaving); }
+  // The copies of unsaved edits kept while the game runs, in the folder the platform settings
+  // name, and the offer of those an earlier run left (made at Init; shown with the windows).
+  RecoveryCopies& Recovery() { return recovery; }
+  RecoveryOffer& Offer() { return offer; }
 
   bool Visible = false;  // F1 toggles it
 
@@ -112,6 +123,8 @@ class LevelEditor : public ISystem {
   void FollowVisibility();
   // Forgets the edits of a scene that a scene change unloaded.
   void FollowCurrentScene();
+  // The recovery copies' step over the scenes the editor works on.
+  void KeepRecoveryCopies();
   // The pointer and buttons from the input source, in picture coordinates, and the frame time.
   void FeedInput();
   // The ImGui frame: with the windows, the windows, the shortcuts and the world pointer; the notice;
@@ -119,11 +132,9 @@ class LevelEditor : public ISystem {
   void DrawOverlay(bool withWindows);
   void DrawNotice();
   // Ctrl+Z / Ctrl+Y / Ctrl+Shift+Z undo and redo, Ctrl+S saves the selected scene, Ctrl+D
-  // duplicates the selected object, Delete deletes it; none while a field takes typing or the
-  // unsaved-changes question is open.
+  // duplicates the selected object, Delete deletes it, and the tools' keys (EditorTools); none
+  // while a field takes typing or the unsaved-changes question is open.
   void HandleShortcuts();
-  // A copy of the selected object, a little right of and above it, in its scene and selected.
-  void DuplicateSelected();
   // The flow's LeaveGuard: leaving the current scene with unsaved edits waits for the answer.
   bool HoldLeaving(std::function<void()> goOn);
   // The modal window asking what to do with the unsaved edits of a held leaving.
@@ -151,7 +162,8 @@ class LevelEditor : public ISystem {
   Deserializer* reader = nullptr;        // not owned; looked up in Init
   SceneWriter* writer = nullptr;         // the object manager's; looked up in Init
   HudState* hud = nullptr;               // not owned; looked up in Init
-  std::uint64_t walks = 0;               // undos and redos made
+  EditorTools tools{*this};
+  std::uint64_t walks = 0;  // undos and redos made
   std::vector<std::unique_ptr<IImGuiWindow>> windows;
   EditHistory history{nullptr};
   bool hosting = false;  // context and backends are up
@@ -165,14 +177,18 @@ class LevelEditor : public ISystem {
   // through this pointer), where the pointer was, and whether the history has the scene before it.
   const GameObject* dragged = nullptr;
   Vec2 dragPointer{0.0f, 0.0f};
+  Vec2 dragFree{0.0f, 0.0f};  // where the pointer leads the object, before the grid's snapping
   bool dragRecorded = false;
   bool pointerOverObject = false;
-  SpriteDrawData outline;  // the selected object's outline
+  SpriteDrawData outline;   // the selected object's outline
+  ColliderFit colliderFit;  // the selected object's collider follows its Scale
   std::string notice;
   std::int64_t noticeUntilNs = 0;
   std::function<void()> heldLeaving;  // the leaving the designer has not answered yet
-  std::string leaveReport;            // why the last save asked for in the question failed
-  bool goingOn = false;               // a held leaving goes on: it is not held again
+  RecoveryCopies recovery{std::string()};
+  RecoveryOffer offer{*this, recovery};
+  std::string leaveReport;  // why the last save asked for in the question failed
+  bool goingOn = false;     // a held leaving goes on: it is not held again
 };
 
 }  // namespace Nimb

@@ -33,9 +33,9 @@ bool WorldPicker::Covers(const GameObject& object, Vec2 point) {
   return std::fabs(point.x - centre.x) <= half.x && std::fabs(point.y - centre.y) <= half.y;
 }
 
-GameObject* WorldPicker::Pick(const ObjectList& list, const ObjectList& above, Vec2 point) {
+GameObject* WorldPicker::Pick(const ObjectList& list, const ObjectList& above, Vec2 point, Vec2 abovePoint) {
   for (const GameObject* cover : above)
-    if (cover && Covers(*cover, point)) return nullptr;
+    if (cover && Covers(*cover, abovePoint)) return nullptr;
   GameObject* smallest = nullptr;
   float smallestArea = 0.0f;
   GameObject* background = nullptr;

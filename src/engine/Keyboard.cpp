@@ -5,6 +5,7 @@
 #include <bitset>
 #include <utility>
 
+#include "engine/Gamepad.h"
 #include "engine/ProcessReset.h"
 #include "engine/Window.h"
 #include "platform/InputSource.h"
@@ -37,9 +38,26 @@ void ResetKeyState() {
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetKeyState), true);
 
+// Whether the pad holds what stands for the key in play: the D-pad or the stick for the arrows
+// across, the south button for space (the jump, the splash screens' skip, the credits' speed).
+bool PadHolds(int key) {
+  switch (key) {
+    case Keys::Left:
+      return Gamepad::IsDown(PadControl::Left);
+    case Keys::Right:
+      return Gamepad::IsDown(PadControl::Right);
+    case Keys::Space:
+      return Gamepad::IsDown(PadControl::South);
+    default:
+      return false;
+  }
+}
+
+bool Held(int key) { return !captured && (GetInputSource().IsKeyPressed(key) || PadHolds(key)); }
+
 // Asks the input source whether the key is held and, if so, records it in this step's bits.
 bool QueryHeld(int bit, int key) {
-  if (captured || !GetInputSource().IsKeyPressed(key)) return false;
+  if (!Held(key)) return false;
   current.set(bit);
   return true;
 }
@@ -73,6 +91,9 @@ void Keyboard::Init() {
 void Keyboard::Update(float) {
   previous = current;
   current.reset();
+  Gamepad::Read();
+  // The pad's start is escape's press: the window delivers no event for it.
+  if (Gamepad::IsTriggered(PadControl::Start)) PressEscape();
 }
 
 bool Keyboard::IsKeyDown(int key) {
@@ -91,7 +112,7 @@ bool Keyboard::IsKeyTriggered(int key) {
 bool Keyboard::IsKeyReleased(int key) {
   const int bit = KeyIndex(key);
   if (bit < 0 || !previous.test(bit)) return false;
-  if (captured || !GetInputSource().IsKeyPressed(key)) return true;
+  if (!Held(key)) return true;
   current.set(bit);
   return false;
 }
@@ -101,6 +122,10 @@ void Keyboard::OnKey(int key, int action) {
   // Escape in a field the editor is typing into ends the typing; it does not pause the game.
   if (key == Keys::Escape && escapeHook && !captured) escapeHook();
   if (key == Keys::F1 && editorHook) editorHook();
+}
+
+void Keyboard::PressEscape() {
+  if (escapeHook && !captured) escapeHook();
 }
 
 void Keyboard::SetEscapeHook(std::function<void()> hook) { escapeHook = std::move(hook); }

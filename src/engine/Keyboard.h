@@ -18,8 +18,11 @@ inline constexpr int Comma = 44;
 inline constexpr int Minus = 45;
 inline constexpr int Equal = 61;
 inline constexpr int A = 65;
+inline constexpr int C = 67;
 inline constexpr int D = 68;
+inline constexpr int F = 70;
 inline constexpr int S = 83;
+inline constexpr int V = 86;
 inline constexpr int W = 87;
 inline constexpr int Y = 89;
 inline constexpr int Z = 90;
@@ -47,14 +50,17 @@ inline constexpr int KeypadAdd = 334;       // outside the KeyIndex table
 int KeyIndex(int glfwKey);
 
 // Tells gameplay whether a key is held, was just pressed or was just released. The state is
-// process-wide: a key counts as held in a step only if some query saw it held in that step.
+// process-wide: a key counts as held in a step only if some query saw it held in that step. The
+// gamepad plays beside the keys: its D-pad or left stick across holds the left and right arrows,
+// its south button holds space, and its start's press is escape's (Gamepad).
 class Keyboard : public ISystem {
  public:
   static constexpr SystemType Type = KeyboardType;
 
   // Installs the key handler on the window.
   void Init() override;
-  // Rolls the state over: previous = current, then current is cleared.
+  // Rolls the state over: previous = current, then current is cleared; reads the step's gamepad
+  // and runs the escape hook on its start's press (unless captured).
   void Update(float dt) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
@@ -69,6 +75,8 @@ class Keyboard : public ISystem {
   // The key handler: escape's first press (not its repeats or release) runs the escape hook unless
   // the keyboard is captured, F1's first press the editor hook; everything else is ignored.
   static void OnKey(int key, int action);
+  // Escape's press from elsewhere (the pad's buttons): the escape hook, unless captured.
+  static void PressEscape();
   // What escape does (the pause menu's toggle), installed by the game in its Init (process-wide;
   // a process reset removes it).
   static void SetEscapeHook(std::function<void()> hook);

@@ -64,12 +64,16 @@ void Mouse::Update(float) {
   const float nx = 2.0f * static_cast<float>(cx) / static_cast<float>(DesignWidth) - 1.0f;
   const float ny = 1.0f - 2.0f * static_cast<float>(cy) / static_cast<float>(DesignHeight);
 
-  const Mat4 inverse = View ? View->Inverted() : Mat4::Identity();
+  Position = Through(View, nx, ny);
+  ScreenPosition = Through(ScreenView, nx, ny);
+}
+
+Mouse::IntPoint Mouse::Through(const Mat4* view, float nx, float ny) {
+  const Mat4 inverse = view ? view->Inverted() : Mat4::Identity();
   // Row vector (nx, ny, 0, 0) times the inverse: the translation row does not contribute.
   const float worldX = nx * inverse(0, 0) + ny * inverse(1, 0);
   const float worldY = nx * inverse(0, 1) + ny * inverse(1, 1);
-  Position.x = TruncatedPointer(worldX);
-  Position.y = TruncatedPointer(worldY);
+  return {TruncatedPointer(worldX), TruncatedPointer(worldY)};
 }
 
 }  // namespace Nimb

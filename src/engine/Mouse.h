@@ -27,6 +27,9 @@ class Mouse : public ISystem {
   // The cursor's offset from the centre of the view in world units (camera scale applied,
   // camera position not added); (0, 0) until the first update.
   IntPoint Position;
+  // The same offset on the scale of what hangs on the view (the HUD, the menus), which the free
+  // camera's zoom does not change: mapped through ScreenView.
+  IntPoint ScreenPosition;
   // Whether the mouse button (0 = left) is held for the game: never while captured.
   static bool IsButtonDown(int button);
   // While captured (the pointer is over the editor's windows or working one of its widgets),
@@ -42,6 +45,12 @@ class Mouse : public ISystem {
   // The view the cursor is mapped through (column-vector form): not owned, the camera's ViewMatrix,
   // handed over in the camera's Init; the identity while null.
   const Mat4* View = nullptr;
+  // The camera's ScreenMatrix, handed over with View; the identity while null.
+  const Mat4* ScreenView = nullptr;
+
+ private:
+  // The offset from the view's centre of the normalised point (nx, ny) through `view`.
+  static IntPoint Through(const Mat4* view, float nx, float ny);
 };
 
 }  // namespace Nimb

@@ -148,14 +148,20 @@ void Window::Init() {
     std::fprintf(stderr, "Tovelune: GLFW could not be initialised (is a display available?)\n");
     std::exit(1);
   }
-  RequestGpuContext();
-  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  windowHandle = glfwCreateWindow(Width, Height, "Tovelune", nullptr, nullptr);
+  // A new engine in the same process (the replay program playing several recordings) takes the
+  // window and GL context the last one opened: a second window would hold its own buffers and
+  // context, tens of MB under the software rasteriser, for nothing.
   if (!windowHandle) {
-    std::fprintf(stderr, "Tovelune: the game window could not be created (OpenGL 3.3 core needed)\n");
-    glfwTerminate();
-    std::exit(1);
+    RequestGpuContext();
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    windowHandle = glfwCreateWindow(Width, Height, "Tovelune", nullptr, nullptr);
+    if (!windowHandle) {
+      std::fprintf(stderr, "Tovelune: the game window could not be created (OpenGL 3.3 core needed)\n");
+      glfwTerminate();
+      std::exit(1);
+    }
   }
+  glfwSetWindowShouldClose(windowHandle, GLFW_FALSE);  // the last engine may have closed it
   glfwMakeContextCurrent(windowHandle);
   SetWindowIcon(windowHandle);
   GetGlfwInputSource().SetWindow(windowHandle);

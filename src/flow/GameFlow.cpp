@@ -18,6 +18,7 @@
 #include "platform/PlayerSettings.h"
 #include "rendering/Camera.h"
 #include "rendering/Graphics.h"
+#include "rendering/ShaderConstants.h"
 #include "rendering/ResourceManager.h"
 #include "rendering/Sprite.h"
 #include "rendering/VFX.h"
@@ -81,10 +82,9 @@ void GameFlow::Init() {
   if (reader)
     for (const Names::OverlayFile& file : Names::OverlayFiles) reader->PendingFiles.push_back(file.Path);
   objects.LoadScene(Names::StartToBlack);
-  // The win celebration's picture, ready before any level needs it. It is a big picture: it is
-  // decoded while the rest of the engine starts and the first frame is shown.
+  // The win celebration's picture (8 MB) is not held through every scene: it is decoded when the
+  // fireworks first show, and goes with the scene change after them.
   resources = engine.Get<ResourceManager>();
-  if (resources) resources->PreloadSpriteSource(Names::WinEffectPicture);
 }
 
 void GameFlow::PinToView() {
@@ -96,7 +96,21 @@ void GameFlow::PinToView() {
 }
 
 void GameFlow::Draw() {
-  if (graphics) graphics->DrawObjects(DrawOrder());
+  if (!graphics) return;
+  if (!camera) {
+    graphics->DrawObjects(DrawOrder());
+    return;
+  }
+  // What hangs on the view is drawn on the screen's scale, so that the free camera's zoom scales
+  // the level and leaves the HUD, the menus and the fade picture as they are.
+  ShaderConstants& constants = GetShaderConstants();
+  const Mat4 view = constants.CameraMatrix;
+  for (GameObject* object : DrawOrder()) {
+    if (!object) continue;
+    constants.CameraMatrix = Camera::IsPinned(*object) ? camera->ScreenMatrix : view;
+    object->Draw(*graphics);
+  }
+  constants.CameraMatrix = view;
 }
 
 void GameFlow::WalkOverlay(const std::string& listName, float dt) {
@@ -161,8 +175,10 @@ void GameFlow::Swap() {
     Send(objects.EndAudio);
   }
   objects.LoadScene(NextScene);
-  // The pictures only the old scene used go now; the next one's are decoded behind the fade.
+  // The pictures and sounds only the old scene used go now; the next one's are decoded behind
+  // the fade.
   if (resources) resources->FollowSceneSwap(NextScene);
+  if (SoundSystem* sound = Sound()) sound->FollowSceneSwap(NextScene);
 }
 
 void GameFlow::RecoverFromUnreadScene() {

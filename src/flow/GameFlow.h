@@ -42,8 +42,7 @@ class GameFlow final : public SceneRequests {
 
   // Full-screen flag on, pause off; resolves the systems it drives; installs the window's close
   // hook (the quit confirmation while paused) and the keyboard's escape hook (OnEscape).
-  // Then the game starts: the six overlay files and the scene "StartToBlack" are queued, and the
-  // win celebration's picture starts to load.
+  // Then the game starts: the six overlay files and the scene "StartToBlack" are queued.
   void Init() override;
   // One whole step of the flow: StepObjects, StepCollisions, StepFlow. dt in seconds.
   void Update(float dt) override;

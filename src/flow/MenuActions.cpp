@@ -8,6 +8,7 @@
 #include "engine/Window.h"
 #include "platform/AudioStudio.h"
 #include "flow/GameFlow.h"
+#include "flow/VolumeSteps.h"
 #include "platform/PlayerSettings.h"
 #include "objects/GameNames.h"
 #include "objects/GameObject.h"
@@ -40,6 +41,12 @@ void MenuActions::ShowStates() {
     else if (object->Name == Names::MuteStateLabel)
       sprite->SetText(muted ? Names::ShownSoundOff : Names::ShownSoundOn);
   }
+  VolumeSteps::Show(*page);
+}
+
+void MenuActions::MoveVolume(VolumeSteps::Which which, int delta) {
+  VolumeSteps::Move(which, delta, sound);
+  ShowStates();
 }
 
 bool MenuActions::CallAction(const std::string& name) {
@@ -87,6 +94,10 @@ bool MenuActions::CallAction(const std::string& name) {
       {"Restart", [&] { flow->Restart(); }},
       {"GoToMainMenu", [&] { flow->ChangeScene(Names::MainMenu); }},
       {"CloseHowToPlay", [&] { flow->HowToPlayOpen = false; }},
+      {"MusicDown", [this] { MoveVolume(VolumeSteps::Which::Music, -1); }},
+      {"MusicUp", [this] { MoveVolume(VolumeSteps::Which::Music, +1); }},
+      {"EffectsDown", [this] { MoveVolume(VolumeSteps::Which::Effects, -1); }},
+      {"EffectsUp", [this] { MoveVolume(VolumeSteps::Which::Effects, +1); }},
   };
   for (const Action& action : actions)
     if (name == action.first) {

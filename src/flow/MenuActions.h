@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/VolumeSteps.h"
 #include "ui/ButtonActions.h"
 
 namespace Nimb {
@@ -12,7 +13,7 @@ class SoundSystem;
 class Window;
 
 // The menu actions the buttons run: each name opens or closes a page, changes the scene, mutes the
-// audio, switches the window mode or quits.
+// audio, steps a volume, switches the window mode or quits.
 class MenuActions final : public ButtonActions {
  public:
   static constexpr SystemType Type = MenuActionsType;
@@ -26,15 +27,19 @@ class MenuActions final : public ButtonActions {
 
   // Runs the action named exactly `name` (case-sensitive): "ResumeGame", "CloseGame",
   // "SetToLevel1", "ToggleMute", "OpenOptions", "CloseOptions", "TryToQuit", "DoNotQuit",
-  // "OpenCredits", "ToggleWindow", "OpenHowToPlay", "Restart", "GoToMainMenu", "CloseHowToPlay".
+  // "OpenCredits", "ToggleWindow", "OpenHowToPlay", "Restart", "GoToMainMenu", "CloseHowToPlay",
+  // "MusicDown", "MusicUp", "EffectsDown", "EffectsUp" (one volume step, VolumeSteps::Move).
   // Any other name does nothing and returns false.
   bool CallAction(const std::string& name) override;
 
   // Sets the Options page's state labels: "Full Screen" or "Window Mode" as the game is now, and
-  // "Sound is On" or "Sound Muted" as the master bus is. Nothing when the page is not loaded.
+  // "Sound is On" or "Sound Muted" as the master bus is; and the volume rows (VolumeSteps::Show).
+  // Nothing when the page is not loaded.
   void ShowStates();
 
  private:
+  void MoveVolume(VolumeSteps::Which which, int delta);
+
   GameFlow* flow = nullptr;              // resolved in Init
   Window* window = nullptr;              // resolved in Init
   SoundSystem* sound = nullptr;          // resolved in Init

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "objects/ComponentRegistry.h"
 #include "objects/FieldTable.h"
+#include "objects/GameNames.h"
 #include "objects/GameObject.h"
 #include "rendering/Anim.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr float IntactFrameTime = 0.2f;
 constexpr float BreakingFrameTime = 0.4f;
 constexpr float TimeStep = 0.5f;  // editor step
-constexpr const char* BreakSound = "event:/LaserPlatform";
 }  // namespace
 
 BreakPlatform::BreakPlatform() : Behavior("BreakPlatform"), Sound(Engine::Instance().Get<SoundSystem>()) {}
@@ -28,7 +28,7 @@ void BreakPlatform::OnInit() {
       break;
     case Breaking:
       BreakTimer = TimeBeforeBreak;
-      if (Sound) Sound->PlayEvent(BreakSound);
+      if (Sound) Sound->PlayEvent(Names::BreakPlatformEvent);
       if (Owner) StartAnimation(*Owner, 4, 3, true, BreakingFrameTime);
       break;
     case Broken:

@@ -38,7 +38,6 @@ constexpr float RideMargin = 10.0f;
 constexpr Vec2 FireworksAbovePlayer{0.0f, 150.0f};
 constexpr std::int32_t FireworksFrames = 25;
 constexpr float FireworksFrameTime = 0.2f;
-constexpr const char* FireworksSound = "event:/Fireworks1";
 
 // The behaviour of the object when it is of class B, or null.
 template <class B>
@@ -266,7 +265,7 @@ void CollisionSystem::HandleWinContact(RectCollider& collider, GameObject& first
     controller->MoveSpeed = 0.0f;
     controller->JumpForce = 0.0f;
   }
-  if (sound) sound->PlayEvent(FireworksSound);
+  if (sound) sound->PlayEvent(Names::FireworksEvent);
 }
 
 void CollisionSystem::HandleLoseContact(RectCollider& collider, GameObject& first, GameObject& second) {

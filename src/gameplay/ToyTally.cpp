@@ -31,7 +31,9 @@ const FieldTable* ToyTally::Fields() {
                                       .Add("CompleteSprite", &ToyTally::CompleteSprite)
                                       .Panel("Complete Sprite")
                                       .Add("Centred", &ToyTally::Centred)
-                                      .Panel("Centred");
+                                      .Panel("Centred")
+                                      .Add("Middle", &ToyTally::Middle)
+                                      .Panel("Middle");
   return &table;
 }
 
@@ -54,22 +56,21 @@ ToyTally::Line ToyTally::Compose() const {
 void ToyTally::OnUpdate(float) {
   auto* sprite = Owner ? Owner->GetComponentAs<Sprite>() : nullptr;
   if (!sprite) return;
-  auto* transform = Owner->GetComponentAs<Transform>();
-  if (!firstTaken) {
+  if (!plainTaken) {
     plainSprite = sprite->SpriteSource;
-    if (transform) middle = transform->UI_Offsets.x;
-    firstTaken = true;
+    plainTaken = true;
   }
   const Line line = Compose();
   sprite->SetText(line.Text);
   sprite->SetSpriteSource(line.Complete && !CompleteSprite.empty() ? CompleteSprite : plainSprite);
-  if (Centred && transform) Centre(line.Text);
+  if (Centred) Centre(line.Text);
 }
 
 void ToyTally::Centre(const std::string& text) {
   auto* transform = Owner->GetComponentAs<Transform>();
+  if (!transform) return;
   const float advance = transform->Scale.x / 2.0f;
-  const float first = middle - static_cast<float>(text.empty() ? 0 : text.size() - 1) * advance / 2.0f;
+  const float first = Middle - static_cast<float>(text.empty() ? 0 : text.size() - 1) * advance / 2.0f;
   if (first == transform->UI_Offsets.x) return;
   // The object hangs on the camera by its UI offset; its translation moves along with it.
   transform->Translation.x += first - transform->UI_Offsets.x;

@@ -15,8 +15,9 @@ class HudState;
 //             nothing when fewer levels were left;
 //   "Total":  the levels left together ("Total: 14 of 16"), or nothing before any was left.
 // While every toy it counts has been found, the sprite shows CompleteSprite (when set) instead of
-// the source it was read with. A Centred line keeps its middle where its first character stood
-// when it was read, whatever its length.
+// the source it was read with. A Centred line of any length keeps its middle at the UI offset x
+// Middle: the object is moved along x (its UI offset and translation together), so that a scene
+// saved with a line of another length reads back the same.
 class ToyTally : public Behavior {
  public:
   static constexpr BehaviorType BehaviorId = ToyTallyBehavior;
@@ -25,7 +26,7 @@ class ToyTally : public Behavior {
 
   std::int32_t GetBehaviorType() override { return BehaviorId; }
   IComponent* Clone() override;
-  // "Shows", "Entry", "CompleteSprite", "Centred".
+  // "Shows", "Entry", "CompleteSprite", "Centred", "Middle".
   const FieldTable* Fields() override;
   bool CanAttach(GameObject&) override { return false; }
 
@@ -41,17 +42,17 @@ class ToyTally : public Behavior {
   std::string Shows = "Basket";
   std::int32_t Entry = 0;      // the level's place in the run, for "Level"
   std::string CompleteSprite;  // sprite source while complete; empty: the sprite keeps its own
-  bool Centred = false;        // the line is laid out about its first update's x, not from it
+  bool Centred = false;        // the line is laid out about Middle, not from its UI offset
+  float Middle = 0.0f;         // UI offset x of a Centred line's middle, world units
   HudState* Hud = nullptr;     // non-owning; resolved at construction
 
  private:
-  // Moves the object so that `text` is centred on `middle` (world units): a text line advances
-  // half the x scale per character.
+  // Moves the object so that `text` is centred on Middle: a text line advances half the x scale
+  // per character.
   void Centre(const std::string& text);
 
   std::string plainSprite;  // the sprite's own source, taken at the first update
-  float middle = 0.0f;      // x of the line's middle: the UI offset (else translation) first read
-  bool firstTaken = false;  // plainSprite and middle hold what the first update found
+  bool plainTaken = false;
 };
 
 }  // namespace Nimb

@@ -37,7 +37,8 @@ const FieldTable* WinBlock::Fields() {
                                       .NotCloned()
                                       .Add("NextState", &WinBlock::NextState)
                                       .NotCloned()
-                                      .Add("NextScene", &WinBlock::NextScene);
+                                      .Add("NextScene", &WinBlock::NextScene)
+                                      .Panel("NextScene");
   return &table;
 }
 

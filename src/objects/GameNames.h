@@ -38,6 +38,11 @@ inline constexpr const char* ShownWindowed = "Window Mode";
 inline constexpr const char* MuteStateLabel = "MuteToggleButtonLabel";
 inline constexpr const char* ShownSoundOn = "Sound is On";
 inline constexpr const char* ShownSoundOff = "Sound Muted";
+// The volume rows: a meter whose frame is the step (0 to 10) and the step as a number.
+inline constexpr const char* MusicVolumeMeter = "MusicVolumeMeter";
+inline constexpr const char* MusicVolumeValue = "MusicVolumeValue";
+inline constexpr const char* EffectsVolumeMeter = "EffectsVolumeMeter";
+inline constexpr const char* EffectsVolumeValue = "EffectsVolumeValue";
 
 // An overlay file and the list its "SceneName" fills.
 struct OverlayFile {
@@ -111,5 +116,12 @@ inline constexpr const char* MenuOpenEvent = "event:/MenuOpen";
 inline constexpr const char* MenuCloseEvent = "event:/MenuClose";
 inline constexpr const char* ButtonHoverEvent = "event:/ButtonHover";
 inline constexpr const char* ButtonPressEvent = "event:/ButtonPress";
+// Level sounds the game's code plays (a break platform giving way, the win celebration).
+inline constexpr const char* BreakPlatformEvent = "event:/LaserPlatform";
+inline constexpr const char* FireworksEvent = "event:/Fireworks1";
+// Every sound the code plays by name rather than a scene's data: the sound system keeps them
+// decoded for the whole run.
+inline constexpr const char* SoundsPlayedByCode[] = {MenuOpenEvent,    MenuCloseEvent,     ButtonHoverEvent,
+                                                     ButtonPressEvent, BreakPlatformEvent, FireworksEvent};
 
 }  // namespace Nimb::Names

@@ -42,6 +42,10 @@ class Transform : public IComponent {
   float Rotation = 0.0f;              // degrees, counter-clockwise
   Mat4 Matrix = Mat4::Identity();     // cached world matrix (column-vector form)
   bool IsDirty = true;
+  // Set by the camera's Pin in every step for an object that hangs on the view (HUD, menu pages,
+  // fade picture, credits): it is drawn and clicked on the screen's scale, whatever the free
+  // camera's zoom. Play state: never read or written with the fields.
+  bool PinnedToView = false;
 };
 
 }  // namespace Nimb

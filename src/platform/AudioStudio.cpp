@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -92,12 +93,22 @@ struct BusData final : Bus {
   }
 };
 
+// A sound decoded away from the mixer, or why it could not be.
+struct DecodedSound {
+  PcmSound Sound;
+  std::string Error;  // empty when decoded
+};
+
 struct DescriptionData final : EventDescription {
   SystemData* Owner = nullptr;
   EventDefinition Definition;
   BusData* Output = nullptr;
   ALuint Buffer = 0;  // the whole decoded sound, for events that are not streamed
   bool SampleLoaded = false;
+  std::int64_t SampleBytes = 0;        // what Buffer holds
+  std::future<DecodedSound> Decoding;  // loadSampleData's worker, until update takes its sound
+  bool UnloadWanted = false;           // unloadSampleData waits for an instance or a decode
+  bool DecodeFailed = false;           // the last decode failed
 };
 
 struct InstanceData final : EventInstance {
@@ -173,6 +184,14 @@ struct SystemData final : System {
   void AdvanceFades(std::int64_t nowNs);
   void RefillStreams();
   void FreeInstance(InstanceData& instance);
+  // Whether an instance of the event holds a source (and with it the event's buffer).
+  bool HasInstanceOf(const DescriptionData& description) const {
+    for (const auto& instance : Instances)
+      if (instance->Description == &description) return true;
+    return false;
+  }
+  // The decodes finished since the last update go to the mixer; unloads that waited are done.
+  void FollowSampleLoads();
   void Close();
 };
 
@@ -191,15 +210,22 @@ const DescriptionData* Of(const EventDescription* description) {
 const BankData* Of(const Bank* bank) { return static_cast<const BankData*>(bank); }
 BankData* Of(Bank* bank) { return static_cast<BankData*>(bank); }
 
-// Decodes a non-streamed event's sound into its OpenAL buffer, once.
-Result LoadSample(DescriptionData& description) {
-  if (description.SampleLoaded) return Ok;
-  PcmSound sound;
-  std::string error;
-  if (!ReadSoundFile(description.Definition.File, sound, error)) {
-    Diagnose(DebugLevel::Error, description.Definition.File + ": " + error);
+// Reads a whole sound file; safe on any thread (it touches nothing of the mixer).
+DecodedSound DecodeSound(const std::string& file) {
+  DecodedSound decoded;
+  if (!ReadSoundFile(file, decoded.Sound, decoded.Error) && decoded.Error.empty())
+    decoded.Error = "cannot be decoded";
+  return decoded;
+}
+
+// Hands a decoded sound to the mixer as the event's buffer.
+Result TakeSample(DescriptionData& description, DecodedSound decoded) {
+  if (!decoded.Error.empty()) {
+    Diagnose(DebugLevel::Error, description.Definition.File + ": " + decoded.Error);
+    description.DecodeFailed = true;
     return ErrSoundFormat;
   }
+  const PcmSound& sound = decoded.Sound;
   description.Owner->Use();
   alGetError();
   alGenBuffers(1, &description.Buffer);
@@ -209,10 +235,41 @@ Result LoadSample(DescriptionData& description) {
     Diagnose(DebugLevel::Error, description.Definition.File + ": OpenAL did not take the sound");
     if (description.Buffer) alDeleteBuffers(1, &description.Buffer);
     description.Buffer = 0;
+    description.DecodeFailed = true;
     return ErrInternal;
   }
   description.SampleLoaded = true;
+  description.DecodeFailed = false;
+  description.SampleBytes = static_cast<std::int64_t>(sound.Samples.size() * sizeof(float));
   return Ok;
+}
+
+// Makes sure a non-streamed event's sound is in its OpenAL buffer: takes the worker's decode
+// (waiting for it) or decodes it here.
+Result LoadSample(DescriptionData& description) {
+  description.UnloadWanted = false;
+  if (description.SampleLoaded) return Ok;
+  DecodedSound decoded =
+      description.Decoding.valid() ? description.Decoding.get() : DecodeSound(description.Definition.File);
+  return TakeSample(description, std::move(decoded));
+}
+
+// Starts decoding the sound on a worker unless it is loaded or loading.
+void StartLoadingSample(DescriptionData& description) {
+  description.UnloadWanted = false;
+  if (description.Definition.Stream || description.SampleLoaded || description.Decoding.valid()) return;
+  description.Decoding = std::async(std::launch::async, DecodeSound, description.Definition.File);
+}
+
+void FreeSample(DescriptionData& description) {
+  if (description.Buffer) {
+    description.Owner->Use();
+    alDeleteBuffers(1, &description.Buffer);
+  }
+  description.Buffer = 0;
+  description.SampleLoaded = false;
+  description.SampleBytes = 0;
+  description.UnloadWanted = false;
 }
 
 // Applies the bus states to one instance: gain from mute, and pause or resume.
@@ -453,6 +510,22 @@ void SystemData::FreeInstance(InstanceData& instance) {
   instance.Source = 0;
 }
 
+void SystemData::FollowSampleLoads() {
+  for (auto& [path, bank] : Banks)
+    for (auto& description : bank->Events) {
+      DescriptionData& event = *description;
+      if (event.Decoding.valid() &&
+          event.Decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        DecodedSound decoded = event.Decoding.get();
+        if (event.UnloadWanted)
+          event.UnloadWanted = false;  // unloaded before it was ever handed over
+        else
+          TakeSample(event, std::move(decoded));
+      }
+      if (event.UnloadWanted && !event.Decoding.valid() && !HasInstanceOf(event)) FreeSample(event);
+    }
+}
+
 void SystemData::Close() {
   Use();
   for (auto& instance : Instances) FreeInstance(*instance);
@@ -623,6 +696,40 @@ Result EventDescription::isLooping(bool* looping) const {
   return Ok;
 }
 
+Result EventDescription::loadSampleData() {
+  StartLoadingSample(*Of(this));
+  return Ok;
+}
+
+Result EventDescription::unloadSampleData() {
+  DescriptionData& description = *Of(this);
+  if (description.Definition.Stream) return Ok;
+  if (description.Decoding.valid() || description.Owner->HasInstanceOf(description)) {
+    description.UnloadWanted = true;
+    return Ok;
+  }
+  FreeSample(description);
+  return Ok;
+}
+
+Result EventDescription::getSampleLoadingState(LoadingState* state) const {
+  if (!state) return ErrInvalidParam;
+  const DescriptionData& description = *Of(this);
+  if (description.Definition.Stream || description.SampleLoaded)
+    *state = LoadingState::Loaded;
+  else if (description.Decoding.valid())
+    *state = LoadingState::Loading;
+  else
+    *state = description.DecodeFailed ? LoadingState::Error : LoadingState::Unloaded;
+  return Ok;
+}
+
+Result EventDescription::getSampleBytes(std::int64_t* bytes) const {
+  if (!bytes) return ErrInvalidParam;
+  *bytes = Of(this)->SampleBytes;
+  return Ok;
+}
+
 Result EventDescription::createInstance(EventInstance** out) {
   if (!out) return ErrInvalidParam;
   *out = nullptr;
@@ -672,11 +779,8 @@ Result EventDescription::createInstance(EventInstance** out) {
 // --- Bank --------------------------------------------------------------------------------
 
 Result Bank::loadSampleData() {
-  Result result = Ok;
-  for (auto& description : Of(this)->Events)
-    if (!description->Definition.Stream)
-      if (const Result loaded = LoadSample(*description); loaded != Ok) result = loaded;
-  return result;
+  for (auto& description : Of(this)->Events) StartLoadingSample(*description);
+  return Ok;
 }
 
 Result Bank::getEventCount(int* count) const {
@@ -840,6 +944,7 @@ Result System::update() {
     return true;
   });
   instances.erase(freed, instances.end());
+  system->FollowSampleLoads();
   return Ok;
 }
 

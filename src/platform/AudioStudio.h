@@ -53,6 +53,10 @@ enum class StopMode {
 // How long an instance stopped with StopMode::AllowFadeOut takes to fall silent.
 inline constexpr float StopFadeSeconds = 0.75f;
 
+// Where an event's sample data is: not decoded, being decoded on a worker, ready to play, or
+// its sound could not be decoded (said on standard error).
+enum class LoadingState { Unloaded, Loading, Loaded, Error };
+
 // Where the mix goes.
 enum class OutputMode {
   Device,   // the default sound device; when none opens, a silent output (one line on stderr)
@@ -136,6 +140,18 @@ class EventDescription {
   // A new, stopped instance; ErrTooManyInstances at the channel limit.
   Result createInstance(EventInstance** instance);
   Result isLooping(bool* looping) const;
+  // Starts decoding the event's sound on a worker; the next update (or the next createInstance,
+  // which waits for it) hands it to the mixer. Nothing for a streamed event or one loaded or
+  // loading already.
+  Result loadSampleData();
+  // Frees the decoded sound: now when no instance of the event is alive, otherwise at the update
+  // after the last one is freed (a createInstance or loadSampleData in between keeps it). An
+  // instance created while unloaded decodes the sound again first.
+  Result unloadSampleData();
+  // Unloaded, Loading, Loaded or Error; a streamed event is always Loaded.
+  Result getSampleLoadingState(LoadingState* state) const;
+  // The bytes its decoded sound takes in the mixer (0 when not loaded).
+  Result getSampleBytes(std::int64_t* bytes) const;
 
  protected:
   EventDescription() = default;
@@ -146,8 +162,8 @@ class EventDescription {
 
 class Bank {
  public:
-  // Decodes the bank's short sounds now rather than at their first instance. Streamed sounds
-  // are decoded while they play.
+  // Starts decoding the bank's short sounds (EventDescription::loadSampleData for each) rather
+  // than at their first instance. Streamed sounds are decoded while they play.
   Result loadSampleData();
   Result getEventCount(int* count) const;
   // Fills up to `capacity` descriptions in the bank's order; `count` receives how many.
@@ -191,7 +207,8 @@ class System {
   // A bus listed by a loaded bank or named by one of its events.
   Result getBus(const char* path, Bus** bus);
   // Advances the mix; called once per engine step. Silent and Capture outputs mix the engine
-  // clock's time since the last update; instances released and stopped are freed.
+  // clock's time since the last update; instances released and stopped are freed, sounds decoded
+  // since the last update are handed to the mixer and unloads waiting for their instances done.
   Result update();
   // Capture output only: moves the samples mixed since the last call into `samples`
   // (stereo, interleaved).

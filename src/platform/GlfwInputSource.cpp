@@ -2,7 +2,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace Nimb {
 
@@ -27,6 +29,25 @@ bool GlfwInputSource::IsKeyPressed(int glfwKey) {
 bool GlfwInputSource::IsMouseButtonPressed(int button) {
   if (!window || button < 0 || button > GLFW_MOUSE_BUTTON_LAST) return false;
   return glfwGetMouseButton(window, button) == GLFW_PRESS;
+}
+
+GamepadState GlfwInputSource::GetGamepad() {
+  GamepadState pad;
+  if (!window) return pad;  // GLFW is not running
+  for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_LAST; ++joystick) {
+    GLFWgamepadstate state;
+    // False for a joystick that is not there, has gone, or has no mapping.
+    if (glfwGetGamepadState(joystick, &state) != GLFW_TRUE) continue;
+    pad.Connected = true;
+    for (int button = 0; button < PadButtons::Count; ++button)
+      pad.Hold(button, state.buttons[button] == GLFW_PRESS);
+    // GLFW keeps its axes within -1 to 1; a recording holds no other value.
+    for (int axis = 0; axis < PadAxes::Count; ++axis)
+      pad.Axes[static_cast<std::size_t>(axis)] =
+          std::isfinite(state.axes[axis]) ? std::clamp(state.axes[axis], -1.0f, 1.0f) : 0.0f;
+    break;
+  }
+  return pad;
 }
 
 void GlfwInputSource::SetWindow(GLFWwindow* value) {

@@ -7,13 +7,16 @@ struct GLFWwindow;
 namespace Nimb {
 
 // Reads input from GLFW for one window and time from the steady clock. Without a window
-// (headless runs) no key or button is ever held and the cursor stays at (0, 0). The cursor
+// (headless runs) no key or button is ever held, no gamepad is there and the cursor stays at
+// (0, 0). The gamepad is the first joystick GLFW's built-in mappings know as one; pads come and go
+// while the game runs (GLFW notices them as it polls events). The cursor
 // position is the one GLFW last reported while polling events (asking the window system for it
 // costs a round trip to the display server).
 class GlfwInputSource : public InputSource {
  public:
   bool IsKeyPressed(int glfwKey) override;
   bool IsMouseButtonPressed(int button) override;
+  GamepadState GetGamepad() override;
   void GetCursorPos(double& x, double& y) override;
   void GetWindowSize(int& width, int& height) override;
   std::uint32_t TickMs() override;

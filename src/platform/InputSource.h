@@ -1,11 +1,12 @@
 #pragma once
-// The one seam through which the game reads the keyboard, the mouse buttons, the cursor and
-// the clocks, and through which the window's events pass on their way to the game. The game uses
+// The one seam through which the game reads the keyboard, the gamepad, the mouse buttons, the
+// cursor and the clocks, and through which the window's events pass on their way to the game. The game uses
 // the GLFW-backed source; tests and replays install their own.
 
 #include <cstdint>
 
 #include "platform/DesignResolution.h"
+#include "platform/GamepadState.h"
 
 namespace Nimb {
 
@@ -24,6 +25,9 @@ class InputSource {
   virtual bool IsKeyPressed(int glfwKey) = 0;
   // Whether the GLFW mouse button (0 = left) is held down right now.
   virtual bool IsMouseButtonPressed(int button) = 0;
+  // The gamepad now: the first joystick the window system maps as a gamepad; none by default.
+  // Asked for once a step (each answer may be a new reading of the device).
+  virtual GamepadState GetGamepad() { return {}; }
   // Cursor position in client pixels of the game window, origin top left.
   virtual void GetCursorPos(double& x, double& y) = 0;
   // Client size of the game window in pixels; the design size where there is no window.

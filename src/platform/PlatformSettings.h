@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Nimb {
 
 // How the program meets the machine. The game runs with the defaults.
@@ -10,6 +12,9 @@ struct PlatformSettings {
   // The frame limiter and a swap interval of 1 (see MainLoop). The game turns them on unless
   // TOVELUNE_FRAME_LIMIT=0 is in its environment; tests and benchmarks run without them.
   bool FrameLimit = false;
+  // Where the editor keeps recovery copies of unsaved edits and finds those of an earlier run.
+  // The game sets it (RecoveryCopies::DefaultFolder); empty, as for tests and replays: none kept.
+  std::string RecoveryFolder;
 };
 
 // Whether the environment asks for the frame limiter: TOVELUNE_FRAME_LIMIT unset, or anything

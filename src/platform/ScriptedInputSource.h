@@ -7,14 +7,15 @@
 
 namespace Nimb {
 
-// Input and time under a script's control: tests and replays hold keys and buttons, place the
-// cursor and move a virtual clock. Nothing changes unless the script changes it: the live
-// window's events and the process's stop requests are held back (the script delivers its own
-// events through Window::DeliverEvent).
+// Input and time under a script's control: tests and replays hold keys, buttons and the gamepad's
+// buttons, tilt its axes, place the cursor and move a virtual clock. Nothing changes unless the script
+// changes it: the live window's events and the process's stop requests are held back (the script delivers its
+// own events through Window::DeliverEvent).
 class ScriptedInputSource : public InputSource {
  public:
   bool IsKeyPressed(int glfwKey) override { return heldKeys.count(glfwKey) != 0; }
   bool IsMouseButtonPressed(int button) override { return heldButtons.count(button) != 0; }
+  GamepadState GetGamepad() override { return pad; }
   void GetCursorPos(double& x, double& y) override {
     x = cursorX;
     y = cursorY;
@@ -42,9 +43,22 @@ class ScriptedInputSource : public InputSource {
   void ReleaseKey(int glfwKey) { heldKeys.erase(glfwKey); }
   void HoldButton(int button) { heldButtons.insert(button); }
   void ReleaseButton(int button) { heldButtons.erase(button); }
+  // The pad's buttons and axes; holding or tilting connects it.
+  void HoldPadButton(int button) {
+    pad.Connected = true;
+    pad.Hold(button);
+  }
+  void ReleasePadButton(int button) { pad.Hold(button, false); }
+  void SetPadAxis(int axis, float value) {
+    pad.Connected = true;
+    if (axis >= 0 && axis < PadAxes::Count) pad.Axes[static_cast<std::size_t>(axis)] = value;
+  }
+  void SetGamepad(const GamepadState& state) { pad = state; }
+  // Keys, mouse buttons and the pad's buttons let go, its axes at 0 (a pad stays connected).
   void ReleaseAll() {
     heldKeys.clear();
     heldButtons.clear();
+    pad = GamepadState{pad.Connected};
   }
   void SetCursor(double x, double y) {
     cursorX = x;
@@ -64,6 +78,7 @@ class ScriptedInputSource : public InputSource {
  private:
   std::set<int> heldKeys;
   std::set<int> heldButtons;
+  GamepadState pad;
   double cursorX = 0.0;
   double cursorY = 0.0;
   int windowWidth = DesignWidth;

@@ -8,6 +8,7 @@
 #include "objects/GameNames.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
+#include "platform/DesignResolution.h"
 #include "platform/InputSource.h"
 #include "rendering/ShaderConstants.h"
 #include "scenes/GameObjectManager.h"
@@ -30,7 +31,10 @@ bool Held(int key) {
 void Camera::Init() {
   Engine& engine = Engine::Instance();
   ObjectManager = engine.Get<GameObjectManager>();
-  if (auto* mouse = engine.Get<Mouse>()) mouse->View = &ViewMatrix;
+  if (auto* mouse = engine.Get<Mouse>()) {
+    mouse->View = &ViewMatrix;
+    mouse->ScreenView = &ScreenMatrix;
+  }
 }
 
 void Camera::Update(float dt) {
@@ -54,12 +58,34 @@ void Camera::Update(float dt) {
     }
   }
 
+  RebuildView();
+}
+
+void Camera::RebuildView() {
   AspectRatio = ScreenAspect;
-  const Vec2 scale{ViewSize.x * Zoom / AspectRatio, ViewSize.y * Zoom / AspectRatio};
   // Scale, then move to Position; the view is its inverse, stored transposed (column-vector form).
   // A zoom of 0 makes the view degenerate; the inverse is then all zeros.
-  const Mat4 placement = Mat4::AffineRowVector(scale, 0.0f, Position);
-  ViewMatrix = placement.Inverted().Transposed();
+  ViewMatrix = Mat4::AffineRowVector(HalfView(Zoom), 0.0f, Position).Inverted().Transposed();
+  ScreenMatrix = Mat4::AffineRowVector(HalfView(LockedZoom), 0.0f, Position).Inverted().Transposed();
+}
+
+Vec2 Camera::HalfView(float zoom) const {
+  return {ViewSize.x * zoom / AspectRatio, ViewSize.y * zoom / AspectRatio};
+}
+
+Vec2 Camera::WorldAt(Vec2 picture, bool pinned) const {
+  const Vec2 half = HalfView(pinned ? LockedZoom : Zoom);
+  const float nx = 2.0f * picture.x / static_cast<float>(DesignWidth) - 1.0f;
+  const float ny = 1.0f - 2.0f * picture.y / static_cast<float>(DesignHeight);
+  return {Position.x + nx * half.x, Position.y + ny * half.y};
+}
+
+Vec2 Camera::PictureOf(Vec2 world, bool pinned) const {
+  const Vec2 half = HalfView(pinned ? LockedZoom : Zoom);
+  const float nx = half.x != 0.0f ? (world.x - Position.x) / half.x : 0.0f;
+  const float ny = half.y != 0.0f ? (world.y - Position.y) / half.y : 0.0f;
+  return {(nx + 1.0f) * 0.5f * static_cast<float>(DesignWidth),
+          (1.0f - ny) * 0.5f * static_cast<float>(DesignHeight)};
 }
 
 void Camera::Draw() { GetShaderConstants().CameraMatrix = ViewMatrix; }
@@ -69,6 +95,12 @@ void Camera::Pin(GameObject& object) const {
   if (!transform) return;
   transform->Translation = Vec2(Position.x + transform->UI_Offsets.x, Position.y + transform->UI_Offsets.y);
   transform->IsDirty = true;
+  transform->PinnedToView = true;
+}
+
+bool Camera::IsPinned(const GameObject& object) {
+  const auto* transform = object.GetComponentAs<Transform>();
+  return transform && transform->PinnedToView;
 }
 
 void Camera::Follow(Vec2 target) {

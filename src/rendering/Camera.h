@@ -35,9 +35,20 @@ class Camera : public ISystem {
 
   // One follow step towards `target` (world units), bounded horizontally; nothing while unlocked.
   void Follow(Vec2 target);
-  // Pins an overlay object to the view: its Translation becomes Position plus its UI_Offsets.
-  // Objects without a Transform stay as they are.
+  // Pins an overlay object to the view: its Translation becomes Position plus its UI_Offsets,
+  // and it is marked PinnedToView. Objects without a Transform stay as they are.
   void Pin(GameObject& object) const;
+  // Whether the object hangs on the view (pinned in this run): drawn through ScreenMatrix.
+  static bool IsPinned(const GameObject& object);
+  // Builds ViewMatrix and ScreenMatrix from Position and Zoom now (Update does it every step), so
+  // that a change made between steps is seen by what is drawn next.
+  void RebuildView();
+  // Half the width and height of the view in world units at `zoom`.
+  Vec2 HalfView(float zoom) const;
+  // The point of the world (or, `pinned`, of what hangs on the view) shown at `picture`, a point
+  // of the 1920 × 1080 picture in pixels from its top left; and the way back.
+  Vec2 WorldAt(Vec2 picture, bool pinned = false) const;
+  Vec2 PictureOf(Vec2 world, bool pinned = false) const;
 
   GameObjectManager* ObjectManager = nullptr;  // not owned; looked up in Init
   Vec2 Position{0.0f, 0.0f};                   // world point at the centre of the view
@@ -48,8 +59,11 @@ class Camera : public ISystem {
   float AspectRatio = 1.7777778f;              // width over height
   float LastDt = 0.0f;                         // dt of the current update, seconds
   Mat4 ViewMatrix = Mat4::Identity();          // column-vector form, handed to the renderer
-  float LeftBound = -2240.0f;                  // smallest x the follow step allows
-  float RightBound = 15000.0f;                 // largest x the follow step allows
+  // The view at Position with the locked zoom, for what hangs on the view: the HUD and the menus
+  // keep their size on screen while the free camera zooms (equal to ViewMatrix at that zoom).
+  Mat4 ScreenMatrix = Mat4::Identity();
+  float LeftBound = -2240.0f;   // smallest x the follow step allows
+  float RightBound = 15000.0f;  // largest x the follow step allows
 };
 
 }  // namespace Nimb

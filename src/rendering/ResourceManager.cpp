@@ -4,6 +4,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <malloc.h>
+
 #include <thread>
 
 #include "engine/DataReport.h"
@@ -41,6 +43,7 @@ void ResourceManager::FollowSceneSwap(const std::string& nextScene) {
   const std::unordered_set<std::string> next = NamesInSceneFile("./Data/" + nextScene + ".json");
   keep.insert(next.begin(), next.end());
   ReleaseUnused(keep);
+  trimAfterPreload = true;
   // Headless runs make no pictures: their entries are read when first asked for.
   if (!GetGraphicsDevice()) return;
   for (const std::string& name : next)
@@ -158,20 +161,42 @@ void ResourceManager::StartPreload(const std::string& name) {
   if (!source) return;
   Preload preload;
   preload.Source = source;
-  preload.Worker = std::thread([source] { source->DecodeNotedPicture(); });
   preloads.push_back(std::move(preload));
+  StartDecodes();
+}
+
+void ResourceManager::StartDecodes() {
+  std::size_t running = 0;
+  for (Preload& preload : preloads) {
+    if (running == MaxDecodesAtOnce) return;
+    if (!preload.Worker.joinable()) {
+      const std::shared_ptr<SpriteSource> source = preload.Source;
+      preload.Worker = std::thread([source] { source->DecodeNotedPicture(); });
+    }
+    ++running;
+  }
 }
 
 void ResourceManager::FinishPreload() {
-  if (preloads.empty()) return;
-  std::vector<Preload> finishing;
-  finishing.swap(preloads);
-  for (Preload& preload : finishing) {
-    preload.Worker.join();
+  // Oldest first: the workers start in order, so the first one has run longest.
+  while (!preloads.empty()) {
+    Preload preload = std::move(preloads.front());
+    preloads.pop_front();
+    if (preload.Worker.joinable())
+      preload.Worker.join();
+    else
+      preload.Source->DecodeNotedPicture();
+    StartDecodes();
     // The messages of the load, as LoadSpriteSource would give them.
     DataContext fileScope(std::string("shared resources ") + SharedResourcesPath);
     DataContext entryScope("sprite source '" + preload.Source->SourceName + "'");
     preload.Source->FinishLoading();
+  }
+  if (trimAfterPreload) {
+    // The old scene's pictures and the decoders' buffers are free now; the heap keeps freed
+    // memory for reuse unless told otherwise (the game raises glibc's trim threshold).
+    trimAfterPreload = false;
+    malloc_trim(0);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,8 +69,8 @@ class ResourceManager : public ISystem {
   // For the game flow, right after the swap of a scene change (the old scene unloaded, the next
   // one queued): releases every source with a picture that no loaded scene or overlay and not the
   // next scene's file names (see ReleaseUnused), then starts decoding the pictures the next
-  // scene's file names that are not cached, each on its own worker, while the loading picture
-  // covers the screen; they are finished before the cache is used again.
+  // scene's file names that are not cached, while the loading picture covers the screen; they are
+  // finished before the cache is used again, and the heap freed meanwhile goes back to the system.
   void FollowSceneSwap(const std::string& nextScene);
   // Releases every cached source that nobody else holds and that is not in `keep`, not preloaded
   // and not added by hand; names that yielded nothing stay cached. Returns how many went.
@@ -92,15 +93,22 @@ class ResourceManager : public ISystem {
   // Reads the entry `name` into a new source and caches it; null when nothing was made. With
   // notePicture the picture is left to the source's DecodeNotedPicture.
   std::shared_ptr<SpriteSource> ReadEntry(const std::string& name, bool notePicture);
-  // Reads the entry and starts decoding its picture on a worker of its own.
+  // Reads the entry and queues its picture for decoding on a worker of its own.
   void StartPreload(const std::string& name);
+  // Starts workers for queued pictures while fewer than MaxDecodesAtOnce run.
+  void StartDecodes();
   void FinishPreload();
+
+  // Pictures decoded at once: each holds up to twice its decoded size while it decodes, and keeps
+  // it until its texture is made. A texture is made as soon as its picture is decoded.
+  static constexpr std::size_t MaxDecodesAtOnce = 3;
 
   struct Preload {
     std::shared_ptr<SpriteSource> Source;
-    std::thread Worker;  // decoding its picture
+    std::thread Worker;  // decoding its picture, once started
   };
-  std::vector<Preload> preloads;  // under way, in the order started
+  std::deque<Preload> preloads;   // under way or queued, in the order asked for
+  bool trimAfterPreload = false;  // a scene change's pictures are being loaded
   std::unordered_map<std::string, std::shared_ptr<SpriteSource>, Fnv1aHash> sources;
   std::unordered_set<std::string> pinned;    // preloaded or added by hand: never released
   std::shared_ptr<SpriteSource> lastLoaded;  // the source the last LoadSpriteSource made, if any

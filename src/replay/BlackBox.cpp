@@ -21,6 +21,7 @@
 #include "platform/ProcessSignals.h"
 #include "platform/RegularFile.h"
 #include "replay/InputRecorder.h"
+#include "replay/PadLine.h"
 #include "scenes/GameObjectManager.h"
 #include "scenes/HudState.h"
 
@@ -109,6 +110,7 @@ BlackBox::BlackBox(InputSource& live, std::size_t capacity)
       text(new char[std::min<std::size_t>(capacity, PublishedBytesMask)]),
       capacity(std::min<std::size_t>(capacity, PublishedBytesMask)),
       header(RecordingHeaderText(DesignWidth, DesignHeight)),
+      padHeader(RecordingHeaderText(DesignWidth, DesignHeight, true)),
       lineWidth(DesignWidth),
       lineHeight(DesignHeight) {
   const std::time_t now = std::time(nullptr);
@@ -196,7 +198,10 @@ void BlackBox::EndStep() {
   if (!anyLine || !sample.Events.empty() || !sample.SameInputAs(last)) {
     const std::size_t before = used;
     const int width = lineWidth, height = lineHeight;
-    if (!Append(StepLineText(sample, lineWidth, lineHeight))) {
+    const bool stepLine = !anyLine || !sample.Events.empty() || !sample.SameLineInputAs(last);
+    const bool padLine = !(sample.Pad == last.Pad);
+    if ((stepLine && !Append(StepLineText(sample, lineWidth, lineHeight))) ||
+        (padLine && !Append(PadLine::Text(step, sample.Pad)))) {
       used = before;
       lineWidth = width;
       lineHeight = height;
@@ -205,6 +210,8 @@ void BlackBox::EndStep() {
                    capacity, static_cast<long long>(step - 1));
       return;
     }
+    // Before the line is published: a report that holds it needs the gamepad's format version.
+    if (padLine) padNoted.store(true, std::memory_order_relaxed);
     last = std::move(sample);
     anyLine = true;
   }
@@ -218,7 +225,7 @@ std::string BlackBox::AtCleanQuit() { return DataErrorCount() > 0 ? WriteReport(
 
 std::string BlackBox::Text() const {
   const std::uint64_t mark = published.load(std::memory_order_acquire);
-  return header + std::string(text.get(), mark & PublishedBytesMask) +
+  return Header() + std::string(text.get(), mark & PublishedBytesMask) +
          EndLineText(static_cast<std::int64_t>(mark >> PublishedBytesBits));
 }
 
@@ -247,6 +254,10 @@ std::string BlackBox::WriteReport(const std::string& reason) {
   return path;
 }
 
+const std::string& BlackBox::Header() const {
+  return padNoted.load(std::memory_order_relaxed) ? padHeader : header;
+}
+
 void BlackBox::OnCrash(int signal) {
   if (const BlackBox* box = crashBox) box->WriteFromSignal(signal);
 }
@@ -273,7 +284,8 @@ void BlackBox::WriteFromSignal(int signal) const {
   }
   MakeFolders(folder.c_str());
   const int fd = open(part.Text(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ReportMode);
-  bool written = fd >= 0 && WriteAll(fd, header.data(), header.size()) && WriteAll(fd, text.get(), bytes) &&
+  const std::string& first = Header();
+  bool written = fd >= 0 && WriteAll(fd, first.data(), first.size()) && WriteAll(fd, text.get(), bytes) &&
                  WriteAll(fd, end.Text(), end.Size()) && fsync(fd) == 0;
   if (fd >= 0) written = close(fd) == 0 && written;
   written = written && rename(part.Text(), path.Text()) == 0;

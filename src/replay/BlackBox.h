@@ -81,9 +81,13 @@ class BlackBox : public ForwardingInputSource {
   // The published end: the bytes of text (low 32 bits) and the steps noted (high 32 bits), in one
   // word, so that a crash on any thread reads a matching pair.
   std::atomic<std::uint64_t> published{0};
-  const std::string header;  // the first lines (a first line of another window size says so)
-  RecordedStep last;         // the input of the last line noted
-  int lineWidth;             // the window size in force after the last line
+  // The first lines (a first line of another window size says so), without and with pad lines.
+  const std::string& Header() const;
+  const std::string header;
+  const std::string padHeader;
+  std::atomic<bool> padNoted{false};  // a pad line is noted (set before the line is published)
+  RecordedStep last;                  // the input of the last line noted
+  int lineWidth;                      // the window size in force after the last line
   int lineHeight;
   bool anyLine = false;
   bool full = false;

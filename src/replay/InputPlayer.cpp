@@ -16,6 +16,7 @@ bool InputPlayer::PrepareStep() {
   input.ReleaseAll();
   for (int key : line.Keys) input.HoldKey(key);
   for (int button : line.Buttons) input.HoldButton(button);
+  input.SetGamepad(line.Pad);
   input.SetCursor(line.CursorX, line.CursorY);
   input.SetWindowSize(line.WindowWidth, line.WindowHeight);
   for (InputEvent event : line.Events) Window::DeliverEvent(event);

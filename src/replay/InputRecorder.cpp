@@ -13,6 +13,7 @@ RecordedStep SampleInput(ForwardingInputSource& source, std::int64_t step, std::
     if (source.IsKeyPressed(key)) sample.Keys.push_back(key);
   for (int button = 0; button < MouseButtonsLooked; ++button)
     if (source.IsMouseButtonPressed(button)) sample.Buttons.push_back(button);
+  sample.Pad = source.SeenPad;
   sample.CursorX = source.SeenCursorX;
   sample.CursorY = source.SeenCursorY;
   sample.WindowWidth = source.SeenWidth;

@@ -9,7 +9,8 @@ namespace Nimb {
 
 // The input the game saw in step `step`, as a recorder notes it at the step's end: every named key
 // and the eight mouse buttons as `source` reports them (the window system's state of the step's
-// poll), the cursor and the window size it last answered, with `events` (taken, leaving it empty).
+// poll), the gamepad, the cursor and the window size it last answered, with `events` (taken, leaving it
+// empty).
 RecordedStep SampleInput(ForwardingInputSource& source, std::int64_t step, std::vector<InputEvent>& events);
 
 // The input source of a recorded run: passes every question and every window event through to

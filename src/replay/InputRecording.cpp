@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/RegularFile.h"
+#include "replay/PadLine.h"
 
 namespace Nimb {
 
@@ -311,6 +312,7 @@ class RecordingReader {
         return "";
       case Expect::Body:
         if (words[0] == "end") return End(words);
+        if (words[0] == PadLine::Word) return Pad(words, number);
         if (version >= 2 && words[0] == CheckWord) return Check(words, number);
         if (version >= 2 && (words[0] == SceneWord || words[0] == HudWord || words[0] == ObjectWord))
           return Detail(words);
@@ -369,6 +371,7 @@ class RecordingReader {
     step.WindowWidth = recording.Steps.empty() ? recording.WindowWidth : recording.Steps.back().WindowWidth;
     step.WindowHeight =
         recording.Steps.empty() ? recording.WindowHeight : recording.Steps.back().WindowHeight;
+    if (!recording.Steps.empty()) step.Pad = recording.Steps.back().Pad;  // until the next pad line
     if (std::string fault = ParseStepLine(words, step); !fault.empty()) return fault;
     const std::int64_t last = Last();
     if (step.Step <= last)
@@ -376,6 +379,42 @@ class RecordingReader {
              ": steps must increase";
     recording.Steps.push_back(std::move(step));
     inCheckpoint = false;
+    return "";
+  }
+
+  // A pad line belongs to the step line of its step, if there is one, and comes after it.
+  std::string Pad(const std::vector<std::string>& words, int number) {
+    if (version < InputRecording::FormatVersion)
+      return "a \"pad\" line needs recording format version " +
+             std::to_string(InputRecording::FormatVersion) + " (this file is version " +
+             std::to_string(version) + ")";
+    std::int64_t step = 0;
+    GamepadState pad;
+    if (std::string fault = PadLine::Parse(words, step, pad); !fault.empty()) return fault;
+    const std::int64_t lastLine = recording.Steps.empty() ? 0 : recording.Steps.back().Step;
+    const std::int64_t lastCheck = recording.Checkpoints.empty() ? 0 : recording.Checkpoints.back().Step;
+    if (step < lastLine || step <= lastCheck || step <= lastPad)
+      return "pad line at step " + std::to_string(step) + " comes after step " +
+             std::to_string(std::max({lastLine, lastCheck, lastPad})) + ": steps must increase";
+    lastPad = step;
+    inCheckpoint = false;
+    if (step == lastLine) {
+      recording.Steps.back().Pad = pad;
+      return "";
+    }
+    RecordedStep padOnly;
+    if (!recording.Steps.empty())
+      padOnly = recording.Steps.back();
+    else {
+      padOnly.WindowWidth = recording.WindowWidth;
+      padOnly.WindowHeight = recording.WindowHeight;
+    }
+    padOnly.Step = step;
+    padOnly.Events.clear();
+    padOnly.Pad = pad;
+    padOnly.PadOnly = true;
+    padOnly.LineNumber = number;
+    recording.Steps.push_back(std::move(padOnly));
     return "";
   }
 
@@ -420,6 +459,7 @@ class RecordingReader {
   enum class Expect { Magic, Window, Body, Nothing } expect = Expect::Magic;
   InputRecording& recording;
   int version = 0;
+  std::int64_t lastPad = 0;       // the step of the last pad line
   bool inCheckpoint = false;      // the last line was a checkpoint's
   std::uint32_t objectCount = 0;  // the object count in force (the last "scene" line's)
 };
@@ -441,6 +481,10 @@ const std::vector<int>& RecordedKeyCodes() {
 }
 
 bool RecordedStep::SameInputAs(const RecordedStep& other) const {
+  return SameLineInputAs(other) && Pad == other.Pad;
+}
+
+bool RecordedStep::SameLineInputAs(const RecordedStep& other) const {
   return Keys == other.Keys && Buttons == other.Buttons && CursorX == other.CursorX &&
          CursorY == other.CursorY && WindowWidth == other.WindowWidth && WindowHeight == other.WindowHeight;
 }
@@ -491,10 +535,12 @@ bool InputRecording::Load(const std::string& path, InputRecording& recording, st
   return Parse(text, path, recording, error);
 }
 
-std::string RecordingHeaderText(int windowWidth, int windowHeight) {
-  return std::string(InputRecording::Magic) + " " + std::to_string(InputRecording::FormatVersion) +
-         "\nwindow " + std::to_string(windowWidth) + " " + std::to_string(windowHeight) +
-         "\n# step  keys  buttons  cursor-x cursor-y  [events] [window=WIDTHxHEIGHT]\n";
+std::string RecordingHeaderText(int windowWidth, int windowHeight, bool withPad) {
+  const int version = withPad ? InputRecording::FormatVersion : InputRecording::PadlessFormatVersion;
+  return std::string(InputRecording::Magic) + " " + std::to_string(version) + "\nwindow " +
+         std::to_string(windowWidth) + " " + std::to_string(windowHeight) +
+         "\n# step  keys  buttons  cursor-x cursor-y  [events] [window=WIDTHxHEIGHT]\n" +
+         (withPad ? "# pad step  buttons  left-x left-y  right-x right-y  left-trigger right-trigger\n" : "");
 }
 
 std::string StepLineText(const RecordedStep& step, int& width, int& height) {
@@ -515,16 +561,23 @@ std::string StepLineText(const RecordedStep& step, int& width, int& height) {
 std::string EndLineText(std::int64_t endStep) { return "end " + std::to_string(endStep) + "\n"; }
 
 std::string InputRecording::Text() const {
-  std::string text = RecordingHeaderText(WindowWidth, WindowHeight);
+  std::string text;
   int width = WindowWidth, height = WindowHeight;
+  bool anyPad = false;
+  GamepadState pad;  // in force before the step
   auto checkpoint = Checkpoints.begin();
   for (const RecordedStep& step : Steps) {
     for (; checkpoint != Checkpoints.end() && checkpoint->Step < step.Step; ++checkpoint)
       text += checkpoint->Text();
-    text += StepLineText(step, width, height);
+    if (!step.PadOnly) text += StepLineText(step, width, height);
+    if (step.PadOnly || !(step.Pad == pad)) {
+      text += PadLine::Text(step.Step, step.Pad);
+      anyPad = true;
+    }
+    pad = step.Pad;
   }
   for (; checkpoint != Checkpoints.end(); ++checkpoint) text += checkpoint->Text();
-  return text + EndLineText(EndStep);
+  return RecordingHeaderText(WindowWidth, WindowHeight, anyPad) + text + EndLineText(EndStep);
 }
 
 bool InputRecording::Save(const std::string& path) const { return WriteFileReplacing(path, Text()); }
@@ -535,8 +588,10 @@ bool InputRecording::Append(const RecordedStep& step) {
   RecordedStep sorted = step;
   std::sort(sorted.Keys.begin(), sorted.Keys.end());
   std::sort(sorted.Buttons.begin(), sorted.Buttons.end());
-  if (Steps.empty() || !sorted.Events.empty() || !sorted.SameInputAs(Steps.back()))
+  if (Steps.empty() || !sorted.Events.empty() || !sorted.SameInputAs(Steps.back())) {
+    sorted.PadOnly = !Steps.empty() && sorted.Events.empty() && sorted.SameLineInputAs(Steps.back());
     Steps.push_back(std::move(sorted));
+  }
   return true;
 }
 

@@ -15,7 +15,8 @@
 namespace Nimb {
 
 // The input from one update step on (it holds until the next line), and the window's events
-// delivered in that step.
+// delivered in that step. Its keys, mouse buttons, cursor, window size and events make its step
+// line; the gamepad has lines of its own ("pad"), written where it changed.
 struct RecordedStep {
   std::int64_t Step = 1;            // the first update step is 1
   std::vector<int> Keys;            // GLFW key codes held, ascending
@@ -25,10 +26,14 @@ struct RecordedStep {
   int WindowWidth = DesignWidth;    // client size, pixels
   int WindowHeight = DesignHeight;  //
   std::vector<InputEvent> Events;   // in the order they arrived
+  GamepadState Pad;                 // the gamepad (none before the first pad line)
+  bool PadOnly = false;             // only the pad changed: a pad line without a step line
   int LineNumber = 0;               // where it was read; 0 when made in memory
 
-  // Same keys, buttons, cursor and window size (events aside).
+  // Same keys, buttons, cursor, window size and pad (events aside).
   bool SameInputAs(const RecordedStep& other) const;
+  // Same keys, buttons, cursor and window size: what a step line holds besides its events.
+  bool SameLineInputAs(const RecordedStep& other) const;
 };
 
 // The state hash after a step, and what changed since the previous checkpoint among the things the
@@ -67,9 +72,12 @@ struct Checkpoint {
 
 class InputRecording {
  public:
-  // The version this program writes. Version 1 files (the same lines without checkpoints) are read
-  // too and play as they always did.
-  static constexpr int FormatVersion = 2;
+  // The newest version this program writes, the first with gamepad lines. A recording without them
+  // is written as PadlessFormatVersion, as before the gamepad, so that older programs still play
+  // it. Version 1 files (the same lines without checkpoints) and version 2 files (without gamepad
+  // lines) are read too and play as they always did.
+  static constexpr int FormatVersion = 3;
+  static constexpr int PadlessFormatVersion = 2;
   static constexpr int OldestReadVersion = 1;
   // The first word of every recording.
   static constexpr const char* Magic = "tovelune-input-recording";
@@ -98,7 +106,8 @@ class InputRecording {
   bool Save(const std::string& path) const;
 
   // Notes the input of the next step (`step.Step` must follow the last noted one); a line is
-  // kept only when it is the first, the input changed or events arrived. EndStep becomes step.Step.
+  // kept only when it is the first, the input changed or events arrived (PadOnly is set when only
+  // the pad changed). EndStep becomes step.Step.
   // False, noting nothing, once MaxSteps steps are noted.
   bool Append(const RecordedStep& step);
   // Notes a checkpoint after the last noted step (`checkpoint.Step` == EndStep, after any other).
@@ -112,10 +121,11 @@ class InputRecording {
 };
 
 // The first two lines of a recording (magic and version, the window's size at the start) and
-// the comment that names the columns.
-std::string RecordingHeaderText(int windowWidth, int windowHeight);
-// One step line with its newline. `width` and `height` are the window size in force before it;
-// a change is written on the line and they take the new size.
+// the comment that names the columns: of version FormatVersion when it has pad lines, else of
+// PadlessFormatVersion.
+std::string RecordingHeaderText(int windowWidth, int windowHeight, bool withPad = false);
+// One step line with its newline (the pad has its own: PadLine). `width` and `height` are the
+// window size in force before it; a change is written on the line and they take the new size.
 std::string StepLineText(const RecordedStep& step, int& width, int& height);
 // The last line: "end STEPS".
 std::string EndLineText(std::int64_t endStep);

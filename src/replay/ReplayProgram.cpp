@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -85,14 +86,14 @@ bool ParseShots(const std::string& text, std::vector<std::int64_t>& shots) {
 }
 
 // The presented picture after `step` as <dir>/<recording's stem>-<step>.png.
-void SaveShot(Engine& engine, const ReplayOptions& options, std::int64_t step) {
+void SaveShot(Engine& engine, const ReplayOptions& options, const std::string& file, std::int64_t step) {
   Graphics* graphics = engine.Get<Graphics>();
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba =
       graphics ? graphics->ReadPresentedFrame(width, height) : std::vector<std::uint8_t>();
   const std::string path =
       (std::filesystem::path(options.ShotsDir) /
-       (std::filesystem::path(options.File).stem().string() + "-" + std::to_string(step) + ".png"))
+       (std::filesystem::path(file).stem().string() + "-" + std::to_string(step) + ".png"))
           .string();
   if (rgba.empty()) {
     std::fprintf(stderr, "tovelune-replay: no picture at step %lld for '%s'\n", static_cast<long long>(step),
@@ -108,15 +109,15 @@ void SaveShot(Engine& engine, const ReplayOptions& options, std::int64_t step) {
 }
 
 // The desync report of a checkpoint the replay did not meet; with `diff`, what differs.
-void ReportDesync(const ReplayOptions& options, const InputPlayer& player, const Checkpoint& checkpoint,
-                  const GameState& replayed) {
+void ReportDesync(const ReplayOptions& options, const std::string& file, const InputPlayer& player,
+                  const Checkpoint& checkpoint, const GameState& replayed) {
   const GameState& recorded = player.ExpectedState();
   const bool detailed = GameStateHash(recorded) == checkpoint.Hash;
   std::string scene = "scene " + replayed.CurrentScene;
   if (detailed && recorded.CurrentScene != replayed.CurrentScene)
     scene += " (recorded: " + recorded.CurrentScene + ")";
   std::fprintf(stderr, "tovelune-replay: desync at step %lld (%s:%d): expected state hash %s, got %s; %s\n",
-               static_cast<long long>(checkpoint.Step), options.File.c_str(), checkpoint.LineNumber,
+               static_cast<long long>(checkpoint.Step), file.c_str(), checkpoint.LineNumber,
                GameStateHashText(checkpoint.Hash).c_str(), GameStateHashText(GameStateHash(replayed)).c_str(),
                scene.c_str());
   if (!options.Diff) {
@@ -136,12 +137,26 @@ void ReportDesync(const ReplayOptions& options, const InputPlayer& player, const
     std::fprintf(stderr, "  %s\n", line.c_str());
 }
 
+// The process's resident set now and at its peak, in MB, from /proc/self/status (0 when unknown).
+void ResidentSetMb(double& now, double& peak) {
+  now = peak = 0.0;
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return;
+  char line[256];
+  while (std::fgets(line, sizeof line, status)) {
+    long kb = 0;
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) now = static_cast<double>(kb) / 1024.0;
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = static_cast<double>(kb) / 1024.0;
+  }
+  std::fclose(status);
+}
+
 }  // namespace
 
 std::string ReplayProgram::Usage() {
   return "usage: tovelune-replay record FILE\n"
-         "       tovelune-replay play FILE [--real-time] [--headless] [--shots N,M,...] [--shots-dir DIR]\n"
-         "                                 [--no-check] [--diff]\n";
+         "       tovelune-replay play FILE [FILE...] [--real-time] [--headless] [--shots N,M,...]\n"
+         "                                 [--shots-dir DIR] [--no-check] [--diff]\n";
 }
 
 bool ReplayProgram::ParseArguments(const std::vector<std::string>& arguments, ReplayOptions& options,
@@ -160,8 +175,17 @@ bool ReplayProgram::ParseArguments(const std::vector<std::string>& arguments, Re
     return false;
   }
   options.File = arguments[1];
+  options.Files = {arguments[1]};
   for (std::size_t i = 2; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
+    if (option.rfind("--", 0) != 0) {
+      if (options.Mode != ReplayOptions::Mode::Play) {
+        error = "record takes one file ('" + option + "' is one too many)";
+        return false;
+      }
+      options.Files.push_back(option);
+      continue;
+    }
     const bool playOption = option == "--real-time" || option == "--headless" || option == "--shots" ||
                             option == "--shots-dir" || option == "--no-check" || option == "--diff";
     if (!playOption) {
@@ -250,9 +274,29 @@ int ReplayProgram::Record(const ReplayOptions& options) {
 }
 
 int ReplayProgram::Play(const ReplayOptions& options) {
+  const std::vector<std::string> files = options.Files.empty() ? std::vector{options.File} : options.Files;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    // Each recording starts where a new program would: fresh systems, rand() from its first value.
+    if (i > 0) Engine::Reset();
+    std::srand(1);
+    bool closed = false;
+    const int status = PlayOne(options, files[i], closed);
+    if (files.size() > 1) {
+      double now = 0.0, peak = 0.0;
+      ResidentSetMb(now, peak);
+      std::fprintf(stderr, "tovelune-replay: %zu of %zu played (%s); resident set %.1f MB, peak %.1f MB\n",
+                   i + 1, files.size(), files[i].c_str(), now, peak);
+    }
+    // A stopped replay, or a window closed by hand, ends the run.
+    if (status != 0 || closed) return status;
+  }
+  return 0;
+}
+
+int ReplayProgram::PlayOne(const ReplayOptions& options, const std::string& file, bool& closed) {
   InputRecording recording;
   std::string error;
-  if (!InputRecording::Load(options.File, recording, error)) {
+  if (!InputRecording::Load(file, recording, error)) {
     std::fprintf(stderr, "tovelune-replay: %s\n", error.c_str());
     return UsageStatus;
   }
@@ -282,7 +326,7 @@ int ReplayProgram::Play(const ReplayOptions& options) {
         checkpoint && options.Check && manager && flow) {
       const GameState replayed = CaptureGameState(*manager, *flow, hud);
       if (GameStateHash(replayed) != checkpoint->Hash) {
-        ReportDesync(options, player, *checkpoint, replayed);
+        ReportDesync(options, file, player, *checkpoint, replayed);
         status = DesyncStatus;
         return false;
       }
@@ -293,7 +337,7 @@ int ReplayProgram::Play(const ReplayOptions& options) {
       // worth of steps, so that the window shows how the replay goes.
       const bool caughtUp = options.RealTime && Clock::now() < due(step);
       if (shot || caughtUp || step % MaxStepsPerPass == 0 || step == recording.EndStep) engine.Draw();
-      if (shot) SaveShot(engine, options, step);
+      if (shot) SaveShot(engine, options, file, step);
     }
     if (options.RealTime) std::this_thread::sleep_until(due(step));
     if (const int signal = input.LiveStopSignal(); signal != 0) {
@@ -302,6 +346,7 @@ int ReplayProgram::Play(const ReplayOptions& options) {
       return false;
     }
     if (input.LiveCloseSeen()) {
+      closed = true;
       std::fprintf(stderr, "tovelune-replay: the window was closed at step %lld of %lld\n",
                    static_cast<long long>(step), static_cast<long long>(recording.EndStep));
       return false;

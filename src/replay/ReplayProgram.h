@@ -2,12 +2,15 @@
 // tovelune-replay: the game with its input recorded to a file, or played back from one.
 //
 //   tovelune-replay record FILE
-//   tovelune-replay play FILE [--real-time] [--headless] [--shots N,M,...] [--shots-dir DIR]
+//   tovelune-replay play FILE [FILE...] [--real-time] [--headless] [--shots N,M,...] [--shots-dir DIR]
 //                             [--no-check] [--diff]
 //
 // Both end by printing "Final scene: NAME" and "State hash: HASH" (GameStateHash) on standard
 // output, so a replay can be checked against the run it was recorded from. A replay also checks
-// the recording's checkpoints as it goes and stops at the first one it does not meet.
+// the recording's checkpoints as it goes and stops at the first one it does not meet. Several
+// files are played one after the other in the same process, each on a fresh engine as a new
+// program would start (a long session's memory can be watched that way); each prints its two
+// lines, and standard error says the process's resident set after each one.
 
 #include <cstdint>
 #include <string>
@@ -17,7 +20,8 @@ namespace Nimb {
 
 struct ReplayOptions {
   enum class Mode { Record, Play } Mode = Mode::Play;
-  std::string File;
+  std::string File;                // the first file
+  std::vector<std::string> Files;  // play: every file, in the order given
   bool RealTime = false;
   bool Headless = false;
   std::vector<std::int64_t> Shots;  // steps to take a picture after, ascending
@@ -50,6 +54,8 @@ class ReplayProgram {
  private:
   static int Record(const ReplayOptions& options);
   static int Play(const ReplayOptions& options);
+  // One recording on the engine as it stands; `closed` tells whether the window was closed.
+  static int PlayOne(const ReplayOptions& options, const std::string& file, bool& closed);
 };
 
 }  // namespace Nimb

@@ -10,6 +10,7 @@
 #include "objects/GameObject.h"
 #include "platform/JsonFile.h"
 #include "platform/PathInsideFolder.h"
+#include "scenes/CollectibleTotal.h"
 #include "scenes/GameObjectFactory.h"
 #include "objects/GameNames.h"
 #include "scenes/GameObjectManager.h"
@@ -176,8 +177,12 @@ void Deserializer::ReadScene(const rapidjson::Value& scene) {
   }
   if (!named) return;
   ReadEntities(scene, sceneName);
+  if (Names::IsOverlay(sceneName)) return;
   // Only after all of its objects exist.
-  if (!Names::IsOverlay(sceneName)) objects->CurrentScene = sceneName;
+  objects->CurrentScene = sceneName;
+  // A level's total is the number of its toys, whatever number its file gives.
+  if (!hud) hud = engine.Get<HudState>();
+  CollectibleTotal::Follow(*objects, hud, sceneName, false);
 }
 
 void Deserializer::ReadAudio(const rapidjson::Value& scene) {

@@ -75,7 +75,7 @@ class Deserializer : public ISystem {
   Engine& engine;
   GameObjectManager* manager = nullptr;           // looked up in Init
   GameObjectFactory* factory = nullptr;           // looked up in Init
-  HudState* hud = nullptr;                        // looked up when a file first sets "MaxCollectibles"
+  HudState* hud = nullptr;                        // looked up when a file first sets a total or a level
   std::map<std::string, std::string> unreadable;  // path -> the failure last reported for it
   std::set<std::string> queuedThisStep;           // paths read or queued in the running Update
   std::uint64_t lastAuthored = 0;                 // the last AuthoredOrder given

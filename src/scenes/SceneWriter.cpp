@@ -78,6 +78,26 @@ std::string SceneWriter::ObjectText(GameObject& object, bool full) {
   return writer.Text();
 }
 
+std::string SceneWriter::AuthoredText(GameObject& object) {
+  GameObjectFactory* builder = Factory();
+  GameObject* prototype =
+      builder && object.HasArchetype ? builder->LoadedArchetype(object.ArchetypeName) : nullptr;
+  if (!prototype) return ObjectText(object, false);
+  // What differs between the archetype and the object, merged into the least entity of that
+  // archetype, as a file sets it.
+  JsonWriter least;
+  least.StartObject();
+  least.WriteString("Archetype", object.ArchetypeName);
+  least.WriteString("Name", object.Name);
+  least.EndObject();
+  const std::string authored = std::move(object.AuthoredEntity);
+  object.AuthoredEntity = least.Text();
+  MergeEdit(object, ObjectText(*prototype, true), ObjectText(object, true));
+  std::string text = std::move(object.AuthoredEntity);
+  object.AuthoredEntity = authored;
+  return text;
+}
+
 void SceneWriter::MergeEdit(GameObject& object, const std::string& before, const std::string& after) {
   rapidjson::Document was, now, authored;
   std::string whyNot;
@@ -86,7 +106,7 @@ void SceneWriter::MergeEdit(GameObject& object, const std::string& before, const
     return;
   if (object.AuthoredEntity.empty() || !ParseJsonText(object.AuthoredEntity, authored, whyNot) ||
       !authored.IsObject()) {
-    object.AuthoredEntity = ObjectText(object, false);
+    object.AuthoredEntity = AuthoredText(object);
     return;
   }
   auto& allocator = authored.GetAllocator();

@@ -30,10 +30,14 @@ class SceneWriter {
   // The entity text of the object as it is now (ComposeObject), to author an object the editor
   // made; with `full` every component whole, for comparing before and after an edit.
   std::string ObjectText(GameObject& object, bool full);
+  // The entity a level file would hold for the object as it is now, to author an object the
+  // editor made: its archetype and name, and only the members and fields it sets over its
+  // archetype (everything, when the archetype is not loaded or it has none).
+  std::string AuthoredText(GameObject& object);
   // Merges an edit of the object into its AuthoredEntity: every member and every component field
   // whose value differs between `before` and `after` (ObjectText with `full`, around the edit) is
   // taken from `after`; a component `after` lacks is taken out. An object without AuthoredEntity
-  // is authored whole from `after`... as it is now (ObjectText).
+  // is authored as it is now (AuthoredText).
   void MergeEdit(GameObject& object, const std::string& before, const std::string& after);
 
  private:

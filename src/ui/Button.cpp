@@ -75,8 +75,9 @@ void Button::OnUpdate(float) {
   const Vec2 view = camera ? camera->Position : Vec2(0.0f, 0.0f);
   HitExtent = collider->Dimensions;
   HitCenter = IsScreenFixed(*Owner) ? view + transform->UI_Offsets : collider->Centre(transform->Translation);
-  const Vec2 pointer =
-      Vec2(static_cast<float>(MouseInput->Position.x), static_cast<float>(MouseInput->Position.y)) + view;
+  // A button that hangs on the view is drawn on the screen's scale, whatever the zoom.
+  const Mouse::IntPoint offset = Camera::IsPinned(*Owner) ? MouseInput->ScreenPosition : MouseInput->Position;
+  const Vec2 pointer = Vec2(static_cast<float>(offset.x), static_cast<float>(offset.y)) + view;
   const bool over = HitCenter.x - HitExtent.x <= pointer.x && pointer.x <= HitCenter.x + HitExtent.x &&
                     HitCenter.y - HitExtent.y <= pointer.y && pointer.y <= HitCenter.y + HitExtent.y;
   const MenuFocus::Verdict keys = focus ? focus->Visit(this, HitCenter) : MenuFocus::Verdict{};

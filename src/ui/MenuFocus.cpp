@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Gamepad.h"
 #include "engine/Keyboard.h"
 
 namespace Nimb {
@@ -15,6 +16,8 @@ void MenuFocus::Update(float) {
     }
   groups.assign(1, {});
   navigated = arrived = pressed = false;
+  // The pad's east goes back where escape does: on a menu, not in play.
+  if (!shown.empty() && Gamepad::IsTriggered(PadControl::East)) Keyboard::PressEscape();
 }
 
 void MenuFocus::BeginGroup() {
@@ -32,9 +35,11 @@ void MenuFocus::Navigate() {
   if (at == shown.end()) focused = nullptr;
   // Ask for every key, so that each one's history stays whole.
   const bool next = Keyboard::IsKeyTriggered(Keys::Down) | Keyboard::IsKeyTriggered(Keys::Right) |
-                    Keyboard::IsKeyTriggered(Keys::Tab);
-  const bool back = Keyboard::IsKeyTriggered(Keys::Up) | Keyboard::IsKeyTriggered(Keys::Left);
-  const bool enter = Keyboard::IsKeyTriggered(Keys::Enter);
+                    Keyboard::IsKeyTriggered(Keys::Tab) | Gamepad::IsTriggered(PadControl::Down) |
+                    Gamepad::IsTriggered(PadControl::Right);
+  const bool back = Keyboard::IsKeyTriggered(Keys::Up) | Keyboard::IsKeyTriggered(Keys::Left) |
+                    Gamepad::IsTriggered(PadControl::Up) | Gamepad::IsTriggered(PadControl::Left);
+  const bool enter = Keyboard::IsKeyTriggered(Keys::Enter) | Gamepad::IsTriggered(PadControl::South);
   if (shown.empty()) return;
   const auto count = static_cast<std::ptrdiff_t>(shown.size());
   if (next != back) {

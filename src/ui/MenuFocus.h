@@ -13,9 +13,11 @@ class Button;
 // are (Visit); the focus moves among the buttons of the last group updated in the step before
 // (the page on top: the flow starts a group for the scene and for each page it walks), in reading
 // order, top to bottom and then left to right. Down, Right and Tab go to the next button, Up and
-// Left to the one before (both wrap around); Enter presses the focused button. Nothing is focused
-// until one of those keys is pressed, and the focus is lost when its button is no longer shown.
-// Keys are asked for only in steps in which a button is updated.
+// Left to the one before (both wrap around); Enter presses the focused button. The gamepad does
+// the same: its D-pad or left stick moves the focus, its south button presses, and its east
+// button is escape on a menu (in play it does nothing). Nothing is focused until one of those is
+// pressed, and the focus is lost when its button is no longer shown. Keys are asked for only in
+// steps in which a button is updated.
 class MenuFocus : public ISystem {
  public:
   static constexpr SystemType Type = MenuFocusType;
@@ -28,7 +30,8 @@ class MenuFocus : public ISystem {
   };
 
   void Init() override {}
-  // The step's buttons become the ones the focus moves among in the next step.
+  // The step's buttons become the ones the focus moves among in the next step; the pad's east
+  // press runs the escape hook when they are a menu's.
   void Update(float dt) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }

@@ -53,12 +53,16 @@ TEST(ComponentPanels, AComponentWithNothingToEditDrawsNoWidget) {
   // The id of the last widget of an empty panel: its window's own.
   ImGuiPanel panel;
   const unsigned nothing = panel.Draw([] {});
-  for (const char* kind : {"Platform", "WinBlock", "LoseBlock", "Collectible", "CollectibleOverlay",
-                           "CollectibleIconOverlay", "Button"}) {
+  for (const char* kind :
+       {"Platform", "LoseBlock", "Collectible", "CollectibleOverlay", "CollectibleIconOverlay", "Button"}) {
     std::unique_ptr<IComponent> component(ComponentRegistry::Create(kind));
     ASSERT_NE(component, nullptr) << kind;
     EXPECT_EQ(panel.Draw([&] { component->Inspect(); }), nothing) << kind;
   }
+  // A win block's one field is where it leads, so that a level can lead to a new one.
+  std::unique_ptr<IComponent> win(ComponentRegistry::Create("WinBlock"));
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(panel.Draw([&] { win->Inspect(); }), panel.IdOf("NextScene"));
   // The physics panel shows the motion as text lines, which cannot be edited.
   std::unique_ptr<IComponent> physics(ComponentRegistry::Create("Physics"));
   ASSERT_NE(physics, nullptr);

@@ -7,7 +7,7 @@
 namespace Nimb::Testing {
 
 // The "Save" button of the "GameObject List" while its scene lists three objects, marked as
-// changed or not (the mark does not move the controls), in picture pixels.
-inline constexpr Vec2 SaveButtonAt{36.0f, 243.5f};
+// changed or not (the mark does not move the controls), under the filter box, in picture pixels.
+inline constexpr Vec2 SaveButtonAt{36.0f, 266.5f};
 
 }  // namespace Nimb::Testing

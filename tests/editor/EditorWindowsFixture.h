@@ -21,6 +21,7 @@
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "rendering/Camera.h"
+#include "scenes/Deserializer.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 #include "support/ImGuiDriver.h"
@@ -51,6 +52,10 @@ class EditorWindows : public ::testing::Test {
     editor = harness->Get<LevelEditor>();
     driver = std::make_unique<ImGuiDriver>(*harness);
     GameFlow* flow = harness->Get<GameFlow>();
+    // The start-up files are read first: one read while the change waits for its scene would be
+    // taken for the scene.
+    auto* reader = harness->Get<Deserializer>();
+    for (int i = 0; i < 100 && !reader->PendingFiles.empty(); ++i) harness->Step();
     flow->ChangeScene(Scene);
     for (int i = 0; i < 2000 && (objects->CurrentScene != Scene || flow->TransitionActive); ++i)
       harness->Step();

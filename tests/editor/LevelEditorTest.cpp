@@ -41,10 +41,10 @@ TEST(LevelEditor, HostsNothingInHeadlessRuns) {
   harness.StepAndDraw(3);
   EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
   EXPECT_FALSE(harness.Get<LevelEditor>()->Visible);
-  // The six windows still exist, each answering its number of the window table.
+  // The seven windows still exist, each answering its number of the window table.
   std::vector<std::int32_t> numbers;
   for (const auto& window : harness.Get<LevelEditor>()->Windows()) numbers.push_back(window->GetWindowType());
-  EXPECT_EQ(numbers, (std::vector<std::int32_t>{0, 1, 3, 2, 4, 5}));  // list, menu, adder, FPS, ...
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{0, 1, 3, 2, 4, 5, 6}));  // list, menu, adder, FPS, ..., grid
 }
 
 TEST(LevelEditor, PresentsEveryFrameAndDrawsItsWindowsOnlyWhileVisible) {

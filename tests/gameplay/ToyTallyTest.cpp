@@ -73,16 +73,18 @@ TEST(ToyTally, TheBasketTurnsGoldWithTheLastToyOfTheRunAndBackWhenANewLevelBegin
 }
 
 // A text line advances half its x scale per character: a centred one of n characters starts
-// (n - 1) quarter scales left of its middle, wherever the camera has moved its translation.
+// (n - 1) quarter scales left of its middle, wherever the camera has moved its translation, and
+// wherever a save of a line of another length left its offset.
 TEST(ToyTally, ACentredLineKeepsItsMiddleWhereItWasReadWhateverItsLength) {
   GameplayWorld world;
   GameObject& object = world.AddObject("Basket", "UI_Object", {0.0f, 0.0f}, {0.0f, 0.0f});
   auto* transform = object.GetComponentAs<Transform>();
   transform->Scale = {40.0f, 40.0f};
-  transform->UI_Offsets = {100.0f, 5.0f};
-  transform->Translation = {1100.0f, 505.0f};  // a camera at (1000, 500)
+  transform->UI_Offsets = {60.0f, 5.0f};
+  transform->Translation = {1060.0f, 505.0f};  // a camera at (1000, 500)
   auto* tally = new ToyTally();
   tally->Centred = true;
+  tally->Middle = 100.0f;
   object.AddComponent(tally);
   struct Case {
     std::int32_t collected;

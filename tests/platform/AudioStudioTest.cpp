@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "platform/AudioTestSupport.h"
 #include "platform/ScriptedInputSource.h"
@@ -294,6 +297,71 @@ TEST_F(AudioStudioTest, ReleaseFreesAnInstanceOnlyOnceItHasStopped) {
   EXPECT_EQ(Description("event:/Beep")->createInstance(&extra), ErrTooManyInstances);
   Run(1);
   EXPECT_EQ(Description("event:/Beep")->createInstance(&extra), Ok);
+}
+
+// Waits for the worker's decode and lets an update hand it over; the state it ends in.
+LoadingState Settled(EventDescription* description, const std::function<void()>& update) {
+  LoadingState state = LoadingState::Loading;
+  for (int tries = 0; tries < 5000 && state == LoadingState::Loading; ++tries) {
+    update();
+    description->getSampleLoadingState(&state);
+    if (state == LoadingState::Loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return state;
+}
+
+TEST_F(AudioStudioTest, SampleDataLoadsOnAWorkerAndAnUnloadWaitsForTheSoundsPlaying) {
+  EventDescription* beep = Description("event:/Beep");
+  ASSERT_NE(beep, nullptr);
+  auto state = [beep] {
+    LoadingState now = LoadingState::Error;
+    EXPECT_EQ(beep->getSampleLoadingState(&now), Ok);
+    return now;
+  };
+  auto bytes = [beep] {
+    std::int64_t held = -1;
+    EXPECT_EQ(beep->getSampleBytes(&held), Ok);
+    return held;
+  };
+  EXPECT_EQ(state(), LoadingState::Unloaded);
+  EXPECT_EQ(bytes(), 0);
+  ASSERT_EQ(beep->loadSampleData(), Ok);
+  EXPECT_EQ(Settled(beep, [this] { Run(1); }), LoadingState::Loaded);
+  EXPECT_EQ(bytes(), BeepFrames * static_cast<std::int64_t>(sizeof(float)));
+  const std::vector<float> first = [&] {
+    Start("event:/Beep")->release();
+    return Run(12);
+  }();
+  EXPECT_GT(Peak(first), 0.2f);
+
+  // Unloaded while it plays: the sound plays on to its end, and goes once the instance is freed.
+  Start("event:/Beep")->release();
+  ASSERT_EQ(beep->unloadSampleData(), Ok);
+  EXPECT_EQ(state(), LoadingState::Loaded);
+  const std::vector<float> whileUnloading = Run(12);
+  EXPECT_EQ(whileUnloading, first);
+  EXPECT_EQ(state(), LoadingState::Unloaded);
+  EXPECT_EQ(bytes(), 0);
+
+  // Played again while unloaded, it is decoded first and plays the same.
+  Start("event:/Beep")->release();
+  EXPECT_EQ(state(), LoadingState::Loaded);
+  EXPECT_EQ(Run(12), first);
+
+  // Unloaded while its decode runs: the decode is dropped, nothing is held.
+  ASSERT_EQ(beep->unloadSampleData(), Ok);
+  Run(1);
+  ASSERT_EQ(beep->loadSampleData(), Ok);
+  ASSERT_EQ(beep->unloadSampleData(), Ok);
+  EXPECT_EQ(Settled(beep, [this] { Run(1); }), LoadingState::Unloaded);
+  EXPECT_EQ(bytes(), 0);
+
+  // A sound that cannot be decoded says so.
+  EventDescription* hum = Description("event:/Hum");
+  Testing::WriteBytes("Sounds/Hum.wav", {1, 2, 3});
+  ASSERT_EQ(hum->loadSampleData(), Ok);
+  EXPECT_EQ(Settled(hum, [this] { Run(1); }), LoadingState::Error);
+  EXPECT_EQ(beep->getSampleLoadingState(nullptr), ErrInvalidParam);
 }
 
 TEST_F(AudioStudioTest, BankListsItsEventsAndBusesOnce) {

@@ -411,8 +411,8 @@ TEST_F(SceneResources, ThePicturesOfASceneLeftAreReleasedAndComeBackDrawingTheSa
   for (const std::string& name : left) stillHeld += resources->HasPicture(name) ? 1 : 0;
   EXPECT_EQ(stillHeld, 0u);
   EXPECT_TRUE(resources->HasPicture("MainMenuBackground"));
-  // The start-up preload of the win celebration stays.
-  EXPECT_TRUE(resources->HasPicture("WinEffect"));
+  // The win celebration's picture is decoded only when the fireworks show.
+  EXPECT_FALSE(resources->HasPicture("WinEffect"));
   EXPECT_LT(resources->PictureBytesHeld() + 20'000'000u, levelBytes);
 
   std::srand(1);

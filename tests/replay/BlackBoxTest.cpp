@@ -190,5 +190,38 @@ TEST(BlackBox, AFullBoxStopsNotingAndItsReportStillPlays) {
   EXPECT_EQ(met, static_cast<int>(report.Checkpoints.size()));
 }
 
+// The box's report is of the format version its lines need: the one before the gamepad until a
+// pad line is noted, the gamepad's from then on; either way it reads back with every pad line.
+TEST(BlackBox, AReportTakesTheGamepadsVersionOnceItHoldsAPadLine) {
+  ScriptedInputSource live;
+  BlackBox box(live);
+  Testing::EngineHarness harness;
+  SetInputSource(&box);
+  harness.Init();
+  box.AttachTo(harness.GetEngine());
+  auto step = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      live.AdvanceMs(10);
+      harness.GetEngine().Update();
+      box.EndStep();
+    }
+  };
+  step(20);
+  EXPECT_EQ(box.Text().rfind("tovelune-input-recording 2\n", 0), 0u) << box.Text();
+  live.HoldPadButton(PadButtons::Start);
+  live.SetPadAxis(PadAxes::LeftX, -0.5f);
+  step(3);
+  live.SetGamepad({});
+  step(2);
+  SetInputSource(nullptr);
+  const std::string text = box.Text();
+  EXPECT_EQ(text.rfind("tovelune-input-recording 3\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\npad 21 START -0.5 0 0 0 0 0\npad 24 none\nend 25\n"), std::string::npos) << text;
+  InputRecording report;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Parse(text, "box.rec", report, error)) << error << "\n" << text;
+  EXPECT_TRUE(report.Steps.back().PadOnly);
+}
+
 }  // namespace
 }  // namespace Nimb

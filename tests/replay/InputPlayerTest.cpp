@@ -1,11 +1,13 @@
-// Recording and playing back: a run driven through the recorder, with keys, the mouse and the
-// window's events, replays from its text to the same state; live window events never reach a
+// Recording and playing back: a run driven through the recorder, with keys, the mouse, the
+// gamepad and the window's events, replays from its text to the same state; live window events never reach a
 // replayed game.
 #include "replay/InputPlayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "engine/Keyboard.h"
 #include "engine/Window.h"
@@ -61,6 +63,25 @@ class RecordedRun {
   GameFlow* flow = nullptr;
 };
 
+// The text, read, replayed twice on fresh engines: each replay plays every step and ends in `hash`;
+// `check` looks at its flow then.
+void ExpectReplaysTwiceTo(const std::string& text, std::uint64_t hash,
+                          const std::function<void(const GameFlow&)>& check) {
+  InputRecording recording;
+  std::string error;
+  ASSERT_TRUE(InputRecording::Parse(text, "run.rec", recording, error)) << error;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    std::srand(1);
+    Testing::EngineHarness harness;
+    harness.Init();
+    InputPlayer player(recording, harness.Input);
+    EXPECT_EQ(player.Play(harness.GetEngine()), recording.EndStep);
+    check(*harness.Get<GameFlow>());
+    EXPECT_EQ(HashOf(harness), hash);
+  }
+}
+
 TEST(InputPlayer, ARecordedRunWithKeysMouseAndWindowEventsReplaysToTheSameState) {
   std::string text;
   std::uint64_t recordedHash = 0;
@@ -99,21 +120,63 @@ TEST(InputPlayer, ARecordedRunWithKeysMouseAndWindowEventsReplaysToTheSameState)
   EXPECT_NE(text.find(" MINIMIZE RESTORE\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" LEFT 1500.25 200\n"), std::string::npos) << text;
 
-  InputRecording recording;
-  std::string error;
-  ASSERT_TRUE(InputRecording::Parse(text, "run.rec", recording, error)) << error;
-  for (int run = 0; run < 2; ++run) {
-    SCOPED_TRACE(run);
-    std::srand(1);
-    Testing::EngineHarness harness;
-    harness.Init();
-    InputPlayer player(recording, harness.Input);
-    EXPECT_EQ(player.Play(harness.GetEngine()), recording.EndStep);
-    auto* flow = harness.Get<GameFlow>();
-    EXPECT_TRUE(flow->Paused);
-    EXPECT_TRUE(flow->Quitting);
-    EXPECT_EQ(HashOf(harness), recordedHash);
+  ExpectReplaysTwiceTo(text, recordedHash, [](const GameFlow& flow) {
+    EXPECT_TRUE(flow.Paused);
+    EXPECT_TRUE(flow.Quitting);
+  });
+}
+
+// Played with a pad alone (plugged in after the start, unplugged at the end): the recording holds
+// its lines and replays to the same state.
+TEST(InputPlayer, ARecordedPadRunReplaysToTheSameState) {
+  std::string text;
+  std::uint64_t recordedHash = 0;
+  {
+    RecordedRun run;
+    run.Step(5);
+    run.live.SetPadAxis(PadAxes::LeftTrigger, -1.0f);
+    for (int i = 0; i < BootLimit && (run.manager->CurrentScene != "MainMenu" || run.flow->TransitionActive);
+         ++i) {
+      if (i % 40 == 0) run.live.HoldPadButton(PadButtons::South);  // south skips the splash screens
+      run.Step();
+      run.live.ReleasePadButton(PadButtons::South);
+    }
+    ASSERT_EQ(run.manager->CurrentScene, "MainMenu");
+    run.Step();
+    for (int button : {PadButtons::DpadDown, PadButtons::South}) {  // the first button: play
+      run.live.HoldPadButton(button);
+      run.Step(2);
+      run.live.ReleasePadButton(button);
+      run.Step(2);
+    }
+    for (int i = 0; i < BootLimit && (run.manager->CurrentScene != "Level_1" || run.flow->TransitionActive);
+         ++i)
+      run.Step();
+    ASSERT_EQ(run.manager->CurrentScene, "Level_1");
+    run.Step(100);
+    for (float tilt : {0.2f, 0.6f, 0.93f, 1.0f, 0.4f, -0.8f}) {  // the stick, in and out of its dead zone
+      run.live.SetPadAxis(PadAxes::LeftX, tilt);
+      run.Step(15);
+    }
+    run.live.HoldPadButton(PadButtons::South);
+    run.Step(12);
+    run.live.ReleasePadButton(PadButtons::South);
+    run.live.SetPadAxis(PadAxes::LeftX, 0.0f);
+    run.Step(50);
+    run.live.HoldPadButton(PadButtons::Start);
+    run.Step(3);
+    run.live.SetGamepad({});
+    run.Step(10);
+    ASSERT_TRUE(run.flow->Paused);
+    recordedHash = HashOf(run.harness);
+    text = run.recorder.Recording().Text();
   }
+  EXPECT_EQ(text.rfind("tovelune-input-recording 3\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\npad 6 A 0 0 0 0 -1 0\npad 7 - 0 0 0 0 -1 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 0.93 0 0 0 -1 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" none\n"), std::string::npos) << text;
+
+  ExpectReplaysTwiceTo(text, recordedHash, [](const GameFlow& flow) { EXPECT_TRUE(flow.Paused); });
 }
 
 TEST(InputPlayer, TheCloseButtonWhilePlayingEndsTheReplayedGameAndAfterStepCanStopIt) {

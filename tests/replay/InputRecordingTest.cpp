@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "engine/Keyboard.h"
@@ -121,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Malformed{"Empty", "", "bad.rec: empty: not an input recording"},
         Malformed{"NoHeader", "# only a comment\n\nhello 1\n",
-                  "bad.rec:3: not an input recording (it must begin with \"tovelune-input-recording 2\")"},
+                  "bad.rec:3: not an input recording (it must begin with \"tovelune-input-recording 3\")"},
         Malformed{
             "OlderVersion", "tovelune-input-recording 0\nwindow 1920 1080\nend 1\n",
-            "bad.rec:1: recording format version 0 is older than this program's version 2 and cannot be "
+            "bad.rec:1: recording format version 0 is older than this program's version 3 and cannot be "
             "replayed exactly; record it again"},
         Malformed{"NewerVersion", "tovelune-input-recording 7\n",
-                  "bad.rec:1: recording format version 7 is newer than this program's version 2; replay it "
+                  "bad.rec:1: recording format version 7 is newer than this program's version 3; replay it "
                   "with a newer tovelune-replay"},
         Malformed{"NoWindowSize", "tovelune-input-recording 1\nwindow 0 1080\n",
                   "bad.rec:2: expected the window size: \"window WIDTH HEIGHT\" in pixels"},
@@ -208,6 +209,27 @@ INSTANTIATE_TEST_SUITE_P(
             "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nscene A B 00000 1\n"
             "object 0 Cat state 1 state 2\n",
             "bad.rec:5: unexpected \"state\" on an object line (transform, state and health, once each)"},
+        Malformed{"PadLineInAVersionTwoFile", "tovelune-input-recording 2\nwindow 1920 1080\npad 1 none\n",
+                  "bad.rec:3: a \"pad\" line needs recording format version 3 (this file is version 2)"},
+        Malformed{"UnknownPadButton", "tovelune-input-recording 3\nwindow 1920 1080\npad 1 A+Z 0 0 0 0 0 0\n",
+                  "bad.rec:3: unknown pad button \"Z\""},
+        Malformed{"PadButtonTwice",
+                  "tovelune-input-recording 3\nwindow 1920 1080\npad 1 START+START 0 0 0 0 0 0\n",
+                  "bad.rec:3: pad button \"START\" is listed twice"},
+        Malformed{"PadAxisPastOne", "tovelune-input-recording 3\nwindow 1920 1080\npad 1 - 0 1.5 0 0 0 0\n",
+                  "bad.rec:3: \"1.5\" is not a pad axis (a number from -1 to 1)"},
+        Malformed{"PadAxisMissing", "tovelune-input-recording 3\nwindow 1920 1080\npad 1 - 0 0 0 0 0\n",
+                  "bad.rec:3: expected \"pad STEP none\" or \"pad STEP BUTTONS LEFT-X LEFT-Y RIGHT-X RIGHT-Y "
+                  "LEFT-TRIGGER RIGHT-TRIGGER\" (axes from -1 to 1)"},
+        Malformed{"PadLineBeforeItsStepsLine",
+                  "tovelune-input-recording 3\nwindow 1920 1080\n5 - - 0 0\npad 4 none\n",
+                  "bad.rec:4: pad line at step 4 comes after step 5: steps must increase"},
+        Malformed{"TwoPadLinesInAStep",
+                  "tovelune-input-recording 3\nwindow 1920 1080\npad 4 none\npad 4 none\n",
+                  "bad.rec:4: pad line at step 4 comes after step 4: steps must increase"},
+        Malformed{"StepLineAfterItsPadLine",
+                  "tovelune-input-recording 3\nwindow 1920 1080\npad 4 none\n4 - - 0 0\n",
+                  "bad.rec:4: step 4 comes after step 4: steps must increase"},
         Malformed{"HudTooShort",
                   "tovelune-input-recording 2\nwindow 1920 1080\ncheck 1 0123456789abcdef\nhud 1 2\n",
                   "bad.rec:4: expected \"hud COLLECTED TOTAL SHOWN-HEALTH\" or \"hud -\""}),
@@ -294,6 +316,65 @@ TEST(InputRecording, CheckpointsReadBackAsTheStatesTheyWereMadeFrom) {
   }
   const InputRecording old = ParseOrFail("tovelune-input-recording 1\nwindow 1920 1080\n1 - - 0 0\nend 3\n");
   EXPECT_TRUE(old.Checkpoints.empty()) << "a version 1 file still reads";
+}
+
+// The pad has lines of its own where it changed, under the format's newest version; a recording
+// without them is written in the version before, as it was before there were any.
+TEST(InputRecording, PadLinesReadBackTheSameAndOnlyARecordingWithThemIsVersionThree) {
+  InputRecording recording;
+  RecordedStep step;
+  step.CursorX = 960;
+  recording.Append(step);
+  step.Step = 2;
+  step.Pad.Connected = true;  // plugged in, at rest: the triggers are -1 then
+  step.Pad.Axes[PadAxes::LeftTrigger] = step.Pad.Axes[PadAxes::RightTrigger] = -1.0f;
+  recording.Append(step);
+  step.Step = 3;
+  step.Keys = {Keys::D};
+  step.Pad.Hold(PadButtons::South);
+  step.Pad.Hold(PadButtons::DpadLeft);
+  step.Pad.Axes[PadAxes::LeftX] = 0.1f;  // no short decimal is this float exactly
+  step.Pad.Axes[PadAxes::RightY] = -0.999969482f;
+  recording.Append(step);
+  step.Step = 4;
+  step.Keys.clear();
+  recording.Append(step);  // the keys alone changed: no pad line
+  step.Step = 5;
+  step.Pad = GamepadState{};  // unplugged
+  recording.Append(step);
+  ASSERT_EQ(recording.Steps.size(), 5u);
+  EXPECT_TRUE(recording.Steps[1].PadOnly);
+  EXPECT_FALSE(recording.Steps[2].PadOnly);
+
+  const std::string text = recording.Text();
+  EXPECT_EQ(text.rfind("tovelune-input-recording 3\nwindow 1920 1080\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\n1 - - 960 0\npad 2 - 0 0 0 0 -1 -1\n3 D - 960 0\npad 3 A+DPAD_LEFT 0.1 0 0 "
+                      "-0.9999695 -1 -1\n4 - - 960 0\npad 5 none\nend 5\n"),
+            std::string::npos)
+      << text;
+  const InputRecording read = ParseOrFail(text);
+  EXPECT_EQ(read.Text(), text);
+  ASSERT_EQ(read.Steps.size(), recording.Steps.size());
+  for (std::size_t i = 0; i < read.Steps.size(); ++i) {
+    EXPECT_TRUE(read.Steps[i].SameInputAs(recording.Steps[i])) << "line " << i;
+    EXPECT_EQ(read.Steps[i].PadOnly, recording.Steps[i].PadOnly) << "line " << i;
+  }
+  EXPECT_TRUE(read.Steps[3].Pad == recording.Steps[2].Pad) << "the pad holds until its next line";
+
+  // A committed journey, made before the pad: read and written again it is the same version 2
+  // text (its comments aside).
+  const std::string journey = Testing::ReadFileText(Testing::RepoRoot() + "/tests/replay/journeys/lose.rec");
+  auto withoutComments = [](const std::string& lines) {
+    std::string kept, line;
+    std::istringstream in(lines);
+    while (std::getline(in, line))
+      if (line.rfind('#', 0) != 0) kept += line + "\n";
+    return kept;
+  };
+  const InputRecording old = ParseOrFail(journey);
+  ASSERT_FALSE(old.Steps.empty());
+  EXPECT_EQ(withoutComments(old.Text()), withoutComments(journey));
+  EXPECT_EQ(old.Text().rfind("tovelune-input-recording 2\n", 0), 0u);
 }
 
 TEST(InputRecording, AFileThatCannotBeReadSaysWhy) {

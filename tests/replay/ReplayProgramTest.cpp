@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "replay/GameStateHash.h"
@@ -58,6 +59,8 @@ TEST(ReplayProgram, ReadsItsCommandLine) {
       {{"play", "a.rec", "--diff"}, ""},
       {{"play", "a.rec", "--diff", "--no-check"}, "'--diff' works on the checks: leave out --no-check"},
       {{"record", "a.rec", "--diff"}, "'--diff' is an option of play"},
+      {{"play", "a.rec", "b.rec", "--headless", "c.rec"}, ""},
+      {{"record", "a.rec", "b.rec"}, "record takes one file ('b.rec' is one too many)"},
   };
   for (const ArgumentsCase& c : cases) {
     ReplayOptions options;
@@ -70,6 +73,47 @@ TEST(ReplayProgram, ReadsItsCommandLine) {
   std::string error;
   ASSERT_TRUE(ReplayProgram::ParseArguments({"play", "a.rec", "--shots", "300,100,100"}, options, error));
   EXPECT_EQ(options.Shots, (std::vector<std::int64_t>{100, 300}));
+  ASSERT_TRUE(ReplayProgram::ParseArguments({"play", "a.rec", "--no-check", "b.rec"}, options, error));
+  EXPECT_EQ(options.Files, (std::vector<std::string>{"a.rec", "b.rec"}));
+  EXPECT_FALSE(options.Check);
+}
+
+// Several recordings in one process, in a window: each ends exactly as when it is played by a
+// program of its own, also after one that closed the game, and each is followed by its resident
+// set on standard error.
+TEST(ReplayProgram, SeveralRecordingsPlayInARowEachAsInAProgramOfItsOwn) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the test display";
+  Testing::ScopedWorkDir dir;
+  dir.WriteFile("quit.rec",
+                "tovelune-input-recording 2\nwindow 1920 1080\n1 - - 960 540\n20 - - 960 540 CLOSE-BUTTON\n"
+                "21 - - 960 540\nend 60\n");
+  dir.WriteFile("splash.rec",
+                "tovelune-input-recording 2\nwindow 1920 1080\n1 - - 960 540\n280 SPACE - 960 540\n"
+                "281 - - 960 540\nend 330\n");
+  const std::string root = Testing::RepoRoot();
+  const std::string quit = dir.Path() + "/quit.rec", splash = dir.Path() + "/splash.rec";
+  auto play = [&](const std::vector<std::string>& files, std::string* err = nullptr) {
+    std::vector<std::string> arguments = {"play"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    ProgramRun run(TOVELUNE_REPLAY_PROGRAM, arguments, root, {"ALSOFT_DRIVERS=null"});
+    EXPECT_TRUE(run.Wait(WaitMs));
+    EXPECT_EQ(run.ExitCode(), 0) << run.Err();
+    if (err) *err = run.Err();
+    // Each engine's start says its own lines first: only the end lines count here.
+    std::string ends, line;
+    std::istringstream out(run.Out());
+    while (std::getline(out, line))
+      if (line.rfind("Final scene: ", 0) == 0 || line.rfind("State hash: ", 0) == 0) ends += line + "\n";
+    return ends;
+  };
+  const std::string quitAlone = play({quit}), splashAlone = play({splash});
+  ASSERT_NE(quitAlone, "");
+  ASSERT_NE(splashAlone, quitAlone);
+  std::string err;
+  EXPECT_EQ(play({quit, splash, quit}, &err), quitAlone + splashAlone + quitAlone);
+  for (const char* said : {"1 of 3 played", "2 of 3 played", "3 of 3 played"})
+    EXPECT_NE(err.find(std::string("tovelune-replay: ") + said), std::string::npos) << said << "\n" << err;
+  EXPECT_NE(err.find("MB, peak "), std::string::npos) << err;
 }
 
 TEST(ReplayProgram, ABadRecordingIsRefusedWithItsLineAndNothingRuns) {
@@ -79,7 +123,7 @@ TEST(ReplayProgram, ABadRecordingIsRefusedWithItsLineAndNothingRuns) {
   for (const auto& [file, error] :
        {std::pair{"old.rec",
                   "tovelune-replay: old.rec:1: recording format version 0 is older than this "
-                  "program's version 2 and cannot be replayed exactly; record it again\n"},
+                  "program's version 3 and cannot be replayed exactly; record it again\n"},
         std::pair{"bad.rec", "tovelune-replay: bad.rec:4: unknown key \"JUMP\"\n"},
         std::pair{"missing.rec", "tovelune-replay: missing.rec: cannot be opened\n"}}) {
     ProgramRun program(TOVELUNE_REPLAY_PROGRAM, {"play", file, "--headless"}, dir.Path());

@@ -28,6 +28,7 @@ EngineHarness::~EngineHarness() {
   Engine::Instance().Shutdown();
   SetInputSource(nullptr);
   GetPlatformSettings().Headless = false;
+  GetPlatformSettings().RecoveryFolder.clear();
 }
 
 void EngineHarness::Init() {

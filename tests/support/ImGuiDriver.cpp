@@ -118,6 +118,11 @@ void ImGuiDriver::Key(int key, int mods) {
   Frames();
 }
 
+void ImGuiDriver::Wheel(float notches) {
+  ImGui_ImplGlfw_ScrollCallback(GetWindowHandle(), 0.0, static_cast<double>(notches));
+  Frames();
+}
+
 void ImGuiDriver::Frames(int n) { harness.StepAndDraw(n); }
 
 }  // namespace Nimb::Testing

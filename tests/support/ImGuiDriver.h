@@ -44,6 +44,9 @@ class ImGuiDriver {
   void Type(const std::string& text);
   // Presses and releases a key (GLFW code) with the given modifier bits, a frame each.
   void Key(int key, int mods = 0);
+  // Turns the mouse wheel by `notches` (positive: away from the user) through GLFW's scroll
+  // handler, one frame.
+  void Wheel(float notches);
   // Steps and draws n frames.
   void Frames(int n = 1);
 

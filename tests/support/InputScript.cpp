@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/Keyboard.h"
+#include "platform/GamepadState.h"
 #include "replay/GameStateHash.h"
 #include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
@@ -21,6 +22,24 @@ const std::map<std::string, int>& KeyNames() {
       {"Space", Keys::Space}, {"F8", Keys::F8},       {"F9", Keys::F9}, {"Escape", Keys::Escape},
       {"Left", Keys::Left},   {"Right", Keys::Right}, {"Up", Keys::Up}, {"Down", Keys::Down},
       {"Tab", Keys::Tab},     {"Enter", Keys::Enter},
+  };
+  return names;
+}
+
+// The gamepad's names: a button, or an axis and its tilt.
+struct PadName {
+  int Button = -1;
+  int Axis = -1;
+  float Tilt = 0.0f;
+};
+const std::map<std::string, PadName>& PadNames() {
+  static const std::map<std::string, PadName> names = {
+      {"PadSouth", {PadButtons::South}},          {"PadEast", {PadButtons::East}},
+      {"PadStart", {PadButtons::Start}},          {"PadLeft", {PadButtons::DpadLeft}},
+      {"PadRight", {PadButtons::DpadRight}},      {"PadUp", {PadButtons::DpadUp}},
+      {"PadDown", {PadButtons::DpadDown}},        {"StickLeft", {-1, PadAxes::LeftX, -1.0f}},
+      {"StickRight", {-1, PadAxes::LeftX, 1.0f}}, {"StickUp", {-1, PadAxes::LeftY, -1.0f}},
+      {"StickDown", {-1, PadAxes::LeftY, 1.0f}},
   };
   return names;
 }
@@ -55,6 +74,11 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
     std::string key;
     bool good = true;
     while (words >> key) {
+      if (const auto pad = PadNames().find(key); pad != PadNames().end()) {
+        if (pad->second.Button >= 0) parsed.HeldPadButtons.push_back(pad->second.Button);
+        if (pad->second.Axis >= 0) parsed.TiltedPadAxes.emplace_back(pad->second.Axis, pad->second.Tilt);
+        continue;
+      }
       const auto found = KeyNames().find(key);
       if (found == KeyNames().end()) {
         ADD_FAILURE() << name << ":" << number << ": unknown key \"" << key << "\"";
@@ -84,6 +108,8 @@ void InputScript::Play(EngineHarness& harness,
     }
     harness.Input.ReleaseAll();
     for (int key : line.Keys) harness.Input.HoldKey(key);
+    for (int button : line.HeldPadButtons) harness.Input.HoldPadButton(button);
+    for (const auto& [axis, tilt] : line.TiltedPadAxes) harness.Input.SetPadAxis(axis, tilt);
     harness.Step(line.Steps);
   }
   harness.Input.ReleaseAll();

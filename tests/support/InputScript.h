@@ -7,12 +7,15 @@
 //   8 D Space           8 steps holding D and space together
 //   shot Level1_Jump    a checkpoint: the callback is told the name (screenshots)
 //
-// Keys: A, D, S, W, Space, F8, F9, Escape, Left, Right, Up, Down, Tab, Enter. Every line releases what the
-// line before held.
+// Keys: A, D, S, W, Space, F8, F9, Escape, Left, Right, Up, Down, Tab, Enter. The gamepad (a line
+// naming it connects it): its buttons PadSouth, PadEast, PadStart and the D-pad's PadLeft,
+// PadRight, PadUp, PadDown; the left stick tilted all the way, StickLeft, StickRight, StickUp,
+// StickDown. Every line releases what the line before held.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Nimb::Testing {
@@ -20,9 +23,11 @@ namespace Nimb::Testing {
 class EngineHarness;
 
 struct ScriptLine {
-  int Steps = 0;           // 0 for a checkpoint
-  std::vector<int> Keys;   // GLFW key codes held for the line's steps
-  std::string Checkpoint;  // the name of a "shot" line
+  int Steps = 0;                                     // 0 for a checkpoint
+  std::vector<int> Keys;                             // GLFW key codes held for the line's steps
+  std::vector<int> HeldPadButtons;                   // the gamepad's buttons held (PadButtons)
+  std::vector<std::pair<int, float>> TiltedPadAxes;  // the gamepad's axes tilted (PadAxes), and how far
+  std::string Checkpoint;                            // the name of a "shot" line
   int LineNumber = 0;
 };
 

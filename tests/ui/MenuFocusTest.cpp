@@ -1,5 +1,6 @@
-// The menus by keyboard, through the scripted input: the arrows and Tab move the focus among the
-// buttons of the page on top, a focused button shows its hover picture, Enter presses it.
+// The menus by keyboard and gamepad, through the scripted input: the arrows, Tab and the pad move
+// the focus among the buttons of the page on top, a focused button shows its hover picture, Enter
+// and the pad's south button press it.
 
 #include "ui/MenuFocus.h"
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "flow/GameFlow.h"
+#include "objects/Transform.h"
 #include "objects/GameNames.h"
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
@@ -88,12 +90,17 @@ TEST_F(MenuFocusRun, TheKeysReachOptionsFromTheMainMenuAndComeBack) {
   // On the page on top only: the menu's buttons behind it are out of reach.
   Button* window = Find(Names::OptionsOverlay, "ToggleWindow");
   Button* close = Find(Names::OptionsOverlay, "CloseOptions");
-  ASSERT_TRUE(window && close);
-  Press("Down");
+  Button* musicDown = Find(Names::OptionsOverlay, "MusicDown");
+  ASSERT_TRUE(window && close && musicDown);
+  Press("Down");  // the first on the page: the music volume's "-"
+  EXPECT_TRUE(Focused(musicDown));
+  EXPECT_EQ(Picture(musicDown), musicDown->HoverSprite);
+  Press("Down Down Down Down");  // past the four volume steps
   EXPECT_TRUE(Focused(window));
   EXPECT_EQ(Picture(window), window->HoverSprite);
-  Press("Down Down Down");  // three buttons on the page: round to the first again
-  EXPECT_TRUE(Focused(window));
+  EXPECT_EQ(Picture(musicDown), musicDown->IdelSprite);
+  Press("Down Down Down");  // seven buttons on the page: round to the first again
+  EXPECT_TRUE(Focused(musicDown));
   Press("Left Enter");
   EXPECT_FALSE(flow->OptionsOpen);
   EXPECT_EQ(manager->CurrentScene, "MainMenu");
@@ -111,6 +118,51 @@ TEST_F(MenuFocusRun, EnterWithoutAFocusAndHeldKeysDoNothing) {
   // A held key moves the focus once, not once a step.
   Testing::InputScript::Parse("20 Down\n", "held").Play(harness);
   EXPECT_TRUE(Focused(Find("MainMenu", "SetToLevel1")));
+}
+
+// A player with a pad alone: into the first level from the menu, across, up, paused and back.
+TEST_F(MenuFocusRun, ThePadStartsTheGameMovesAndJumpsTheCatPausesAndGoesBack) {
+  Button* play = Find("MainMenu", "SetToLevel1");
+  Button* options = Find("MainMenu", "OpenOptions");
+  ASSERT_TRUE(play && options);
+  Press("StickDown");  // the first button from the top
+  EXPECT_TRUE(Focused(play));
+  EXPECT_EQ(Picture(play), play->HoverSprite);
+  Press("PadDown PadUp PadLeft PadRight PadDown");  // to options, back, round past the ends, to options
+  EXPECT_TRUE(Focused(options));
+  Press("PadEast");  // escape does nothing on the main menu, and nor does east
+  EXPECT_EQ(manager->CurrentScene, "MainMenu");
+  EXPECT_FALSE(flow->OptionsOpen);
+  Press("PadUp PadSouth");
+  for (int i = 0; i < MenuSteps && (manager->CurrentScene != "Level_1" || flow->TransitionActive); ++i)
+    harness.Step();
+  ASSERT_EQ(manager->CurrentScene, "Level_1");
+  auto at = [this] { return manager->FindObject("Player")->GetComponentAs<Transform>()->Translation; };
+  harness.Step(100);  // the cat lands where it starts
+  const Vec2 ground = at();
+  float highest = ground.y;
+  harness.Input.HoldPadButton(PadButtons::South);
+  for (int i = 0; i < 40; ++i) {
+    if (i == 20) harness.Input.ReleasePadButton(PadButtons::South);
+    harness.Step();
+    highest = std::max(highest, at().y);
+  }
+  EXPECT_GT(highest, ground.y + 50.0f) << "south jumps";
+  harness.Step(40);
+  const Vec2 start = at();
+  Testing::InputScript::Parse("40 StickRight StickUp\n20\n", "up and across").Play(harness);
+  const Vec2 across = at();
+  EXPECT_GT(across.x, start.x + 100.0f);
+  EXPECT_FLOAT_EQ(across.y, start.y) << "the stick up and across runs on the ground: up is not a jump";
+  Testing::InputScript::Parse("40 PadRight\n20\n", "across by D-pad").Play(harness);
+  EXPECT_GT(at().x, across.x + 100.0f);
+
+  Press("PadEast");  // in play east does nothing
+  EXPECT_FALSE(flow->Paused);
+  Testing::InputScript::Parse("20 PadStart\n1\n", "start held").Play(harness);
+  EXPECT_TRUE(flow->Paused) << "start pauses once however long it is held";
+  Press("PadEast");  // on the pause menu east goes back, as escape does
+  EXPECT_FALSE(flow->Paused);
 }
 
 }  // namespace
