@@ -13,6 +13,7 @@
 #include "platform/AudioStudio.h"
 #include "platform/DataFolders.h"
 #include "platform/GlfwInputSource.h"
+#include "platform/GpuProgramCache.h"
 #include "platform/PlatformSettings.h"
 #include "platform/PlayerSettings.h"
 #include "platform/ProcessSignals.h"
@@ -34,6 +35,7 @@ int main() {
   }
   Nimb::LoadPlayerSettings(Nimb::SettingsFile::DefaultPath());
   Nimb::GetPlatformSettings().FrameLimit = Nimb::FrameLimitFromEnvironment();
+  Nimb::GetPlatformSettings().ProgramCacheFolder = Nimb::GpuProgramCache::DefaultFolder();
   Nimb::GetPlatformSettings().RecoveryFolder = Nimb::RecoveryCopies::DefaultFolder();
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);

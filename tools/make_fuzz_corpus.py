@@ -61,6 +61,7 @@ def wav_float(samples, bits):
 
 def main():
     seeds("scene", "Data/*.json")
+    seeds("scene", "Data/Templates/*.json")
     seeds("archetype", "Data/Archetypes/*.json")
     seeds("shared_resources", "Data/Resources/SharedResources.json")
     seeds("message_file", "Data/ErrorMessages.txt")

@@ -20,6 +20,9 @@ class SoundEffectRegistry : public IComponent {
   SoundEffectRegistry();
 
   std::int32_t GetType() override { return Kind; }
+  // No step: objects leave it out of theirs (a class below cannot give it one).
+  void Update(float) final {}
+  bool HasStep() const final { return false; }
   // Appends to the lists: "Jump", "Land", "Collect", "Death", "Idle", "JumpReact", "LandReact",
   // "CollectReact", each a string or an array of strings. Other values are reported and skipped.
   void Read(const rapidjson::Value& value) override;

@@ -15,6 +15,9 @@ class RectCollider : public CollisionComponent {
   RectCollider() : CollisionComponent("RectCollider") {}
 
   std::int32_t GetCollisionType() override { return CollisionType; }
+  // No step: objects leave it out of theirs (a class below cannot give it one).
+  void Update(float) final {}
+  bool HasStep() const final { return false; }
   // "CollisionType", "Dimensions", "TranslationOffset", "IsTrigger", read and written in this order.
   const FieldTable* Fields() override;
   IComponent* Clone() override;

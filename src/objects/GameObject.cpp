@@ -17,19 +17,37 @@ void GameObject::SetArchetype(const std::string& archetype) {
 
 void GameObject::AddComponent(IComponent* component) {
   if (!component) return;
-  Components.push_back(component);
   component->Owner = this;
-  std::stable_sort(Components.begin(), Components.end(),
-                   [](IComponent* a, IComponent* b) { return a->GetType() < b->GetType(); });
+  // Stable: after the last component of a kind not above the new one's.
+  const std::int32_t kind = component->GetType();
+  std::size_t at = Components.size();
+  while (at > 0 && (!Components[at - 1] || Components[at - 1]->GetType() > kind)) --at;
+  const bool wasIndexed = Indexed();
+  Components.insert(Components.begin() + static_cast<std::ptrdiff_t>(at), component);
+  if (!wasIndexed || indexed == IndexedComponents) return;
+  for (std::size_t i = indexed; i > at; --i) kindAt[i] = kindAt[i - 1];
+  kindAt[at] = kind;
+  const auto below = static_cast<std::uint16_t>((1u << at) - 1u);
+  stepBits = static_cast<std::uint16_t>((stepBits & below) | ((stepBits & ~below) << 1) |
+                                        (component->HasStep() ? 1u << at : 0u));
+  if (kind >= 0 && kind < 32) kindBits |= 1u << kind;
+  ++indexed;
 }
 
 IComponent* GameObject::GetComponent(std::int32_t type) const {
+  if (Indexed()) {
+    if (type >= 0 && type < 32 && !(kindBits & (1u << type))) return nullptr;
+    for (std::size_t i = 0; i < indexed; ++i)
+      if (kindAt[i] == type) return Components[i];
+    return nullptr;
+  }
   for (IComponent* component : Components)
     if (component && component->GetType() == type) return component;
   return nullptr;
 }
 
 bool GameObject::HasBehavior(std::int32_t behaviorType) const {
+  if (Indexed() && !(kindBits & (1u << BehaviorKind))) return false;
   for (IComponent* component : Components)
     if (component && component->GetType() == BehaviorKind &&
         static_cast<Behavior*>(component)->GetBehaviorType() == behaviorType)
@@ -38,8 +56,10 @@ bool GameObject::HasBehavior(std::int32_t behaviorType) const {
 }
 
 void GameObject::Update(float dt) {
+  // By index: a component added meanwhile (its bits move with it) is updated in the same pass.
   for (size_t i = 0; i < Components.size(); ++i)
-    if (IComponent* component = Components[i]) component->Update(dt);
+    if (IComponent* component = Components[i])
+      if (!Indexed() || (stepBits & (1u << i))) component->Update(dt);
 }
 
 void GameObject::Draw(Graphics& graphics) {

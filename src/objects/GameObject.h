@@ -12,7 +12,7 @@ class Behavior;
 class Graphics;
 
 // A named bag of components, kept sorted by ComponentType. Owns its components.
-class GameObject {
+class alignas(64) GameObject {
  public:
   GameObject() = default;
   ~GameObject();
@@ -43,13 +43,40 @@ class GameObject {
     return static_cast<T*>(GetComponent(T::Kind));
   }
 
-  std::string Name;
-  std::string ArchetypeName;
+  // The fields every step reads of every object come first, in the object's first cache line (the
+  // object is allocated on a line of its own): a walk over a scene then touches as few lines of
+  // each object as it can.
+ private:
+  // A bit for each kind below 32 among the first IndexedComponents components (see kindAt).
+  std::uint32_t kindBits = 0;
+
+ public:
+  float LayerWeight = 1.0f;  // drawing layer; higher is drawn later, on top
+
+ private:
+  std::uint16_t stepBits = 0;  // a bit for each indexed component whose Update does something
+  std::uint8_t indexed = 0;    // how many components kindAt describes
+
+ public:
   bool MarkedForDeletion = false;  // ask the object manager to take the object out of its list
   bool HasArchetype = false;
   std::vector<IComponent*> Components;  // owning, sorted by ascending GetType()
-  float LayerWeight = 1.0f;             // drawing layer; higher is drawn later, on top
-  float ParallaxStrength = 1.0f;        // below 1 the sprite's picture scrolls with the camera
+  std::string Name;
+
+ private:
+  // What the object knows of its first IndexedComponents components without reaching into them
+  // (every step asks each object for kinds most objects lack, and steps each component): their
+  // kinds in the order of Components, the bits above and whether each one's Update does
+  // something (IComponent::HasStep). Kept by AddComponent, the one way components are added;
+  // while Components holds other than `indexed` components, or more than IndexedComponents, the
+  // components themselves are asked.
+  static constexpr std::size_t IndexedComponents = 16;
+  bool Indexed() const { return Components.size() == indexed && indexed <= IndexedComponents; }
+  std::int32_t kindAt[IndexedComponents] = {};
+
+ public:
+  float ParallaxStrength = 1.0f;  // below 1 the sprite's picture scrolls with the camera
+  std::string ArchetypeName;
   // The number the level editor knows the object by, kept by the object rebuilt in its place when
   // an edit is undone or redone; 0 until the editor gives one. Not copied.
   std::uint64_t EditorSerial = 0;

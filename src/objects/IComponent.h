@@ -34,6 +34,9 @@ class IComponent {
   virtual std::int32_t GetType() = 0;
   // One fixed step; dt in seconds.
   virtual void Update(float dt) { (void)dt; }
+  // False for a component whose Update does nothing: its object leaves it out of the step. Asked
+  // once, when the component is added to its object.
+  virtual bool HasStep() const { return true; }
   // Configure from the component's JSON object; an absent key leaves the current value.
   // By default reads the keys of the field table.
   virtual void Read(const rapidjson::Value& value);

@@ -15,6 +15,9 @@ class Transform : public IComponent {
   Transform();
 
   std::int32_t GetType() override { return Kind; }
+  // No step: objects leave it out of theirs (a class below cannot give it one).
+  void Update(float) final {}
+  bool HasStep() const final { return false; }
   // Applies "Translation" (also StartTranslation), "UI_Offsets", "Scale" and "Rotation".
   void Read(const rapidjson::Value& value) override;
   IComponent* Clone() override;

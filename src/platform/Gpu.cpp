@@ -1,5 +1,6 @@
 #include "platform/Gpu.h"
 
+#include "platform/GpuProgramCache.h"
 #include "platform/RegularFile.h"
 
 #include <epoxy/gl.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Nimb {
@@ -321,20 +323,25 @@ std::shared_ptr<GpuRenderTargetView> GpuDevice::CreateRenderTargetView(
 
 std::shared_ptr<GpuVertexShader> GpuDevice::CreateVertexShader(const GpuShaderCode& code,
                                                                std::string& errors) {
-  const GLuint id = CompileStage(GL_VERTEX_SHADER, code, errors);
-  if (!id) return nullptr;
+  // Kept programs need no compiling: the shader is compiled when its program is not kept.
+  const GLuint id = programCache ? 0 : CompileStage(GL_VERTEX_SHADER, code, errors);
+  if (!id && !programCache) return nullptr;
   auto shader = std::make_shared<GpuVertexShader>();
   shader->id = id;
+  shader->serial = nextSerial++;
   shader->path = code.Path;
+  shader->text = code.Text;
   return shader;
 }
 
 std::shared_ptr<GpuPixelShader> GpuDevice::CreatePixelShader(const GpuShaderCode& code, std::string& errors) {
-  const GLuint id = CompileStage(GL_FRAGMENT_SHADER, code, errors);
-  if (!id) return nullptr;
+  const GLuint id = programCache ? 0 : CompileStage(GL_FRAGMENT_SHADER, code, errors);
+  if (!id && !programCache) return nullptr;
   auto shader = std::make_shared<GpuPixelShader>();
   shader->id = id;
+  shader->serial = nextSerial++;
   shader->path = code.Path;
+  shader->text = code.Text;
   return shader;
 }
 
@@ -348,10 +355,17 @@ std::shared_ptr<GpuInputLayout> GpuDevice::CreateInputLayout(const std::vector<G
                ": only four-float elements in slots 0 and 1 are supported";
       return nullptr;
     }
+    const bool perInstance = element.InputSlotClass == GpuInputClassification::PerInstanceData;
+    if (perInstance != (element.InstanceDataStepRate != 0)) {
+      errors = "input element " + element.SemanticName +
+               ": per-instance data needs a step rate, per-vertex data none";
+      return nullptr;
+    }
     std::uint32_t& slotNext = next[element.InputSlot];
     const std::uint32_t offset =
         element.AlignedByteOffset == GpuAppendAligned ? slotNext : element.AlignedByteOffset;
-    layout->elements.push_back({element.SemanticName, element.InputSlot, offset});
+    layout->elements.push_back(
+        {element.SemanticName, element.InputSlot, offset, element.InstanceDataStepRate});
     slotNext = offset + 16;
   }
   return layout;
@@ -403,7 +417,7 @@ bool GpuDevice::LinkProgram(const GpuVertexShader& vs, const GpuPixelShader& ps,
                             std::string& errors) {
   GLuint program = 0;
   for (const LinkedProgram& linked : programs)
-    if (linked.vs == vs.id && linked.ps == ps.id) program = linked.program;
+    if (linked.vs == vs.serial && linked.ps == ps.serial) program = linked.program;
   if (!program) {
     program = LinkPair(vs, ps, errors);
     if (!program) return false;
@@ -418,7 +432,16 @@ bool GpuDevice::LinkProgram(const GpuVertexShader& vs, const GpuPixelShader& ps,
 }
 
 unsigned int GpuDevice::LinkPair(const GpuVertexShader& vs, const GpuPixelShader& ps, std::string& errors) {
+  if (const GLuint kept = ProgramFromCache(vs, ps)) {
+    Remember(vs, ps, kept);
+    ++programsFromCache;
+    return kept;
+  }
+  if (!CompileLater(GL_VERTEX_SHADER, vs.id, vs.path, vs.text, errors) ||
+      !CompileLater(GL_FRAGMENT_SHADER, ps.id, ps.path, ps.text, errors))
+    return 0;
   const GLuint program = glCreateProgram();
+  if (programCache) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glAttachShader(program, vs.id);
   glAttachShader(program, ps.id);
   glLinkProgram(program);
@@ -429,19 +452,76 @@ unsigned int GpuDevice::LinkPair(const GpuVertexShader& vs, const GpuPixelShader
     glDeleteProgram(program);
     return 0;
   }
-  // The constant blocks take their vertex-stage slots; the texture is pixel-stage slot 0.
+  ++programsCompiled;
+  if (programCache) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    GpuProgramCache::Binary binary;
+    binary.Bytes.resize(static_cast<size_t>(std::max(length, 0)));
+    GLenum format = 0;
+    GLsizei written = 0;
+    if (length > 0) glGetProgramBinary(program, length, &written, &format, binary.Bytes.data());
+    binary.Bytes.resize(static_cast<size_t>(std::max(written, 0)));
+    binary.Format = format;
+    if (!binary.Bytes.empty()) programCache->Store(vs.path, ps.path, vs.text, ps.text, binary);
+  }
+  Remember(vs, ps, program);
+  return program;
+}
+
+unsigned int GpuDevice::ProgramFromCache(const GpuVertexShader& vs, const GpuPixelShader& ps) {
+  GpuProgramCache::Binary binary;
+  if (!programCache || !programCache->Load(vs.path, ps.path, vs.text, ps.text, binary)) return 0;
+  const GLuint program = glCreateProgram();
+  glProgramBinary(program, binary.Format, binary.Bytes.data(), static_cast<GLsizei>(binary.Bytes.size()));
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok == GL_TRUE) return program;
+  glDeleteProgram(program);
+  programCache->ReportRefused(vs.path, ps.path);
+  return 0;
+}
+
+bool GpuDevice::CompileLater(unsigned int stage, unsigned int& id, const std::string& path,
+                             const std::string& text, std::string& errors) {
+  if (id) return true;
+  id = CompileStage(stage, GpuShaderCode{path, text}, errors);
+  return id != 0;
+}
+
+void GpuDevice::Remember(const GpuVertexShader& vs, const GpuPixelShader& ps, unsigned int program) {
+  // The constant blocks take their vertex-stage slots (a program from the cache comes without
+  // them); the texture is pixel-stage slot 0.
   const char* const blocks[GpuConstantSlots] = {"ShaderConstants", "SpriteRecords"};
   for (GLuint slot = 0; slot < GpuConstantSlots; ++slot) {
     const GLuint block = glGetUniformBlockIndex(program, blocks[slot]);
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(program, block, slot);
   }
-  programs.push_back({vs.id, ps.id, program});
-  return program;
+  programs.push_back({vs.serial, ps.serial, program});
+}
+
+void GpuDevice::UseProgramCache(const std::string& folder) {
+  if (folder.empty()) return;
+  GLint formats = 0;
+  if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  if (formats <= 0) {
+    std::fprintf(stderr,
+                 "Tovelune: the OpenGL driver hands out no program binaries: shader programs are "
+                 "compiled at every start\n");
+    return;
+  }
+  auto text = [](GLenum name) {
+    const auto* value = reinterpret_cast<const char*>(glGetString(name));
+    return std::string(value ? value : "");
+  };
+  programCache = std::make_shared<GpuProgramCache>(
+      folder, text(GL_VENDOR) + " | " + text(GL_RENDERER) + " | " + text(GL_VERSION));
 }
 
 unsigned int GpuDevice::ProgramFor(const GpuVertexShader& vs, const GpuPixelShader& ps) {
   for (const LinkedProgram& linked : programs)
-    if (linked.vs == vs.id && linked.ps == ps.id) return linked.program;
+    if (linked.vs == vs.serial && linked.ps == ps.serial) return linked.program;
   std::string errors;
   return LinkPair(vs, ps, errors);
 }
@@ -579,10 +659,15 @@ bool GpuContext::WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t
                             ? GL_ARRAY_BUFFER
                             : BufferTarget(buffer.desc.BindFlags);
   glBindBuffer(target, buffer.id);
-  // A fresh store (the driver never waits for draws still reading the old one) of the whole size:
-  // a constant block may declare more than is written.
-  glBufferData(target, buffer.desc.ByteWidth, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(target, 0, bytes, data);
+  // A fresh store, so that the driver never waits for draws still reading the old one. A constant
+  // block may declare more than is written: it gets the whole size. Draws read no more of a
+  // vertex buffer than what was written for them: it gets just that.
+  if (target == GL_UNIFORM_BUFFER) {
+    glBufferData(target, buffer.desc.ByteWidth, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(target, 0, bytes, data);
+  } else {
+    glBufferData(target, bytes, data, GL_STREAM_DRAW);
+  }
   glBindBuffer(target, 0);
   return true;
 }
@@ -590,6 +675,12 @@ bool GpuContext::WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t
 void GpuContext::ForgetAppliedState() { applied = AppliedState{}; }
 
 void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) {
+  DrawIndexedInstanced(indexCount, 1, startIndex, baseVertex);
+}
+
+void GpuContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
+                                      std::uint32_t startIndex, std::int32_t baseVertex) {
+  if (instanceCount == 0) return;
   GLenum mode = GL_TRIANGLES;
   switch (topology) {
     case GpuTopology::TriangleList:
@@ -607,7 +698,8 @@ void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex,
   if (!ApplyState()) return;
   const void* firstByte =
       reinterpret_cast<const void*>(indexOffset + static_cast<std::uintptr_t>(startIndex) * 4);
-  glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, firstByte, baseVertex);
+  glDrawElementsInstancedBaseVertex(mode, static_cast<GLsizei>(indexCountPerInstance), GL_UNSIGNED_INT,
+                                    firstByte, static_cast<GLsizei>(instanceCount), baseVertex);
 }
 
 bool GpuContext::ApplyState() {
@@ -765,6 +857,8 @@ void GpuContext::ApplyVertexInput(GLuint program) {
       glVertexAttribPointer(
           static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stream.Stride),
           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.Offset + element.Offset)));
+      // Set for every attribute: a location another program fed per instance may be per vertex here.
+      glVertexAttribDivisor(static_cast<GLuint>(location), element.StepRate);
     }
     for (GLuint location = 0; location < 32; ++location)
       if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location)))

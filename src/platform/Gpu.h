@@ -129,6 +129,8 @@ struct GpuShaderCode {
   std::string Text;
 };
 
+// A shader stage's program. With a program cache in use (GpuDevice::UseProgramCache) it is
+// compiled only when a program linked from it is not found in the cache.
 class GpuVertexShader {
  public:
   ~GpuVertexShader();
@@ -136,8 +138,10 @@ class GpuVertexShader {
  private:
   friend class GpuDevice;
   friend class GpuContext;
-  unsigned int id = 0;
+  mutable unsigned int id = 0;  // 0 until compiled
+  std::uint64_t serial = 0;     // the device's number for it
   std::string path;
+  std::string text;
 };
 
 class GpuPixelShader {
@@ -147,9 +151,13 @@ class GpuPixelShader {
  private:
   friend class GpuDevice;
   friend class GpuContext;
-  unsigned int id = 0;
+  mutable unsigned int id = 0;  // 0 until compiled
+  std::uint64_t serial = 0;     // the device's number for it
   std::string path;
+  std::string text;
 };
+
+class GpuProgramCache;
 
 // Offset value meaning "right after the previous element".
 inline constexpr std::uint32_t GpuAppendAligned = 0xffffffffu;
@@ -161,11 +169,18 @@ inline constexpr std::uint32_t GpuInputSlots = 2;
 // slot 0, "SpriteRecords" slot 1.
 inline constexpr std::uint32_t GpuConstantSlots = 2;
 
+// Whether an element advances with every vertex or with every instance of an instanced draw.
+enum class GpuInputClassification { PerVertexData, PerInstanceData };
+
 struct GpuInputElementDesc {
   std::string SemanticName;  // the vertex program's input of that name receives the element
   GpuFormat Format = GpuFormat::R32G32B32A32Float;
   std::uint32_t InputSlot = 0;                         // below GpuInputSlots
   std::uint32_t AlignedByteOffset = GpuAppendAligned;  // appending follows the slot's previous element
+  GpuInputClassification InputSlotClass = GpuInputClassification::PerVertexData;
+  // Per-instance data: the instances drawn with each element (1: the next element every instance).
+  // Must be 0 for per-vertex data.
+  std::uint32_t InstanceDataStepRate = 0;
 };
 
 class GpuInputLayout {
@@ -175,7 +190,8 @@ class GpuInputLayout {
   struct Element {
     std::string Name;
     std::uint32_t Slot = 0;
-    std::uint32_t Offset = 0;  // bytes from the start of a vertex of its slot
+    std::uint32_t Offset = 0;    // bytes from the start of a vertex of its slot
+    std::uint32_t StepRate = 0;  // 0: per vertex; else instances per element
   };
   std::vector<Element> elements;
 };
@@ -316,18 +332,42 @@ class GpuDevice {
   // Whether the device can be used on the calling thread (its OpenGL context is current here).
   bool IsCurrentOnThisThread() const;
 
+  // From now on linked programs are kept in `folder` and taken from there (GpuProgramCache.h),
+  // and shaders created later are compiled only when their program is not found there. Does
+  // nothing (and says why on standard error) when the driver hands out no program binaries; an
+  // empty folder keeps nothing.
+  void UseProgramCache(const std::string& folder);
+  // Whether programs are being kept (UseProgramCache found the driver able to).
+  bool KeepsPrograms() const { return programCache != nullptr; }
+  // Programs linked from compiled shaders, and programs taken from the cache, since the device
+  // was made.
+  std::uint32_t ProgramsCompiled() const { return programsCompiled; }
+  std::uint32_t ProgramsFromCache() const { return programsFromCache; }
+
   GLFWwindow* Window() const { return window; }
 
  private:
   friend class GpuContext;
   unsigned int ProgramFor(const GpuVertexShader& vs, const GpuPixelShader& ps);
   unsigned int LinkPair(const GpuVertexShader& vs, const GpuPixelShader& ps, std::string& errors);
+  // The pair's program from the cache, or 0 when it has none the driver takes.
+  unsigned int ProgramFromCache(const GpuVertexShader& vs, const GpuPixelShader& ps);
+  // Compiles the shader now if it was left for later; false with the compiler's log.
+  static bool CompileLater(unsigned int stage, unsigned int& id, const std::string& path,
+                           const std::string& text, std::string& errors);
+  // Gives the program's constant blocks their slots and remembers it as the pair's.
+  void Remember(const GpuVertexShader& vs, const GpuPixelShader& ps, unsigned int program);
 
   GLFWwindow* window;  // not owned
   struct LinkedProgram {
-    unsigned int vs = 0, ps = 0, program = 0;
+    std::uint64_t vs = 0, ps = 0;
+    unsigned int program = 0;
   };
   std::vector<LinkedProgram> programs;
+  std::uint64_t nextSerial = 1;
+  std::shared_ptr<GpuProgramCache> programCache;  // null: programs are not kept
+  std::uint32_t programsCompiled = 0;
+  std::uint32_t programsFromCache = 0;
 };
 
 // The immediate context: records the pipeline state and issues draws with it.
@@ -369,13 +409,20 @@ class GpuContext {
   void* Map(GpuBuffer& buffer);
   void Unmap(GpuBuffer& buffer);
   // Write-discard of the start of a dynamic buffer: `bytes` (at most its ByteWidth) of data
-  // replace its content, the rest is undefined. False for a buffer that is not dynamic or too small.
+  // replace its content, the rest is undefined (a vertex buffer then holds just those bytes, so
+  // that a short write costs no more than it writes). False for a buffer that is not dynamic or
+  // too small.
   bool WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t bytes);
 
   // Draws with the state set above. Does nothing while a required piece (shaders, layout, a
   // vertex buffer for each slot the layout reads, index buffer, target) is missing. Only the state
   // that changed since the last draw is sent to OpenGL.
   void DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex);
+  // The same indices drawn `instanceCount` times, per-instance elements advancing by their step
+  // rate; instance 0 reads the first element of its stream (set the stream's offset to start
+  // further in).
+  void DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
+                            std::uint32_t startIndex, std::int32_t baseVertex);
 
   // Forgets what was last sent to OpenGL, so that the next draw sends all of its state: for code
   // that changes OpenGL state behind this context (the editor overlay's backend).

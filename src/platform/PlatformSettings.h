@@ -12,6 +12,9 @@ struct PlatformSettings {
   // The frame limiter and a swap interval of 1 (see MainLoop). The game turns them on unless
   // TOVELUNE_FRAME_LIMIT=0 is in its environment; tests and benchmarks run without them.
   bool FrameLimit = false;
+  // Where linked shader programs are kept between runs (GpuProgramCache.h); empty keeps none. The
+  // game keeps them in the user's cache folder; tests and tools compile at every start.
+  std::string ProgramCacheFolder;
   // Where the editor keeps recovery copies of unsaved edits and finds those of an earlier run.
   // The game sets it (RecoveryCopies::DefaultFolder); empty, as for tests and replays: none kept.
   std::string RecoveryFolder;

@@ -94,9 +94,12 @@ void Sprite::Draw(Graphics& graphics) {
   record.alpha = Alpha;
   record.vertexBuffer = GetQuadMesh(MeshKind);
   // Debug Draw outlines the collider's box, or the picture's square for an object without one.
-  Vec2 half{0.5f * transform->Scale.x, 0.5f * transform->Scale.y}, offset{0.0f, 0.0f};
-  if (const auto* collider = Owner->GetComponentAs<CollisionComponent>()) collider->OutlineBox(half, offset);
-  record.outlineMatrix = OutlineMatrix(half, offset, transform->Translation);
+  if (graphics.DebugDraw) {
+    Vec2 half{0.5f * transform->Scale.x, 0.5f * transform->Scale.y}, offset{0.0f, 0.0f};
+    if (const auto* collider = Owner->GetComponentAs<CollisionComponent>())
+      collider->OutlineBox(half, offset);
+    record.outlineMatrix = OutlineMatrix(half, offset, transform->Translation);
+  }
 
   if (!resolved || resolvedName != SpriteSource) {
     resolved = Resources->GetSpriteSource(SpriteSource);

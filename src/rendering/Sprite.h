@@ -65,6 +65,9 @@ class Sprite : public IComponent {
   // The record as the last draw left it (for the editor and tests).
   const SpriteDrawData& DrawRecord() const { return record; }
 
+  // First: every step writes it, and the step touches nothing else of the sprite (the line that
+  // holds the component's dispatch table).
+  float TimeStep = 0.0f;                 // seconds: dt of the last update
   Camera* CameraSystem = nullptr;        // not owned; looked up at construction
   ResourceManager* Resources = nullptr;  // not owned; looked up at construction
   HudState* Hud = nullptr;               // not owned; looked up at construction; health and total shown
@@ -73,7 +76,6 @@ class Sprite : public IComponent {
   std::string Text;                      // when not empty, drawn instead of one frame
   std::string SpriteSource;              // name of the sprite source
   float Alpha = 1.0f;                    // 0 invisible, 1 as the picture
-  float TimeStep = 0.0f;                 // seconds: dt of the last update
 
  private:
   SpriteDrawData record;

@@ -128,7 +128,8 @@ void SpriteSource::CreateTexture() {
 }
 
 void SpriteSource::ApplyFrame(SpriteDrawData& record) const {
-  record.textureView = TextureView;
+  // Compared first: a handle copied for every draw costs two atomic reference counts.
+  if (record.textureView != TextureView) record.textureView = TextureView;
   record.textureDesc = &TextureDesc;
   record.opaqueRows = &OpaqueRows;
   const std::uint32_t cols = static_cast<std::uint32_t>(Cols);
@@ -136,8 +137,18 @@ void SpriteSource::ApplyFrame(SpriteDrawData& record) const {
   const std::uint32_t row = record.frameIndex / cols;
   const float sx = 1.0f / static_cast<float>(Cols);
   const float sy = 1.0f / static_cast<float>(Rows);
-  record.textureMatrix =
-      Mat4::AffineRowVector({sx, sy}, 0.0f, {static_cast<float>(column) * sx, static_cast<float>(row) * sy});
+  // Mat4::AffineRowVector({sx, sy}, 0, {column sx, row sy}), without its cosine and sine of 0: the
+  // same values to the bit (the one below the diagonal is −sy × sin 0, a negative zero).
+  Mat4& frame = record.textureMatrix;
+  frame = Mat4();
+  frame(0, 0) = sx;
+  frame(0, 1) = sx * 0.0f;
+  frame(1, 0) = -sy * 0.0f;
+  frame(1, 1) = sy;
+  frame(2, 2) = 1.0f;
+  frame(3, 0) = static_cast<float>(column) * sx;
+  frame(3, 1) = static_cast<float>(row) * sy;
+  frame(3, 3) = 1.0f;
 }
 
 }  // namespace Nimb

@@ -33,6 +33,7 @@
 #include "scenes/HudState.h"
 #include "support/EngineHarness.h"
 #include "support/ImGuiDriver.h"
+#include "support/Screenshot.h"
 
 namespace Nimb {
 namespace {
@@ -281,6 +282,82 @@ TEST_F(LevelBuilding, ANewLevelIsBuiltLinkedPlayedAndAfterARestartIsWhatWasDesig
   EXPECT_EQ(Find("Player")->GetComponentAs<HealthComponent>()->CurrentHealth, 5);
   EXPECT_EQ(harness->Get<HudState>()->MaxCollectibles, 1);
   EXPECT_EQ(harness->Get<HudState>()->CollectedCount, 0);
+
+  // The README's picture of the editor (scripts/make-screenshots.sh takes it from here).
+  OpenEditor();
+  Pick("Ledge");
+  driver->MoveTo({960.0f, 700.0f});
+  Testing::SaveScreenshot(Testing::CapturePresentedFrame(), "LevelBuilding.NewLevel");
+}
+
+// Save As through its question (a taken name is asked about), then edits left unsaved when the run
+// ends: a recovery copy is written once 30 s have passed, the next start offers it, and a restore
+// gives the edits back unsaved over the file, where an undo finds the file's level.
+TEST_F(LevelBuilding, SaveAsAsksBeforeReplacingAndTheNextStartOffersTheEditsLeftUnsaved) {
+  Stop();
+  recoveryFolder = dir.Path() + "/state/tovelune/recovery";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_FALSE(editor->Offer().Offering());
+  flow->ChangeScene(Names::Level1);
+  ASSERT_NO_FATAL_FAILURE(WaitFor(Names::Level1));
+  OpenEditor();
+  auto winX = [&] { return Find("WinBlock")->GetComponentAs<Transform>()->Translation.x; };
+  Pick("WinBlock");
+  TypeInto(Menu, FieldOf(TransformKind, "Transform", "Translation", true), "5000");
+  ASSERT_EQ(winX(), 5000.0f);
+
+  const std::string level1 = Testing::ReadFileText("Data/Level_1.json");
+  const std::string level2 = Testing::ReadFileText("Data/Level_2.json");
+  driver->Click(List, {"Save As..."});
+  TypeInto("Save As", ImGuiDriver::Id("Save As", {"Level name"}), "Level_2");
+  driver->Click("Save As", {"Save"});
+  EXPECT_EQ(ObjectList().LevelDialog().Report, "./Data/Level_2.json exists already");
+  driver->Click("Save As", {"Keep it"});
+  TypeInto("Save As", ImGuiDriver::Id("Save As", {"Level name"}), "Level_4");
+  driver->Click("Save As", {"Save"});
+  EXPECT_FALSE(ObjectList().LevelDialog().IsOpen());
+  EXPECT_EQ(Testing::ReadFileText("Data/Level_2.json"), level2);
+  EXPECT_EQ(Testing::ReadFileText("Data/Level_1.json"), level1);
+  EXPECT_NE(Testing::ReadFileText("Data/Level_4.json").find("\"Translation\":[5000.0,"), std::string::npos);
+  EXPECT_EQ(objects->CurrentScene, "Level_4");
+  EXPECT_EQ(ObjectList().SelectedScene, "Level_4");
+  EXPECT_EQ(ObjectList().SaveReport, "Saved to ./Data/Level_4.json");
+  EXPECT_FALSE(editor->History().HasUnsavedChanges("Level_4"));
+
+  // An edit, and half a minute of the game's clock.
+  Pick("WinBlock");
+  TypeInto(Menu, FieldOf(TransformKind, "Transform", "Translation", true), "5100");
+  const std::string copy = recoveryFolder + "/Level_4.json";
+  harness->Step();
+  EXPECT_FALSE(fs::exists(copy));
+  harness->Input.AdvanceMs(30'000);
+  harness->Step();
+  ASSERT_TRUE(fs::exists(copy));
+  EXPECT_NE(Testing::ReadFileText(copy).find("\"Translation\":[5100.0,"), std::string::npos);
+
+  // The run ends without a save; the next one offers the copy.
+  Stop();
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_TRUE(editor->Visible);
+  ASSERT_TRUE(editor->Offer().Offering());
+  driver->Click("Recovered edits", {0, "Restore"});
+  driver->Frames(2);  // the game changes to the level
+  ASSERT_NO_FATAL_FAILURE(WaitFor("Level_4"));
+  driver->Frames(2);
+  EXPECT_FALSE(editor->Offer().Offering());
+  EXPECT_EQ(editor->Offer().Report, "Restored the unsaved edits of Level_4 (not saved yet)");
+  EXPECT_EQ(winX(), 5100.0f);
+  EXPECT_TRUE(editor->History().HasUnsavedChanges("Level_4"));
+  EXPECT_NE(Testing::ReadFileText("Data/Level_4.json").find("\"Translation\":[5000.0,"), std::string::npos);
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  EXPECT_EQ(winX(), 5000.0f);
+  driver->Key(GLFW_KEY_Y, GLFW_MOD_CONTROL);
+  EXPECT_EQ(winX(), 5100.0f);
+  // Saved: the copy goes.
+  driver->Key(GLFW_KEY_S, GLFW_MOD_CONTROL);
+  harness->Step();
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_NE(Testing::ReadFileText("Data/Level_4.json").find("\"Translation\":[5100.0,"), std::string::npos);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 #include "support/InputScript.h"
+#include "support/ScreenPlaces.h"
+#include "support/Screenshot.h"
 #include "ui/Button.h"
 #include "ui/MenuFocus.h"
 
@@ -213,6 +215,38 @@ TEST_F(VolumeStepsRun, TheKeysStepBothVolumesToSilenceAndTheMusicBack) {
   ASSERT_TRUE(SettingsFile::Parse(Testing::ReadFileText(file), written, whyNot)) << whyNot;
   EXPECT_FLOAT_EQ(written.MusicVolume, 0.1f);
   EXPECT_FLOAT_EQ(written.EffectsVolume, 0.0f);
+}
+
+// Drawn: the meter shows the step. Its tenth bar (the meter's right end, 167 pixels right of and
+// 10 below its middle in the picture make_menu_art draws) is lit gold at 10 and dark below it.
+TEST(VolumeStepsPicture, TheMeterShowsTheStep) {
+  const Testing::Point meter =
+      Testing::PlaceOnPage(Testing::RepoRoot() + "/Data", "Options", [](const rapidjson::Value& entity) {
+        return std::string(entity["Name"].GetString()) == Names::MusicVolumeMeter;
+      });
+  ASSERT_GE(meter.x, 0);
+  const int x = meter.x + 167, y = meter.y + 10;
+  Testing::EngineHarness harness(/*headless=*/false);
+  harness.Init();
+  auto* objects = harness.Get<GameObjectManager>();
+  auto* flow = harness.Get<GameFlow>();
+  for (int i = 0; i < 6000 && !(objects->CurrentScene == Names::MainMenu && !flow->TransitionActive); ++i)
+    harness.Step();
+  ASSERT_EQ(objects->CurrentScene, Names::MainMenu);
+  flow->OptionsOpen = true;
+  harness.StepAndDraw(2);
+  const Testing::Colour lit = Testing::CapturePresentedFrame().At(x, y);
+  harness.Get<MenuActions>()->CallAction("MusicDown");
+  harness.StepAndDraw(2);
+  const Testing::Image shown = Testing::CapturePresentedFrame();
+  Testing::SaveScreenshot(shown, "VolumeSteps.MusicAtNine");
+  const Testing::Colour dark = shown.At(x, y);
+  EXPECT_GT(lit.R, 200) << lit.R << "," << lit.G << "," << lit.B;
+  EXPECT_GT(lit.G, 150);
+  EXPECT_LT(dark.R, 150) << dark.R << "," << dark.G << "," << dark.B;
+  // The bar before it stays lit.
+  EXPECT_GT(shown.At(x - 37, y).R, 200);
+  LoadPlayerSettings("");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,57 @@ TEST(GameObject, UpdatesInTypeOrderAndDeletesEachComponentOnce) {
     EXPECT_EQ(counters.updates, (std::vector<std::string>{"anim", "physics", "sprite"}));
   }
   EXPECT_EQ(counters.deleted, 3);
+}
+
+// A component whose step does nothing: objects leave it out of theirs.
+class StepFree : public Probe {
+ public:
+  using Probe::Probe;
+  bool HasStep() const override { return false; }
+};
+
+// Objects answer lookups and step from what they know of their components without asking them,
+// up to a number of components; past it, and with kinds of any number, the answers stay the same.
+TEST(GameObject, FindsEveryKindAndStepsWhatHasAStepHoweverManyComponentsItHolds) {
+  const std::int32_t kinds[] = {TimerKind, AnimKind, 40, SpriteKind, TransformKind, 200, -3, AnimKind};
+  for (int count : {1, 5, 15, 16, 17, 23}) {
+    Counters counters;
+    GameObject object;
+    std::vector<std::pair<std::int32_t, std::string>> expected;  // (kind, tag) in stable kind order
+    for (int i = 0; i < count; ++i) {
+      const std::int32_t kind = kinds[i % 8];
+      const std::string tag = std::to_string(i);
+      if (i % 3 == 2)
+        object.AddComponent(new StepFree(kind, tag, &counters));
+      else
+        object.AddComponent(new Probe(kind, tag, &counters));
+      expected.emplace_back(kind, tag);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> order, stepped;
+    for (const auto& [kind, tag] : expected) {
+      order.push_back(tag);
+      if (std::stoi(tag) % 3 != 2) stepped.push_back(tag);
+    }
+    EXPECT_EQ(Tags(object), order) << count << " components";
+    for (std::int32_t kind : std::initializer_list<std::int32_t>{
+             TimerKind, AnimKind, 40, SpriteKind, TransformKind, 200, -3, PhysicsKind, 31, 33}) {
+      const auto first =
+          std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == kind; });
+      IComponent* found = object.GetComponent(kind);
+      if (first == expected.end())
+        EXPECT_EQ(found, nullptr) << count << " components, kind " << kind;
+      else
+        EXPECT_EQ(found ? static_cast<Probe*>(found)->tag : "none", first->second)
+            << count << " components, kind " << kind;
+    }
+    object.Update(1.0f / 60.0f);
+    if (count <= 16)
+      EXPECT_EQ(counters.updates, stepped) << count << " components";
+    else  // past what the object keeps track of, every component is asked to step
+      EXPECT_EQ(counters.updates, order) << count << " components";
+  }
 }
 
 TEST(GameObject, CopySkipsComponentsWhoseCloneIsNull) {

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "DrawingFixture.h"
@@ -23,6 +25,8 @@
 #include "flow/GameFlow.h"
 #include "scenes/GameObjectManager.h"
 #include "support/ProgramRun.h"
+#include "platform/GpuProgramCache.h"
+#include "platform/PlatformSettings.h"
 #include "scenes/HudState.h"
 
 namespace Nimb {
@@ -323,7 +327,7 @@ TEST_F(Drawing, BatchedDrawsGiveExactlyThePictureOfOneDrawPerSprite) {
   // A run longer than one draw carries, so that it is split.
   const int longRun = static_cast<int>(Graphics::SpritesPerDraw) * 2 + 44;
   for (int i = 0; i < longRun; ++i)
-    AddObject("Dot", {-1300.0f + 45.0f * (i % 60), 600.0f - 45.0f * (i / 60)}, {60.0f, 60.0f}, "Sheet")
+    AddObject("Dot", {-1300.0f + 45.0f * (i % 60), 600.0f - 15.0f * (i / 60)}, {60.0f, 60.0f}, "Sheet")
         .GetComponentAs<Sprite>()
         ->SetAlpha(0.3f + 0.1f * (i % 7));
   std::vector<SpriteDrawData> late(6);
@@ -446,6 +450,83 @@ TEST_F(Drawing, CullingKeepsEverySpriteThatTouchesTheView) {
   EXPECT_COLOUR_NEAR(withCulling.At(960, 1079), red);
   EXPECT_COLOUR_NEAR(withCulling.At(1919, 0), red);
   EXPECT_COLOUR_NEAR(withCulling.At(0, 1079), red);
+}
+
+// Programs linked once are kept in the cache folder: the next start takes them from there and
+// draws the same picture. An entry that is damaged, or was made from other program text, is passed
+// over with a message and made afresh; the start after that takes it from the cache again.
+TEST_F(Drawing, KeepsItsLinkedProgramsForTheNextStart) {
+  namespace fs = std::filesystem;
+  // The programs are the test's own copies, so that one can be changed.
+  fs::remove(dir->Path() + "/src");
+  fs::create_directories(dir->Path() + "/src");
+  for (const char* name : {"Texturevs.glsl", "Textureps.glsl", "GenVertexShader.glsl", "GenPixelShader.glsl"})
+    fs::copy_file(Testing::RepoRoot() + "/src/" + name, dir->Path() + "/src/" + name);
+  const std::string cache = dir->Path() + "/cache";
+  GetPlatformSettings().ProgramCacheFolder = cache;
+  struct Restore {
+    ~Restore() { GetPlatformSettings().ProgramCacheFolder.clear(); }
+  } restore;
+  const std::string textures =
+      GpuProgramCache(cache, "").EntryPath("src/Texturevs.glsl", "src/Textureps.glsl");
+  auto flipLastByte = [&] {
+    std::fstream file(textures, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(-1, std::ios::end);
+    const char last = static_cast<char>(file.get());
+    file.seekp(-1, std::ios::end);
+    file.put(static_cast<char>(last ^ 0x5a));
+  };
+  auto cutShort = [&] { fs::resize_file(textures, 30); };
+  auto changeText = [&] {
+    std::ofstream(dir->Path() + "/src/Texturevs.glsl", std::ios::app) << "// a comment more\n";
+  };
+  struct Start {
+    const char* what;
+    std::function<void()> before;
+    std::uint32_t compiled, fromCache;
+    const char* message;  // on standard error; null: no message
+  };
+  const Start starts[] = {
+      {"the first start", nullptr, 2, 0, nullptr},
+      {"the second start", nullptr, 0, 2, nullptr},
+      {"a program byte changed", flipLastByte, 1, 1, "damaged"},
+      {"after it was made afresh", nullptr, 0, 2, nullptr},
+      {"the entry cut short", cutShort, 1, 1, "damaged"},
+      {"another program text", changeText, 1, 1, "made from another text"},
+      {"after that", nullptr, 0, 2, nullptr},
+  };
+  Image first;
+  for (const Start& start : starts) {
+    if (start.before) start.before();
+    objects.clear();
+    harness.reset();  // the engine's shutdown first: the next harness starts it afresh
+    harness = std::make_unique<Testing::EngineHarness>(/*headless=*/false);
+    testing::internal::CaptureStderr();
+    harness->Init();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    GpuDevice& device = *GetGraphicsDevice();
+    if (!device.KeepsPrograms()) GTEST_SKIP() << "the OpenGL driver hands out no program binaries";
+    EXPECT_EQ(device.ProgramsCompiled(), start.compiled) << start.what;
+    EXPECT_EQ(device.ProgramsFromCache(), start.fromCache) << start.what;
+    if (start.message)
+      EXPECT_NE(errors.find(start.message), std::string::npos) << start.what << ": " << errors;
+    else
+      EXPECT_EQ(errors.find("shader program cache"), std::string::npos) << start.what << ": " << errors;
+    // Both programs draw: a picture and a quad of vertex colours.
+    AddObject("Box", {-200.0f, 0.0f}, {300.0f, 300.0f}, "Sheet").GetComponentAs<Sprite>()->FrameIndex = 2;
+    AddObject("Plain", {250.0f, 0.0f}, {300.0f, 300.0f}, "Plain").GetComponentAs<Sprite>()->SetAlpha(0.7f);
+    Frame();  // the sources load in the first step
+    const Image frame = Frame();
+    if (first.Rgba.empty()) {
+      first = frame;
+      EXPECT_NE(Testing::ColourDistance(At(frame, {-200.0f, 0.0f}), Teal), 0) << "the picture is missing";
+      EXPECT_NE(Testing::ColourDistance(At(frame, {250.0f, 0.0f}), Teal), 0) << "the quad is missing";
+    } else {
+      EXPECT_EQ(DifferingBytes(frame, first), 0u) << start.what;
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 2)
+      << "one entry a program";
 }
 
 // The shipped levels, where the sky, the ground and the lower parts of the hills are opaque: the

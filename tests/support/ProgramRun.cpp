@@ -30,17 +30,19 @@ ProgramRun::ProgramRun(const std::string& workDir, const std::vector<std::string
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& workDir, const std::vector<std::string>& givenEnvironment) {
   // The player's settings file of the run is its own unless the test names one: no run reads
-  // what another left, or the settings of whoever runs the tests.
+  // what another left, or the settings of whoever runs the tests. Nor does it keep its shader
+  // programs in the user's cache folder.
   std::vector<std::string> extraEnvironment = givenEnvironment;
-  bool configGiven = false;
-  for (const std::string& entry : extraEnvironment) configGiven |= entry.rfind("XDG_CONFIG_HOME=", 0) == 0;
-  if (!configGiven) {
-    char folder[] = "/tmp/nimb-config-XXXXXX";
-    if (mkdtemp(folder)) {
-      privateConfig = folder;
-      extraEnvironment.push_back("XDG_CONFIG_HOME=" + privateConfig);
-    }
-  }
+  auto privateUnlessGiven = [&extraEnvironment](const std::string& variable, std::string pattern,
+                                                std::string& folder) {
+    for (const std::string& entry : extraEnvironment)
+      if (entry.rfind(variable + "=", 0) == 0) return;
+    if (!mkdtemp(pattern.data())) return;
+    folder = pattern;
+    extraEnvironment.push_back(variable + "=" + folder);
+  };
+  privateUnlessGiven("XDG_CONFIG_HOME", "/tmp/nimb-config-XXXXXX", privateConfig);
+  privateUnlessGiven("XDG_CACHE_HOME", "/tmp/nimb-cache-XXXXXX", privateCache);
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -79,6 +81,7 @@ ProgramRun::~ProgramRun() {
   if (errFd >= 0) close(errFd);
   std::error_code ignored;
   if (!privateConfig.empty()) std::filesystem::remove_all(privateConfig, ignored);
+  if (!privateCache.empty()) std::filesystem::remove_all(privateCache, ignored);
   if (!stateHome.empty()) std::filesystem::remove_all(stateHome, ignored);
 }
 

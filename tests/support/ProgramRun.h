@@ -29,8 +29,9 @@ class ProgramRun {
  public:
   // Starts the game in `workDir` with extra environment entries ("NAME=value"). Unless they name
   // XDG_CONFIG_HOME, the run gets a private one (removed with the run), so it starts with the
-  // default settings; XDG_STATE_HOME is always a folder of the run's own (removed with it), so that
-  // no report lands in the user's home.
+  // default settings; the same for XDG_CACHE_HOME, so it keeps no shader programs in the user's
+  // cache; XDG_STATE_HOME is always a folder of the run's own (removed with it), so that no report
+  // lands in the user's home.
   ProgramRun(const std::string& workDir, const std::vector<std::string>& extraEnvironment = {});
   // Starts another program of the build (a path) with its arguments.
   ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
@@ -70,6 +71,7 @@ class ProgramRun {
   std::string out;
   std::string err;
   std::string privateConfig;  // the run's own XDG_CONFIG_HOME, when it got one
+  std::string privateCache;   // the run's own XDG_CACHE_HOME, when it got one
 };
 
 }  // namespace Nimb::Testing
