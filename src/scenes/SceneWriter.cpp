@@ -10,6 +10,7 @@
 #include "engine/JsonWriter.h"
 #include "objects/GameNames.h"
 #include "objects/GameObject.h"
+#include "scenes/CollectibleTotal.h"
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
 
@@ -163,10 +164,10 @@ bool SceneWriter::ComposeScene(const std::string& sceneName, JsonWriter& writer)
     writer.WriteStringValue(manager.EndAudio.Path);
     writer.WriteStringValue(manager.EndAudio.Label);
     writer.EndArray();
-    // The scene's own total; a scene whose file gave none still gives none, so reading the saved
-    // file back leaves the HUD's total as reading the original did.
-    if (const std::int32_t* total = manager.GetCollectibleTotal(sceneName))
-      writer.WriteInt("MaxCollectibles", *total);
+    // The total reading the saved file back gives the level; a scene without toys whose file gave
+    // none still gives none, so reading it back leaves the HUD's total as reading the original did.
+    if (std::int32_t total = 0; CollectibleTotal::ToSave(manager, sceneName, total))
+      writer.WriteInt("MaxCollectibles", total);
     if (const CameraSettings* camera = manager.GetCameraSettings(sceneName)) {
       writer.WriteKey("Camera");
       writer.StartObject();
