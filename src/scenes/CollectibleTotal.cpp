@@ -28,14 +28,4 @@ void CollectibleTotal::Follow(GameObjectManager& objects, HudState* hud, const s
   if (hud && sceneName == objects.CurrentScene) hud->MaxCollectibles = toys;
 }
 
-bool CollectibleTotal::ToSave(const GameObjectManager& objects, const std::string& sceneName,
-                              std::int32_t& total) {
-  const ObjectList* list = objects.FindList(sceneName);
-  const std::int32_t toys = list ? ToysIn(*list) : 0;
-  const std::int32_t* recorded = objects.GetCollectibleTotal(sceneName);
-  if (toys == 0 && !recorded) return false;
-  total = toys > 0 ? toys : *recorded;
-  return true;
-}
-
 }  // namespace Nimb

@@ -24,11 +24,6 @@ class CollectibleTotal {
   // unless `evenWithoutToys` (the designer took its last toy away). `hud` may be null.
   static void Follow(GameObjectManager& objects, HudState* hud, const std::string& sceneName,
                      bool evenWithoutToys);
-  // The "MaxCollectibles" a save of the level writes, so that reading the save back gives the
-  // level the total it has now: its toys when it holds any (also when its objects were made
-  // without a file, so that nothing followed them yet), else the total recorded for it; false
-  // when it has neither.
-  static bool ToSave(const GameObjectManager& objects, const std::string& sceneName, std::int32_t& total);
 };
 
 }  // namespace Nimb

@@ -164,10 +164,15 @@ bool SceneWriter::ComposeScene(const std::string& sceneName, JsonWriter& writer)
     writer.WriteStringValue(manager.EndAudio.Path);
     writer.WriteStringValue(manager.EndAudio.Label);
     writer.EndArray();
-    // The total reading the saved file back gives the level; a scene without toys whose file gave
-    // none still gives none, so reading it back leaves the HUD's total as reading the original did.
-    if (std::int32_t total = 0; CollectibleTotal::ToSave(manager, sceneName, total))
-      writer.WriteInt("MaxCollectibles", total);
+    // The scene's own total: a level's toys when it holds any (as reading it back counts them),
+    // else what its file gave; a scene whose file gave none still gives none, so reading the saved
+    // file back leaves the HUD's total as reading the original did.
+    const std::int32_t toys =
+        Names::IsOverlay(sceneName) ? 0 : CollectibleTotal::ToysIn(SavedObjects(sceneName));
+    if (toys > 0)
+      writer.WriteInt("MaxCollectibles", toys);
+    else if (const std::int32_t* total = manager.GetCollectibleTotal(sceneName))
+      writer.WriteInt("MaxCollectibles", *total);
     if (const CameraSettings* camera = manager.GetCameraSettings(sceneName)) {
       writer.WriteKey("Camera");
       writer.StartObject();
