@@ -312,12 +312,18 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
     if (DebugDraw) DrawOutline(data);
     return;
   }
-  std::uint32_t firstRow = 0, endRow = 0;
-  const Fill fill = OpaqueFill ? ChooseFill(data, firstRow, endRow) : Fill::Blended;
-  if (fill != Fill::Blended) ++spritesUnblended;
+  FillParts parts;
+  const Fill fill = OpaqueFill ? ChooseFill(data, parts) : Fill::Blended;
+  bool unblended = fill == Fill::Opaque, leftOut = fill == Fill::Hidden;
+  for (std::size_t i = 0; fill == Fill::Split && i < parts.Count; ++i) {
+    unblended |= parts.Part[i].How == Band::Unblended;
+    leftOut |= parts.Part[i].How == Band::LeftOut;
+  }
+  if (unblended) ++spritesUnblended;
+  if (leftOut) ++spritesWithRowsLeftOut;
   if (fill == Fill::Split)
-    DrawSplit(data.textureView, *data.vertexBuffer, firstRow, endRow);
-  else
+    DrawSplit(data.textureView, *data.vertexBuffer, parts);
+  else if (fill != Fill::Hidden)
     Gather(data.textureView, *data.vertexBuffer, fill == Fill::Opaque);
   if (DebugDraw) DrawOutline(data);
   if (!Batching) Flush();
@@ -345,14 +351,15 @@ bool Graphics::OutsideView(const Mat4& object, const Mat4& camera) {
   return false;
 }
 
-Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, std::uint32_t& firstRow,
-                                    std::uint32_t& endRow) const {
+Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, FillParts& parts) const {
   // Only a picture drawn at full opacity hides what lies behind it (a larger alpha is clamped).
   if (!data.textureView || !data.opaqueRows || !data.textureDesc || !(data.alpha >= 1.0f))
     return Fill::Blended;
   const PictureOpaqueRows& rows = *data.opaqueRows;
   const std::uint32_t height = data.textureDesc->Height;
-  if (height == 0 || rows.End <= rows.First || rows.End > height) return Fill::Blended;
+  if (height == 0 || rows.End < rows.First || rows.End > height || rows.ClearAbove > height ||
+      rows.ClearBelow > height - rows.ClearAbove)
+    return Fill::Blended;
   // Opaque throughout: whatever texels any sampling reads, wrapped or not, are opaque.
   if (rows.First == 0 && rows.End == height) return Fill::Opaque;
 
@@ -365,19 +372,32 @@ Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, std::uint32_t& f
   const float vTop = texture(3, 1), vBottom = texture(1, 1) + texture(3, 1);
   if (vTop == vBottom || std::min(vTop, vBottom) < 0.0f || std::max(vTop, vBottom) > 1.0f)
     return Fill::Blended;
-  // Linear filtering at v reads the two rows nearest v × height − ½, point sampling the one at
-  // v × height: from a texel inside either end of the run on, every read is within it.
-  const float low = (static_cast<float>(rows.First) + 1.0f) / static_cast<float>(height);
-  const float high = (static_cast<float>(rows.End) - 1.0f) / static_cast<float>(height);
-  if (high <= low) return Fill::Blended;
-  float tLow = (low - vTop) / (vBottom - vTop), tHigh = (high - vTop) / (vBottom - vTop);
-  if (tLow > tHigh) std::swap(tLow, tHigh);
-  if (tLow <= 0.0f && tHigh >= 1.0f) return Fill::Opaque;
-  tLow = std::max(tLow, 0.0f);
-  tHigh = std::min(tHigh, 1.0f);
-  if (tHigh <= tLow) return Fill::Blended;
+  // The quad's t over which every read falls in the picture rows [first, end): linear filtering
+  // at v reads the two rows nearest v × height − ½, point sampling the one at v × height, so from
+  // a texel inside either end of the run on (which also keeps wrapped reads out).
+  auto quadRange = [&](std::uint32_t first, std::uint32_t end, float& tLow, float& tHigh) {
+    if (end <= first) return false;
+    const float low = (static_cast<float>(first) + 1.0f) / static_cast<float>(height);
+    const float high = (static_cast<float>(end) - 1.0f) / static_cast<float>(height);
+    if (high <= low) return false;
+    tLow = (low - vTop) / (vBottom - vTop);
+    tHigh = (high - vTop) / (vBottom - vTop);
+    if (tLow > tHigh) std::swap(tLow, tHigh);
+    return true;
+  };
+  struct Special {
+    std::uint32_t first, end;
+    Band how;
+  };
+  const Special specials[] = {{rows.First, rows.End, Band::Unblended},
+                              {0, rows.ClearAbove, Band::LeftOut},
+                              {height - rows.ClearBelow, height, Band::LeftOut}};
+  float tLow = 0.0f, tHigh = 0.0f;
+  for (const Special& special : specials)
+    if (quadRange(special.first, special.end, tLow, tHigh) && tLow <= 0.0f && tHigh >= 1.0f)
+      return special.how == Band::Unblended ? Fill::Opaque : Fill::Hidden;
 
-  // The band is a band of back-buffer rows when the view's y follows the quad's y alone, with a
+  // The bands are bands of back-buffer rows when the view's y follows the quad's y alone, with a
   // constant w: clip y = M(1, 1) y + M(1, 3) for M = camera × object and the quad's y = ½ − t.
   const Mat4& object = constants.ObjectMatrix;
   const Mat4& camera = constants.CameraMatrix;
@@ -394,15 +414,34 @@ Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, std::uint32_t& f
     const float ndcY = (yScale * (0.5f - t) + yOffset) / w;
     return (1.0f - ndcY) * 0.5f * static_cast<float>(BackBufferHeight);
   };
-  float rowLow = rowAt(tLow), rowHigh = rowAt(tHigh);
-  if (rowLow > rowHigh) std::swap(rowLow, rowHigh);
-  // Whole rows inside the band, one more row in from each end for the rounding of positions and
-  // coordinates on the way to the pixels.
-  const float first = std::max(std::ceil(rowLow) + 1.0f, 0.0f);
-  const float end = std::min(std::floor(rowHigh) - 1.0f, static_cast<float>(BackBufferHeight));
-  if (!(end > first)) return Fill::Blended;
-  firstRow = static_cast<std::uint32_t>(first);
-  endRow = static_cast<std::uint32_t>(end);
+  // Each special band's whole back-buffer rows, one more row in from each end for the rounding of
+  // positions and coordinates on the way to the pixels. The bands' rows of the picture do not
+  // overlap, so neither do these.
+  FillPart found[3];
+  std::size_t foundCount = 0;
+  for (const Special& special : specials) {
+    if (!quadRange(special.first, special.end, tLow, tHigh)) continue;
+    tLow = std::max(tLow, 0.0f);
+    tHigh = std::min(tHigh, 1.0f);
+    if (tHigh <= tLow) continue;
+    float rowLow = rowAt(tLow), rowHigh = rowAt(tHigh);
+    if (rowLow > rowHigh) std::swap(rowLow, rowHigh);
+    const float first = std::max(std::ceil(rowLow) + 1.0f, 0.0f);
+    const float end = std::min(std::floor(rowHigh) - 1.0f, static_cast<float>(BackBufferHeight));
+    if (!(end > first)) continue;
+    found[foundCount++] = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end), special.how};
+  }
+  if (foundCount == 0) return Fill::Blended;
+  std::sort(found, found + foundCount, [](const FillPart& a, const FillPart& b) { return a.Top < b.Top; });
+  // The rows between and around them are blended.
+  parts.Count = 0;
+  std::uint32_t next = 0;
+  for (std::size_t i = 0; i < foundCount; ++i) {
+    if (found[i].Top > next) parts.Part[parts.Count++] = {next, found[i].Top, Band::Blended};
+    parts.Part[parts.Count++] = found[i];
+    next = found[i].Bottom;
+  }
+  if (next < BackBufferHeight) parts.Part[parts.Count++] = {next, BackBufferHeight, Band::Blended};
   return Fill::Split;
 }
 
@@ -414,23 +453,18 @@ void Graphics::SetBlending(bool blended) {
 }
 
 void Graphics::DrawSplit(const std::shared_ptr<GpuShaderResourceView>& texture,
-                         const std::shared_ptr<GpuBuffer>& quad, std::uint32_t firstRow,
-                         std::uint32_t endRow) {
+                         const std::shared_ptr<GpuBuffer>& quad, const FillParts& parts) {
   Flush();
   pendingKey = BatchKey{true, false, texture, quad, GetShaderConstants().CameraMatrix};
   pending.push_back(CurrentRecord());
   BindBatch();
-  struct Part {
-    std::uint32_t top, bottom;
-    bool blended;
-  };
-  const Part parts[3] = {{0, firstRow, true}, {firstRow, endRow, false}, {endRow, BackBufferHeight, true}};
   context->RSSetState(scissorRasterizerState);
-  for (const Part& part : parts) {
-    if (part.bottom <= part.top) continue;
-    context->RSSetScissorRect({0, static_cast<int>(part.top), static_cast<int>(BackBufferWidth),
-                               static_cast<int>(part.bottom - part.top)});
-    SetBlending(part.blended);
+  for (std::size_t i = 0; i < parts.Count; ++i) {
+    const FillPart& part = parts.Part[i];
+    if (part.Bottom <= part.Top || part.How == Band::LeftOut) continue;
+    context->RSSetScissorRect({0, static_cast<int>(part.Top), static_cast<int>(BackBufferWidth),
+                               static_cast<int>(part.Bottom - part.Top)});
+    SetBlending(part.How == Band::Blended);
     DrawRecords(pending.data(), 1, QuadIndexCount);
   }
   context->RSSetState(rasterizerState);

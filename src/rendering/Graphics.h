@@ -118,6 +118,9 @@ class Graphics : public ISystem {
   std::uint64_t SpritesCulled() const { return spritesCulled; }
   // Sprites drawn since the renderer started with part or all of them unblended.
   std::uint64_t SpritesUnblended() const { return spritesUnblended; }
+  // Sprites since the renderer started of which rows showing only fully transparent texels, or
+  // the whole sprite, were left out.
+  std::uint64_t SpritesWithRowsLeftOut() const { return spritesWithRowsLeftOut; }
   std::uint32_t DeviceFlags = 0;
 
   static constexpr std::uint32_t BackBufferWidth = DesignWidth;    // pixels
@@ -143,9 +146,21 @@ class Graphics : public ISystem {
     float TextureRows[12];
     float DrawParams[4];
   };
-  // How a sprite's pixels are filled: all blended, all unblended, or split into an unblended
-  // band of back-buffer rows and blended rows above and below it.
-  enum class Fill { Blended, Opaque, Split };
+  // How a sprite's pixels are filled: all blended, all unblended, not at all (it shows only fully
+  // transparent rows), or split into bands of back-buffer rows (FillParts).
+  enum class Fill { Blended, Opaque, Hidden, Split };
+  // The bands of a split sprite, top to bottom, together the whole height of the back buffer:
+  // rows [Top, Bottom) drawn blended, unblended, or left out (they show only transparent rows).
+  enum class Band { Blended, Unblended, LeftOut };
+  struct FillPart {
+    std::uint32_t Top = 0, Bottom = 0;
+    Band How = Band::Blended;
+  };
+  static constexpr std::size_t MostFillParts = 7;  // three special bands and the four gaps around them
+  struct FillParts {
+    FillPart Part[MostFillParts];
+    std::size_t Count = 0;
+  };
   // What the sprites of one batch share.
   struct BatchKey {
     bool Textured = false;
@@ -163,15 +178,14 @@ class Graphics : public ISystem {
   // without, over `quad`) to the current batch, sending the batch first when it is another.
   void Gather(const std::shared_ptr<GpuShaderResourceView>& texture, const std::shared_ptr<GpuBuffer>& quad,
               bool opaque);
-  // How the sprite the constants hold now, drawn from `data`, is filled; for Split the band of
-  // back-buffer rows [firstRow, endRow) drawn without blending.
-  Fill ChooseFill(const SpriteDrawData& data, std::uint32_t& firstRow, std::uint32_t& endRow) const;
+  // How the sprite the constants hold now, drawn from `data`, is filled; for Split its bands.
+  Fill ChooseFill(const SpriteDrawData& data, FillParts& parts) const;
   // Whether the quad of the object matrix lies wholly outside the view of the camera matrix (both
   // column-vector form). A view that is not affine culls nothing.
   static bool OutsideView(const Mat4& object, const Mat4& camera);
   // Draws the sprite the constants hold now in its three parts (see Fill::Split), alone.
   void DrawSplit(const std::shared_ptr<GpuShaderResourceView>& texture,
-                 const std::shared_ptr<GpuBuffer>& quad, std::uint32_t firstRow, std::uint32_t endRow);
+                 const std::shared_ptr<GpuBuffer>& quad, const FillParts& parts);
   // Binds the program, texture, camera, sampler and mesh of the pending batch.
   void BindBatch();
   void SetBlending(bool blended);
@@ -199,6 +213,7 @@ class Graphics : public ISystem {
   std::uint64_t drawsSent = 0;
   std::uint64_t spritesCulled = 0;
   std::uint64_t spritesUnblended = 0;
+  std::uint64_t spritesWithRowsLeftOut = 0;
 
   std::shared_ptr<GpuDevice> device;
   std::shared_ptr<GpuContext> context;
