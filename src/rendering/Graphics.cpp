@@ -25,6 +25,8 @@ constexpr std::uint32_t OutlineIndices[8] = {0, 1, 3, 0, 1, 2, 2, 3};
 constexpr std::uint32_t VertexStride = 32;  // bytes: two four-float elements
 constexpr std::uint32_t QuadIndexCount = 6;
 constexpr std::uint32_t OutlineIndexCount = 8;
+constexpr std::uint32_t QuadVertexCount = 4;
+constexpr std::uint32_t QuadFloats = QuadVertexCount * VertexStride / sizeof(float);
 constexpr float NoBlendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr std::uint32_t AllSamples = 0xFFFFFFFFu;
 
@@ -67,28 +69,6 @@ bool ShaderProgram::Compile(GpuDevice& device, bool useColour, std::string& erro
   elements[0].AlignedByteOffset = 0;
   elements[1].SemanticName = useColour ? "COLOR" : "TEXCOORD";
   elements[1].AlignedByteOffset = GpuAppendAligned;
-  // The sprite's record, one per instance from slot 1 (Graphics::SpriteRecord): the generic
-  // program reads no texture rows.
-  struct RecordElement {
-    const char* name;
-    std::uint32_t offset;
-    bool textureOnly;
-  };
-  constexpr RecordElement record[] = {
-      {"OBJECTROW0", 0, false},  {"OBJECTROW1", 16, false},    {"OBJECTROW2", 32, false},
-      {"OBJECTROW3", 48, false}, {"TEXTUREROW0", 64, true},    {"TEXTUREROW1", 80, true},
-      {"TEXTUREROW3", 96, true}, {"SPRITEPARAMS", 112, false},
-  };
-  for (const RecordElement& part : record) {
-    if (part.textureOnly && useColour) continue;
-    GpuInputElementDesc element;
-    element.SemanticName = part.name;
-    element.InputSlot = 1;
-    element.AlignedByteOffset = part.offset;
-    element.InputSlotClass = GpuInputClassification::PerInstanceData;
-    element.InstanceDataStepRate = 1;
-    elements.push_back(element);
-  }
   InputLayout = device.CreateInputLayout(elements, *VertexShader, errors);
   if (!InputLayout) return false;
 
@@ -142,6 +122,7 @@ void Graphics::Init() {
   processContext = context.get();
   processSwapChain = swapChain.get();
   processBackBuffer = &backBufferView;
+  unitQuad = GetQuadMesh(UnitQuadMesh);
 }
 
 void Graphics::CreateDevice(GLFWwindow* window) {
@@ -197,10 +178,25 @@ void Graphics::CreateBuffers() {
   GpuBufferDesc recordDesc;
   recordDesc.ByteWidth = SpritesPerDraw * sizeof(SpriteRecord);
   recordDesc.Usage = GpuUsage::Dynamic;
-  recordDesc.BindFlags = GpuBindVertexBuffer;
+  recordDesc.BindFlags = GpuBindConstantBuffer;
   recordBuffer = device->CreateBuffer(recordDesc, nullptr);
+  // Copy k of the unit quad is vertices 4k to 4k + 3: the programs find its record at k.
+  std::vector<float> meshData;
+  std::vector<std::uint32_t> batchIndices;
+  for (std::uint32_t copy = 0; copy < SpritesPerDraw; ++copy) {
+    meshData.insert(meshData.end(), UnitQuadVertexData(), UnitQuadVertexData() + QuadFloats);
+    for (std::uint32_t index : QuadIndices) batchIndices.push_back(copy * QuadVertexCount + index);
+  }
+  GpuBufferDesc meshDesc;
+  meshDesc.ByteWidth = static_cast<std::uint32_t>(meshData.size() * sizeof(float));
+  meshDesc.Usage = GpuUsage::Immutable;
+  meshDesc.BindFlags = GpuBindVertexBuffer;
+  batchMesh = device->CreateBuffer(meshDesc, meshData.data());
+  batchIndexBuffer =
+      ImmutableIndices(*device, batchIndices.data(), static_cast<std::uint32_t>(batchIndices.size()));
   pending.reserve(SpritesPerDraw);
-  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer || !recordBuffer)
+  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer || !recordBuffer || !batchMesh ||
+      !batchIndexBuffer)
     FailToStart("the renderer's buffers cannot be created");
 
   context->RSSetViewports(viewport);
@@ -483,6 +479,8 @@ void Graphics::Gather(const std::shared_ptr<GpuShaderResourceView>& texture,
     pendingKey = BatchKey{textured, opaque, texture, quad, camera};
   }
   pending.push_back(CurrentRecord());
+  // A sprite of another mesh is drawn alone, from its own buffer.
+  if (!unitQuad || pendingKey.Quad != *unitQuad) Flush();
 }
 
 Graphics::SpriteRecord Graphics::CurrentRecord() {
@@ -502,7 +500,7 @@ void Graphics::Flush() {
   const auto total = static_cast<std::uint32_t>(pending.size());
   for (std::uint32_t first = 0; first < total; first += SpritesPerDraw) {
     const std::uint32_t count = std::min(SpritesPerDraw, total - first);
-    DrawRecords(pending.data() + first, count, QuadIndexCount);
+    DrawRecords(pending.data() + first, count, count * QuadIndexCount);
   }
   pending.clear();
   pendingKey = BatchKey{};
@@ -518,16 +516,21 @@ void Graphics::BindBatch() {
   UploadConstants(pendingKey.Camera);
   context->PSSetSamplers(0, spriteSampler);
   context->IASetPrimitiveTopology(GpuTopology::TriangleList);
-  context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
-  context->IASetVertexBuffers(0, pendingKey.Quad, VertexStride, 0);
+  if (unitQuad && pendingKey.Quad == *unitQuad) {
+    context->IASetIndexBuffer(batchIndexBuffer, GpuFormat::R32Uint, 0);
+    context->IASetVertexBuffers(0, batchMesh, VertexStride, 0);
+  } else {
+    context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
+    context->IASetVertexBuffers(0, pendingKey.Quad, VertexStride, 0);
+  }
 }
 
 void Graphics::DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount) {
   if (!context->WriteDiscard(*recordBuffer, records,
                              count * static_cast<std::uint32_t>(sizeof(SpriteRecord))))
     return;
-  context->IASetVertexBuffers(1, recordBuffer, sizeof(SpriteRecord), 0);
-  context->DrawIndexedInstanced(indexCount, count, 0, 0);
+  context->VSSetConstantBuffers(1, recordBuffer);
+  context->DrawIndexed(indexCount, 0, 0);
   ++drawsSent;
 }
 

@@ -44,11 +44,11 @@ class ShaderProgram {
 //
 // Consecutive DrawSprite calls that share the program, the texture, the quad and the camera
 // matrix go to the GPU as one draw (up to SpritesPerDraw), in call order, so the picture is the
-// one a draw per call would give. The draw is instanced: the quad's four vertices come from its
-// mesh, and each instance takes one sprite's part of the constant block (ObjectMatrix,
-// TextureMatrix, DrawParams) from a buffer of sprite records (vertex input slot 1, one record per
-// instance). The constant block itself carries the camera. The sprites gathered are sent when the
-// batch changes, by Flush, and before the editor host draws.
+// one a draw per call would give. Each sprite's part of the constant block (ObjectMatrix,
+// TextureMatrix, DrawParams) goes into an array of sprite records ("SpriteRecords", constant slot
+// 1) that the vertex programs index by vertex number / 4: one draw covers a mesh of
+// SpritesPerDraw copies of the unit quad. The constant block itself carries the camera. The
+// sprites gathered are sent when the batch changes, by Flush, and before the editor host draws.
 //
 // Filling pixels is the cost of a frame under a software renderer, and blending doubles it (the
 // destination is read back), while an unblended quad lets the renderer drop whatever it hides.
@@ -126,8 +126,9 @@ class Graphics : public ISystem {
   static constexpr std::uint32_t BackBufferWidth = DesignWidth;    // pixels
   static constexpr std::uint32_t BackBufferHeight = DesignHeight;  // pixels
   static constexpr float ClearColour[4] = {0.0f, 0.5f, 0.5f, 1.0f};
-  // Sprites one draw carries at most: the size of the record buffer (128 KB).
-  static constexpr std::uint32_t SpritesPerDraw = 1024;
+  // Sprites one draw can carry: the record array the shaders declare (16 KB, the uniform block
+  // size every OpenGL 3.3 driver offers).
+  static constexpr std::uint32_t SpritesPerDraw = 128;
 
  private:
   // The parts of Init, in its order: the device, context, swap chain and back buffer view; the
@@ -138,9 +139,9 @@ class Graphics : public ISystem {
   void CompilePrograms();
   void CreateBuffers();
   void CreateBlendAndSamplerStates();
-  // One sprite's record, the vertex programs' per-instance input: its ObjectMatrix rows, the
+  // One sprite's record in the shaders' "SpriteRecords" array: its ObjectMatrix rows, the
   // TextureMatrix rows 0, 1 and 3 (row 2 meets the coordinate's 0), and DrawParams, as the
-  // constant block holds them when the sprite is drawn. Eight four-float elements.
+  // constant block holds them when the sprite is drawn. Eight four-float registers.
   struct SpriteRecord {
     float ObjectRows[16];
     float TextureRows[12];
@@ -189,8 +190,8 @@ class Graphics : public ISystem {
   // Binds the program, texture, camera, sampler and mesh of the pending batch.
   void BindBatch();
   void SetBlending(bool blended);
-  // Writes `count` records (at most SpritesPerDraw) into the record buffer and draws `indexCount`
-  // indices of the bound mesh once for each.
+  // Writes `count` records (at most SpritesPerDraw) into the record array and draws `indexCount`
+  // indices of the bound mesh with them.
   void DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount);
   [[noreturn]] static void FailToStart(const std::string& reason);
 
@@ -205,8 +206,11 @@ class Graphics : public ISystem {
   std::shared_ptr<GpuRasterizerState> scissorRasterizerState;  // the rasterizer state with the scissor test
   const GpuBlendState* boundBlend = nullptr;                   // the state last handed to the context
   std::shared_ptr<GpuSamplerState> spriteSampler;
-  std::shared_ptr<GpuBuffer> recordBuffer;  // SpritesPerDraw records, dynamic, vertex input slot 1
-  std::vector<SpriteRecord> pending;        // the batch gathered so far
+  std::shared_ptr<GpuBuffer> recordBuffer;         // SpritesPerDraw records, dynamic, constant slot 1
+  std::shared_ptr<GpuBuffer> batchMesh;            // SpritesPerDraw copies of the unit quad
+  std::shared_ptr<GpuBuffer> batchIndexBuffer;     // their six indices each
+  std::vector<SpriteRecord> pending;               // the batch gathered so far
+  std::shared_ptr<GpuBuffer>* unitQuad = nullptr;  // the quad cache's slot of the unit quad
   BatchKey pendingKey;
   Mat4 uploadedCamera;          // the camera matrix the constant buffer holds
   bool cameraUploaded = false;  // whether uploadedCamera is known
