@@ -211,9 +211,9 @@ from level_check import Surface  # noqa: E402
 
 
 class Level:
-    def __init__(self, name, style, music):
+    def __init__(self, name, style, music=None):
         self.name, self.style = name, style
-        self.music = music  # the studio event of the level's theme
+        self.music = music  # the studio event of the level's theme; None: the scene sets no audio
         self.entities = []
         self.surfaces = []  # (kind, left, right, top) of everything the cat can stand on
         self.hazards = []  # (left, right, top)
@@ -361,15 +361,16 @@ class Level:
             ("Weight", W_FIREWORKS)]))
 
     def scene(self):
-        return OrderedDict([("Scene", OrderedDict([
-            ("SceneName", self.name),
+        scene = OrderedDict([("SceneName", self.name)])
+        if self.music:
             # The level's theme (Music.bank): it starts when the level has faded in and plays on
             # through the fade out (the next scene's theme takes over when that one is in).
-            ("AudioStart", [self.music, self.name + "_theme"]),
-            ("AudioEnd", [self.music, self.name + "_theme"]),
-            ("MaxCollectibles", len(self.toys)),
-            ("Camera", self.camera()),
-            ("Entities", self.entities)]))])
+            scene["AudioStart"] = [self.music, self.name + "_theme"]
+            scene["AudioEnd"] = [self.music, self.name + "_theme"]
+        scene["MaxCollectibles"] = len(self.toys)
+        scene["Camera"] = self.camera()
+        scene["Entities"] = self.entities
+        return OrderedDict([("Scene", scene)])
 
     def camera(self):
         """The camera looks ahead of the cat and holds its height through hops; it stops below the
@@ -415,20 +416,16 @@ def level_1():
     L.hop(g1, g2, "over the first gap")
     L.hop(ditch, g2, "out of the first ditch")
     L.hop(ditch, g1, "back out of the first ditch")
-    # 4. a platform that runs back and forth over a deep ditch; two ledges down in the ditch make a
-    # way across without it, and a way out for a cat that falls
-    floor = L.ground(-300, -460, 1200, W_PIT)
-    step = L.ledge(-280, -230)
-    stone = L.ledge(450, -230)
-    ferry = L.moving([(-100, 0), (700, 0)], 2.4, False, "Ferry")
-    L.toy(300, 230, "Toy_Bell")
+    # 4. a platform that runs back and forth over a ditch one jump deep: ride it, or walk across
+    # under it and jump out. A standing cat fits under the ferry, and the ferry turns back well
+    # before the far wall, so a cat jumping out there never meets its side or underside (where a
+    # jump would cling to it and be carried along); the rider hops off onto the far meadow.
+    floor = L.ground(-300, -230, 1200, W_PIT)
+    ferry = L.moving([(-100, 0), (400, 0)], 2.4, False, "Ferry")
+    L.toy(150, 230, "Toy_Bell")
     g3 = L.ground(900, 0, 800)
-    L.hop(g2, step, "down onto the step in the ferry's ditch")
-    L.hop(floor, step, "onto the step in the ferry's ditch")
-    L.hop(floor, stone, "onto the stone in the ferry's ditch")
-    L.hop(step, stone, "across the ferry's ditch, below the ferry")
-    L.hop(stone, g3, "out of the ferry's ditch, forwards")
-    L.hop(step, g2, "out of the ferry's ditch")
+    L.hop(floor, g3, "out of the ferry's ditch, forwards")
+    L.hop(floor, g2, "out of the ferry's ditch")
     L.hop(g2, ferry[0], "onto the ferry")
     L.hop(ferry[1], g3, "off the ferry")
     # 5. a step up to the high meadow, and beside it a lift that goes up and comes back down the

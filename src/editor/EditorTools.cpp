@@ -84,7 +84,7 @@ void EditorTools::Paste() {
   const bool pinned = Names::IsOverlay(scene);
   // The middle of the view: the camera's place, or no offset from it for what hangs on the view.
   Vec2 at = DragPlace(pinned ? Vec2(0.0f, 0.0f) : camera->Position);
-  const Vec2 aside = grid && grid->On ? Vec2(grid->Size, grid->Size) : DuplicateOffset;
+  const Vec2 aside = AsideStep();
   for (int i = 0; i < MostSteps && !PlaceFree(scene, at, pinned); ++i) at = at + aside;
   if (BuildSelected(clipboard.Entity(), [at](Vec2) { return at; }))
     editor.ShowNotice("Pasted " + clipboard.Name(), NoticeSeconds);
@@ -95,9 +95,13 @@ void EditorTools::DuplicateSelected() {
   GameObject* original = list ? list->SelectedObject() : nullptr;
   if (!original || !writer) return;
   // The copy is read from what the original saves as, so that it sets what the original sets over
-  // its archetype and nothing of the original's play.
-  BuildSelected(EditorClipboard::EntityOf(*original, *writer),
-                [](Vec2 from) { return from + DuplicateOffset; });
+  // its archetype and nothing of the original's play. On the grid it is one grid step away.
+  const Vec2 step = AsideStep();
+  BuildSelected(EditorClipboard::EntityOf(*original, *writer), [step](Vec2 from) { return from + step; });
+}
+
+Vec2 EditorTools::AsideStep() const {
+  return grid && grid->On ? Vec2(grid->Size, grid->Size) : DuplicateOffset;
 }
 
 GameObject* EditorTools::BuildSelected(const std::string& entity, const EditorClipboard::Placement& place) {

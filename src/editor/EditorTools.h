@@ -22,6 +22,7 @@ class SceneWriter;
 //   Ctrl+C  copies the selected object (what it saves as), kept across scene changes;
 //   Ctrl+V  pastes it into the selected scene at the middle of the view (on the grid while
 //           snapping is on; stepped aside while an object already stands exactly there), selected;
+//   Ctrl+D  (the editor's key) duplicates the selected object, stepped aside from it;
 //   F       frames the selected object;
 //   wheel   zooms about the point under the pointer (outside the windows).
 // The editor calls them only while no field takes typing; each edit is one undo step.
@@ -43,7 +44,7 @@ class EditorTools {
 
   void CopySelected();
   void Paste();
-  // A copy of the selected object, DuplicateOffset right of and above it, selected.
+  // A copy of the selected object, one AsideStep right of and above it, selected.
   void DuplicateSelected();
   void FrameSelected();
   // Where a drag puts the object: `free` (where the pointer leads it: its translation, or its
@@ -58,6 +59,9 @@ class EditorTools {
   // Builds `entity` into the selected scene (the current scene when none is), placed by `place`,
   // one undo step, selected.
   GameObject* BuildSelected(const std::string& entity, const EditorClipboard::Placement& place);
+  // How far a copy goes from its original, or a paste from an object where it would land: one
+  // grid step on each axis while snapping is on, else DuplicateOffset.
+  Vec2 AsideStep() const;
   // No object of the scene has exactly this place (translation, or offsets when pinned).
   bool PlaceFree(const std::string& scene, Vec2 at, bool pinned) const;
 

@@ -11,9 +11,9 @@ namespace Nimb {
 // zoomed: what hangs on the view (HUD, menus) keeps its size (Camera::ScreenMatrix).
 class EditorView {
  public:
-  static constexpr float NotchesPerDoubling = 4.0f;             // wheel notches that halve or double the view
-  static constexpr float MinZoom = Camera::LockedZoom / 16.0f;  // closest in
-  static constexpr float MaxZoom = Camera::LockedZoom * 16.0f;  // farthest out
+  static constexpr float NotchesPerDoubling = 4.0f;      // wheel notches that halve or double the view
+  static constexpr float MinZoom = Camera::MinFreeZoom;  // closest in, as the keys go
+  static constexpr float MaxZoom = Camera::MaxFreeZoom;  // farthest out
   static constexpr float FrameMargin = 1.1f;  // a framed object larger than the view fills 1/1.1 of it
 
   // The camera is not owned; null does nothing.

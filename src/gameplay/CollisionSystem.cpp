@@ -67,6 +67,8 @@ void CollisionSystem::CheckPlayerCollisions(const std::vector<GameObject*>& scen
   for (std::size_t p = 0; p < scene.size(); ++p) {
     GameObject* player = scene[p];
     if (!player || player->Name != Names::Player || !player->GetComponent(ColliderKind)) continue;
+    inPass = true;
+    stoodStill = false;
     for (std::size_t o = 0; o < scene.size(); ++o) {
       GameObject* other = scene[o];
       if (!other || !GetBehavior(*other) || other->Name == player->Name) continue;
@@ -75,6 +77,7 @@ void CollisionSystem::CheckPlayerCollisions(const std::vector<GameObject*>& scen
       CollisionEvent pair(player, other, otherCollider->GetCollisionType());
       EventManager::Instance().Post(pair);
     }
+    inPass = false;
   }
 }
 
@@ -182,8 +185,10 @@ void CollisionSystem::Land(GameObject& first, GameObject& second, bool wholly) {
   if (auto* controller = BehaviorAs<PlayerController>(first)) {
     controller->StopFalling();
     controller->OnPlatform = true;
-    // Any landing sets the ride anew: a ride's speed is never kept on other ground.
-    controller->RideSpeed = rideSpeed;
+    // Any landing sets the ride anew: a ride's speed is never kept on other ground, and ground
+    // that stays put under the cat in this pass keeps it from being carried at all.
+    if (!moving && inPass) stoodStill = true;
+    controller->RideSpeed = stoodStill ? 0.0f : rideSpeed;
     controller->OnSolidGround = !moving && !breaking && wholly;
   } else {
     ReportOnce("object '" + first.Name +

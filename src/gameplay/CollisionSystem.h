@@ -36,7 +36,8 @@ struct BoxPair {
 // has a behaviour and a collider; it answers the pairs: tests the two boxes and, when they
 // overlap, runs the response that the other object's archetype chooses. Platforms
 // push the cat out and carry it, the win block starts the win sequence, hazards hurt or kill,
-// collectibles are collected. Keeps no state between pairs.
+// collectibles are collected. Between the pairs of one pass it keeps only whether the cat has
+// landed on ground that stays put: that ground wins over a moving platform the cat touches too.
 class CollisionSystem : public ISystem {
  public:
   static constexpr SystemType Type = CollisionSystemType;
@@ -85,6 +86,8 @@ class CollisionSystem : public ISystem {
   // The landing effects on top of a platform: a moving one carries the cat sideways, an intact
   // breaking one starts to break, and the cat stops falling and stands. `wholly`: the cat's box
   // lies within the platform's width (a respawn may come back there, if the platform is solid).
+  // Within a pass, a cat that has landed on ground that does not move is not carried by a moving
+  // platform it also touches (one arriving under the part of the cat that overhangs an edge).
   void Land(GameObject& first, GameObject& second, bool wholly);
   // Keeps a cat that stands on a sinking moving platform on it when the platform has sunk away
   // from under it by at most RideMargin since the last step.
@@ -98,6 +101,8 @@ class CollisionSystem : public ISystem {
   SoundSystem* sound = nullptr;          // non-owning; resolved in Init
   HudState* hud = nullptr;               // non-owning; resolved in Init
   std::set<std::string> reported;
+  bool inPass = false;      // CheckPlayerCollisions is posting its pairs
+  bool stoodStill = false;  // in this pass, the cat has landed on a platform that does not move
 };
 
 }  // namespace Nimb

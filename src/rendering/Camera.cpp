@@ -51,10 +51,11 @@ void Camera::Update(float dt) {
       Position.y += PanSpeed * dt;
     else if (Held(Keys::Down))
       Position.y -= PanSpeed * dt;
+    // By a factor, not a step: in is as fast as out, and the view never shrinks to nothing.
     if (Held(Keys::Equal) || Held(Keys::KeypadAdd)) {
-      if (Zoom >= MinZoomForZoomIn) Zoom -= ZoomInStep;
+      Zoom = std::max(MinFreeZoom, Zoom / KeyZoomFactor);
     } else if (Held(Keys::Minus) || Held(Keys::KeypadSubtract)) {
-      Zoom += ZoomOutStep;
+      Zoom = std::min(MaxFreeZoom, Zoom * KeyZoomFactor);
     }
   }
 

@@ -18,9 +18,12 @@ class Camera : public ISystem {
   // Follow easing per step: the float nearest 1/12 (bits 0x3daaaaab).
   static constexpr float FollowFactor = 0.083333336f;
   static constexpr float LockedZoom = 5.0f;
-  static constexpr float ZoomInStep = 0.5f;    // per update while equal or keypad plus is held
-  static constexpr float ZoomOutStep = 0.05f;  // per update while minus or keypad minus is held
-  static constexpr float MinZoomForZoomIn = 0.1f;
+  // Free camera: each update while equal or keypad plus is held divides the zoom by this, while
+  // minus or keypad minus is held multiplies it: as fast in as out, a halving or a doubling every
+  // 50 updates (2^(1/50)), within MinFreeZoom to MaxFreeZoom.
+  static constexpr float KeyZoomFactor = 1.0139595f;
+  static constexpr float MinFreeZoom = LockedZoom / 16.0f;  // closest in
+  static constexpr float MaxFreeZoom = LockedZoom * 16.0f;  // farthest out
   static constexpr float Level1RightBound = 4700.0f;
   static constexpr float DefaultRightBound = 15000.0f;
 

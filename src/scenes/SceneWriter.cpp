@@ -10,6 +10,7 @@
 #include "engine/JsonWriter.h"
 #include "objects/GameNames.h"
 #include "objects/GameObject.h"
+#include "scenes/CollectibleTotal.h"
 #include "scenes/GameObjectFactory.h"
 #include "scenes/GameObjectManager.h"
 
@@ -163,9 +164,14 @@ bool SceneWriter::ComposeScene(const std::string& sceneName, JsonWriter& writer)
     writer.WriteStringValue(manager.EndAudio.Path);
     writer.WriteStringValue(manager.EndAudio.Label);
     writer.EndArray();
-    // The scene's own total; a scene whose file gave none still gives none, so reading the saved
+    // The scene's own total: a level's toys when it holds any (as reading it back counts them),
+    // else what its file gave; a scene whose file gave none still gives none, so reading the saved
     // file back leaves the HUD's total as reading the original did.
-    if (const std::int32_t* total = manager.GetCollectibleTotal(sceneName))
+    const std::int32_t toys =
+        Names::IsOverlay(sceneName) ? 0 : CollectibleTotal::ToysIn(SavedObjects(sceneName));
+    if (toys > 0)
+      writer.WriteInt("MaxCollectibles", toys);
+    else if (const std::int32_t* total = manager.GetCollectibleTotal(sceneName))
       writer.WriteInt("MaxCollectibles", *total);
     if (const CameraSettings* camera = manager.GetCameraSettings(sceneName)) {
       writer.WriteKey("Camera");

@@ -50,8 +50,12 @@ TEST(EditorGrid, SnapsToTheNearestLineOnBothSidesOfZeroAndLeavesPlacesAloneWhenO
     EXPECT_EQ(snapped, c.Snapped);
     EXPECT_FALSE(std::signbit(snapped) && snapped == 0.0f);  // a save would write "-0.0"
   }
-  LevelEditor* noEditor = nullptr;
-  EditorGrid grid(*noEditor);
+  Testing::EngineHarness harness;  // headless: the editor's windows exist, nothing is drawn
+  harness.Init();
+  ASSERT_NE(harness.Get<LevelEditor>()->Tools().Grid(), nullptr);
+  EditorGrid& grid = *harness.Get<LevelEditor>()->Tools().Grid();
+  EXPECT_FALSE(grid.On);
+  EXPECT_EQ(grid.Size, EditorGrid::DefaultSize);
   grid.Size = 40.0f;
   EXPECT_EQ(grid.Place({-61.0f, 19.0f}), Vec2(-61.0f, 19.0f));  // off
   grid.On = true;
@@ -205,6 +209,14 @@ TEST_F(DesignerTools, ADragOnTheGridLandsOnItIsSavedThereAndTheGridIsDrawnLightl
       EXPECT_EQ(entity["Transform"]["Translation"][1].GetFloat(), moved.y);
     }
   EXPECT_TRUE(found);
+
+  // A duplicate on the grid is one grid step away, on the grid too.
+  driver->Key(GLFW_KEY_D, GLFW_MOD_CONTROL);
+  ASSERT_EQ(Named(Scene, "Yarn").size(), 2u);
+  EXPECT_EQ(ObjectList().SelectedObject()->GetComponentAs<Transform>()->Translation,
+            moved + Vec2(40.0f, 40.0f));
+  driver->Key(GLFW_KEY_Z, GLFW_MOD_CONTROL);
+  ASSERT_EQ(Named(Scene, "Yarn").size(), 1u);
 
   // Off again: a drag goes where the pointer leads, off the grid.
   driver->Click("Grid", {"Snap to grid"});

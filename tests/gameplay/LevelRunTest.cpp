@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -110,6 +113,66 @@ std::string ShownText(GameObjectManager& manager, const std::string& list, const
     for (GameObject* object : *objects)
       if (object->Name == name) return object->GetComponentAs<Sprite>()->Text;
   return "(no " + name + ")";
+}
+
+// Writes `level`'s file into `dir` (a copy of the repository's Data) without its moving platforms.
+void WithoutMovingPlatforms(const Testing::ScopedWorkDir& dir, const std::string& level) {
+  std::ifstream in(dir.Path() + "/Data/" + level + ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  rapidjson::Document scene;
+  scene.Parse(text.str().c_str());
+  ASSERT_FALSE(scene.HasParseError()) << level;
+  rapidjson::Value& entities = scene["Scene"]["Entities"];
+  int removed = 0;
+  for (auto it = entities.Begin(); it != entities.End();) {
+    if (it->HasMember("Archetype") && std::string((*it)["Archetype"].GetString()) == "MovingPlatform") {
+      it = entities.Erase(it);
+      ++removed;
+    } else {
+      ++it;
+    }
+  }
+  EXPECT_EQ(removed, 2) << level << ": the ferry and the lift";
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  scene.Accept(writer);
+  dir.WriteFile("Data/" + level + ".json", buffer.GetString());
+}
+
+// A newcomer who rides nothing: Level_1 on foot, through the ferry's ditch under the ferry and up
+// the stair beside the lift, reaches the win block unhurt, with the ferry and the lift where they
+// are (they never get in the way) and with them taken out (the way needs neither).
+TEST(LevelRuns, Level1OnFootIsFinishedUnhurtWithItsMovingPlatformsAndWithout) {
+  for (const bool withMovers : {true, false}) {
+    SCOPED_TRACE(withMovers ? "with the ferry and the lift" : "without them");
+    Testing::ScopedWorkDir dir;
+    dir.CopyFromRepo("Data");
+    if (!withMovers) WithoutMovingPlatforms(dir, "Level_1");
+    LevelRun run;
+    ASSERT_TRUE(run.StepUntilIn("MainMenu", MenuSteps));
+    run.flow->ChangeScene("Level_1");
+    ASSERT_TRUE(run.StepUntilIn("Level_1", SceneSteps));
+    ASSERT_EQ(run.manager->FindObject("Ferry") != nullptr, withMovers);
+    GameObject* player = run.manager->FindObject("Player");
+    ASSERT_NE(player, nullptr);
+    auto* health = player->GetComponentAs<HealthComponent>();
+    int lowest = health->CurrentHealth;
+    Testing::InputScript script = Testing::InputScript::Load("gameplay/runs/Level_1_on_foot.run");
+    for (const Testing::ScriptLine& line : script.Lines) {
+      run.harness.Input.ReleaseAll();
+      for (int key : line.Keys) run.harness.Input.HoldKey(key);
+      for (int i = 0; i < line.Steps; ++i) {
+        run.harness.Step();
+        lowest = std::min(lowest, health->CurrentHealth);
+      }
+    }
+    EXPECT_EQ(lowest, 5);
+    // Every toy but the one above the ferry's path.
+    EXPECT_EQ(run.harness.Get<HudState>()->CollectedCount, 7);
+    EXPECT_EQ(player->GetComponentAs<Sprite>()->Alpha, 0.0f) << "the win sequence did not start";
+    EXPECT_TRUE(run.StepUntilIn("Level_2", SceneSteps));
+  }
 }
 
 // Toys found persist through the run: the basket counts Level_1's eight into Level_2, a lost try

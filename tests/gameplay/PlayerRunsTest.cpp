@@ -79,6 +79,30 @@ class PlayerRunsTest : public ::testing::Test {
   GameFlow* flow = nullptr;
 };
 
+// A cat standing at a ground's edge, its box reaching out over the ditch, while a ferry comes in
+// under that overhang and turns back, again and again: the cat touches both, but stands on the
+// ground and goes nowhere (the ferry used to take it along while they touched).
+TEST_F(PlayerRunsTest, ACatStandingAtAnEdgeIsNotCarriedByAFerryArrivingUnderItsOverhang) {
+  Enter(R"({"Archetype": "Platform", "Name": "Near", "Transform": {"Translation": [0, 0]}},
+           {"Archetype": "MovingPlatform", "Name": "Ferry", "Transform": {"Translation": [600, 0]},
+            "MovingPlatform": {"Points": [[600, 0], [320, 0]]}})",
+        "[215, 100]");
+  ASSERT_TRUE(Cat().OnPlatform);
+  ASSERT_FLOAT_EQ(Bottom(), GroundTop);
+  const float x = 215.0f;  // where it came down, and where it stays
+  const auto* ferry = manager->FindObject("Ferry")->GetComponentAs<Transform>();
+  ASSERT_EQ(At().x, x) << "carried while it settled";
+  int touching = 0;
+  for (int i = 0; i < 400; ++i) {
+    harness.Step();
+    // The ferry's box (half-width 100) reaches under the cat's (half-width 25).
+    if (ferry->Translation.x - 100.0f < At().x + 25.0f) ++touching;
+    ASSERT_EQ(At().x, x) << "step " << i;
+  }
+  EXPECT_GT(touching, 10) << "the ferry should have come in under the cat";
+  EXPECT_FLOAT_EQ(Bottom(), GroundTop);
+}
+
 // A ferry between two grounds: the cat rides it, jumps off onto the far ground, lands, and then,
 // with no key held, stays where it landed (it used to walk on at the ferry's speed into the pit).
 TEST_F(PlayerRunsTest, AfterARideAndAJumpOffTheCatStandsStillWithNoKeyHeld) {

@@ -92,24 +92,29 @@ TEST_F(CameraTest, ArrowKeysMoveAFreeCameraFiftyUnitsPerUpdate) {
   EXPECT_NEAR(camera->Position.y, 50.0f, 1e-3f);
 }
 
-TEST_F(CameraTest, ZoomKeysStepTheZoomAndTheLockRestoresIt) {
+// The zoom keys change the zoom by a factor, as fast in as out, within bounds (never a view of
+// nothing), and the lock gives back its own zoom.
+TEST_F(CameraTest, ZoomKeysZoomAsFastInAsOutWithinBoundsAndTheLockRestoresIt) {
   camera->Update(StepDt);
   EXPECT_EQ(camera->Zoom, 5.0f);
   camera->FollowPlayer = false;
-  harness.Input.HoldKey(61);  // equal: zoom in by 0.5 down to 0, then stop
-  for (int i = 0; i < 10; ++i) UpdateCamera();
-  EXPECT_FLOAT_EQ(camera->Zoom, 0.0f);
-  UpdateCamera();
-  EXPECT_FLOAT_EQ(camera->Zoom, 0.0f);
-  EXPECT_EQ(camera->ViewMatrix, Mat4::Zero());  // degenerate view, no crash
+  harness.Input.HoldKey(61);  // equal: in, half the view in 50 updates
+  for (int i = 0; i < 50; ++i) UpdateCamera();
+  EXPECT_NEAR(camera->Zoom, 2.5f, 1e-3f);
   harness.Input.ReleaseKey(61);
-  harness.Input.HoldKey(333);  // keypad minus: out by 0.05 without limit
-  for (int i = 0; i < 200; ++i) UpdateCamera();
-  EXPECT_NEAR(camera->Zoom, 10.0f, 1e-3f);
+  harness.Input.HoldKey(45);  // minus: out as fast
+  for (int i = 0; i < 50; ++i) UpdateCamera();
+  EXPECT_NEAR(camera->Zoom, 5.0f, 1e-3f);
+  harness.Input.ReleaseKey(45);
+  harness.Input.HoldKey(334);  // keypad plus, held long: stops at the closest zoom
+  for (int i = 0; i < 1000; ++i) UpdateCamera();
+  EXPECT_EQ(camera->Zoom, Camera::MinFreeZoom);
+  EXPECT_NE(camera->ViewMatrix, Mat4::Zero());
+  harness.Input.ReleaseKey(334);
+  harness.Input.HoldKey(333);  // keypad minus, held long: stops at the farthest
+  for (int i = 0; i < 1000; ++i) UpdateCamera();
+  EXPECT_EQ(camera->Zoom, Camera::MaxFreeZoom);
   harness.Input.ReleaseKey(333);
-  harness.Input.HoldKey(334);  // keypad plus
-  UpdateCamera();
-  EXPECT_NEAR(camera->Zoom, 9.5f, 1e-3f);
   camera->FollowPlayer = true;
   camera->Update(StepDt);
   EXPECT_EQ(camera->Zoom, 5.0f);

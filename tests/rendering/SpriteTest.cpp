@@ -2,11 +2,13 @@
 #include "rendering/Sprite.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <utility>
 #include <rapidjson/document.h>
 
 #include <memory>
+#include <string>
 
 #include "rendering/Camera.h"
 #include "objects/GameObject.h"
@@ -113,6 +115,34 @@ TEST(Sprite, TextModeMapsEachCharacterToItsSheetFrame) {
       {'-', 83}, {'!', 84}, {' ', 85},
       {':', 86}, {'?', 87}, {'#', static_cast<std::uint32_t>(-13)}};
   for (const auto& [c, frame] : cases) EXPECT_EQ(Sprite::TextFrame(c), frame) << c;
+}
+
+// The character map and the shipped font sheets agree: the cell of every character the game's texts
+// can use holds a glyph, a space's cell is empty, and the first rows' old colon and question mark
+// are still there for frames shown by number.
+TEST(Sprite, EveryShippedFontSheetHasAGlyphInTheCellOfEachMappedCharacter) {
+  constexpr int Cols = 16, Rows = 6;
+  const std::string letters = "0123456789:?.,'-!ABCZabcz";
+  for (const char* sheet : {"FontSmall", "FontMedium", "FontMediumGold", "FontLarge"}) {
+    const std::string path = std::string("Assets/Art/Menus/") + sheet + ".png";
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << path;
+    ASSERT_EQ(width * Rows, height * Cols) << path;
+    const int cell = width / Cols;
+    // The opaque texels of a frame's cell.
+    const auto ink = [&](std::uint32_t frame) {
+      int count = 0;
+      const int left = static_cast<int>(frame % Cols) * cell, top = static_cast<int>(frame / Cols) * cell;
+      for (int y = top; y < top + cell; ++y)
+        for (int x = left; x < left + cell; ++x) count += pixels[(y * width + x) * 4 + 3] > 128;
+      return count;
+    };
+    for (char c : letters) EXPECT_GT(ink(Sprite::TextFrame(c)), 0) << sheet << ": '" << c << "'";
+    EXPECT_EQ(ink(Sprite::TextFrame(' ')), 0) << sheet;
+    for (std::uint32_t old : {10u, 15u}) EXPECT_GT(ink(old), 0) << sheet << ": frame " << old;
+    stbi_image_free(pixels);
+  }
 }
 
 TEST(Sprite, ScrollsParallaxByCameraTimesStrengthModuloOneSheet) {
