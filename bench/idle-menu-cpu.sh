@@ -3,14 +3,16 @@
 #
 # The CPU the game uses idling on its main menu. Starts PROGRAM (default build/release/tovelune)
 # on a private virtual display of 1920 x 1080 (Xvfb and Mesa's software renderer, no window
-# manager), waits WAIT_S seconds (default 15) for the splash screens to pass, then over MEASURE_S
-# seconds (default 10) reads:
+# manager), waits WAIT_S seconds (default 35) for the splash screens and their fades to pass (they
+# take about 21 s), then over MEASURE_S seconds (default 10) reads:
 #   - the game's own CPU time, user + system of all its threads (llvmpipe's too), from
 #     /proc/PID/stat;
 #   - the frames it drew: bench/SwapStamps.c, preloaded, appends a stamp to a file at every
 #     glfwSwapBuffers, and the file's growth over the measurement counts the swaps.
-# It prints the CPU time per frame drawn and what that costs at 60 and 100 frames a second, in
-# cores ("1.00" is one core busy), beside the share of a core it really used.
+# It prints the share of a core the game used ("1.00" is one core busy) and the frames it drew a
+# second; when it drew any, also the CPU time per frame drawn and what that costs at 60 and 100
+# frames a second. The limited game draws a still menu once and then only when it changes
+# (FrameWatch), so idle it draws none: its CPU is then the steps' and the sleeping loop's.
 #
 # On a busy machine the game gets less CPU than it asks for and draws fewer frames than it
 # would, so the share it used says little; the cost of a frame does not depend on how many were
@@ -27,7 +29,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/release/tovelune}
-wait_s=${2:-15}
+wait_s=${2:-35}
 measure_s=${3:-10}
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 400))
@@ -55,8 +57,8 @@ frames=$((swaps_after - swaps_before))
 awk -v t=$((ticks_after - ticks_before)) -v hz="$hz" -v s="$measure_s" -v f="$frames" \
   -v load="$load" -v limit="${TOVELUNE_FRAME_LIMIT-unset}" 'BEGIN {
   cpu = t / hz
-  if (f <= 0) { printf "idle main menu: no frames counted in %d s\n", s; exit 1 }
+  printf "idle main menu (TOVELUNE_FRAME_LIMIT=%s, load %s): %.2f cores used, %.1f frames a second\n", limit, load, cpu / s, f / s
+  if (f <= 0) exit 0
   per = cpu / f
-  printf "idle main menu (TOVELUNE_FRAME_LIMIT=%s, load %s): %.2f cores used, %.1f frames a second,\n", limit, load, cpu / s, f / s
   printf "  %.1f ms of CPU a frame: %.2f cores at 60 frames a second, %.2f at 100\n", per * 1000, per * 60, per * 100
 }'

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "editor/LevelEditor.h"
 #include "editor/RecoveryCopies.h"
 #include "engine/MainLoop.h"
 #include "platform/AudioStudio.h"
@@ -16,6 +17,7 @@
 #include "platform/PlatformSettings.h"
 #include "platform/PlayerSettings.h"
 #include "platform/ProcessSignals.h"
+#include "rendering/FrameWatch.h"
 #include "replay/BlackBox.h"
 
 int main() {
@@ -50,6 +52,11 @@ int main() {
         blackBox.EndStep();
       },
       [&engine] { engine.Draw(); });
+  // A still screen is drawn once, then again only when it changes.
+  Nimb::FrameWatch watch(engine);
+  if (Nimb::LevelEditor* editor = engine.Get<Nimb::LevelEditor>())
+    watch.OverlayShown = [editor] { return editor->Visible || editor->NoticeShown(); };
+  loop.DrawOnlyChanges([&watch] { return watch.NextFrameDiffers(); });
   loop.Run();
   blackBox.AtCleanQuit();
   engine.Shutdown();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace Nimb {
 
@@ -47,7 +48,8 @@ int MainLoop::RunPass() {
     drawNow = drawCredit >= DrawCost;
     if (drawNow && !minimized) drawCredit -= DrawCost;
   }
-  if (!minimized && drawNow) draw();
+  // The check runs last: it is asked only about a frame that would otherwise be drawn.
+  if (!minimized && drawNow && (!limited || !pictureChanged || pictureChanged())) draw();
   if ((limited || minimized) && sleep) {
     // The next step is due once the tick counter has passed stepClock.
     const std::uint32_t now = clock.TickMs();
@@ -60,6 +62,8 @@ void MainLoop::PaceDrawsTo(int hz) {
   pacedHz = hz > 0 ? hz : 0;
   drawCredit = 0;
 }
+
+void MainLoop::DrawOnlyChanges(std::function<bool()> check) { pictureChanged = std::move(check); }
 
 void MainLoop::Run() {
   Start();

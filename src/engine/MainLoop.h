@@ -21,8 +21,11 @@ inline constexpr int MaxStepsPerPass = 30;
 // rate), a limited loop also draws no more frames a second than the monitor shows: on a 60 Hz
 // monitor three of every five steps are followed by a draw. This is what keeps a software
 // renderer, which ignores the swap interval, from drawing frames nobody sees; the steps stay
-// every 10 ms. Unlimited, every pass draws (benchmarks see what a frame costs). While the window
-// is minimised no frame is drawn, and the loop sleeps between steps.
+// every 10 ms. Given a picture check (DrawOnlyChanges), a limited loop also leaves out a frame
+// that would show what the window already shows: a still screen is drawn once and then costs no
+// drawing until something on it changes. Unlimited, every pass draws (benchmarks see what a
+// frame costs). While the window is minimised no frame is drawn, and the loop sleeps between
+// steps.
 class MainLoop {
  public:
   // Steps and draws the engine; sleeps the thread.
@@ -47,6 +50,10 @@ class MainLoop {
   // Limited, draws at most `hz` frames a second, counted in steps (each step earns hz/100 of a
   // draw); 0 or less draws after every pass that ran a step, as before pacing.
   void PaceDrawsTo(int hz);
+  // Limited, a frame the pacing allows is drawn only when `pictureChanged` answers true, asked
+  // just before (FrameWatch::NextFrameDiffers); unlimited, it is never asked. Empty: every frame
+  // the pacing allows is drawn.
+  void DrawOnlyChanges(std::function<bool()> pictureChanged);
   // Start, pacing to the monitor's refresh rate (Window::RefreshRateHz), then passes until
   // ShouldExit.
   void Run();
@@ -57,6 +64,7 @@ class MainLoop {
   std::function<void()> update;
   std::function<void()> draw;
   std::function<void(std::uint32_t)> sleep;
+  std::function<bool()> pictureChanged;
   std::uint32_t stepClock = 0;  // tick count at which the next step is due
   int pacedHz = 0;              // draws a second when limited; 0: one after every pass that stepped
   std::int64_t drawCredit = 0;  // thousandths of a draw earned by steps since the last draw

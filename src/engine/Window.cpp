@@ -32,6 +32,8 @@ std::function<bool()> closeHook;
 std::function<void(bool)> minimizeHook;
 bool windowMinimized = false;
 bool windowed = false;  // the window is windowed now: its moves and resizes are the player's to keep
+// Only ever counts up, also across a process reset: a frame watch compares it with its last frame's.
+std::uint64_t pictureLosses = 0;
 
 // The smallest windowed client size, pixels: the menus' buttons stay large enough to hit.
 constexpr int MinWindowWidth = 480;
@@ -45,6 +47,7 @@ void CloseCallback(GLFWwindow* window) {
   if (!Window::OnLiveEvent(InputEvent::CloseButton)) glfwSetWindowShouldClose(window, GLFW_FALSE);
 }
 void FramebufferSizeCallback(GLFWwindow*, int width, int height) { Window::OnFramebufferSize(width, height); }
+void RefreshCallback(GLFWwindow*) { Window::OnPictureLost(); }
 void IconifyCallback(GLFWwindow*, int iconified) {
   Window::OnLiveEvent(iconified == GLFW_TRUE ? InputEvent::Minimized : InputEvent::Restored);
 }
@@ -164,6 +167,7 @@ void Window::Init() {
   GetGlfwInputSource().SetWindow(windowHandle);
   glfwSetWindowCloseCallback(windowHandle, &CloseCallback);
   glfwSetFramebufferSizeCallback(windowHandle, &FramebufferSizeCallback);
+  glfwSetWindowRefreshCallback(windowHandle, &RefreshCallback);
   glfwSetWindowSizeLimits(windowHandle, MinWindowWidth, MinWindowHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
   if (GetPlayerSettings().Fullscreen)
     EnterFullscreen();
@@ -214,6 +218,7 @@ void Window::Update(float) {
 
 void Window::EnterFullscreen() {
   fullscreen = true;
+  OnPictureLost();
   if (!windowHandle) return;
   NoteWindowedPlace();
   windowed = false;
@@ -249,6 +254,7 @@ void Window::EnterFullscreen() {
 
 void Window::EnterWindowed() {
   fullscreen = false;
+  OnPictureLost();
   if (!windowHandle) return;
   const std::vector<WindowRect> areas = WorkAreas();
   PlayerSettings& settings = GetPlayerSettings();
@@ -328,11 +334,17 @@ void Window::DeliverEvent(InputEvent event) {
 
 void Window::OnFramebufferSize(int, int) {
   // Any size will do: the picture is letterboxed into it each frame, and the pointer is mapped
-  // through the same letterbox.
+  // through the same letterbox. What the window showed is gone, though.
+  OnPictureLost();
 }
+
+void Window::OnPictureLost() { ++pictureLosses; }
+
+std::uint64_t Window::PictureLosses() { return pictureLosses; }
 
 void Window::OnIconify(bool minimized) {
   windowMinimized = minimized;
+  if (!minimized) OnPictureLost();
   if (minimizeHook) minimizeHook(minimized);
 }
 

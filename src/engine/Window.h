@@ -86,6 +86,13 @@ class Window : public ISystem {
   static void DeliverEvent(InputEvent event);
   // The framebuffer changed size: keep the 16:9 picture.
   static void OnFramebufferSize(int width, int height);
+  // The picture the window showed is gone or must be drawn again: the window system asked for a
+  // refresh (an expose, GLFW's refresh callback), the framebuffer changed size, the window was
+  // restored or switched between full screen and windowed. Counted in PictureLosses.
+  static void OnPictureLost();
+  // How many times the window lost its picture since the process started (only ever counts up):
+  // a loop that draws only changed frames draws one after each (FrameWatch).
+  static std::uint64_t PictureLosses();
   // The window was minimised (true) or restored (false): noted, and passed to the minimise hook.
   static void OnIconify(bool minimized);
   // Whether the window is minimised now (as the last OnIconify said).

@@ -11,6 +11,7 @@
 #include "objects/GameObject.h"
 #include "platform/GpuTextureLoader.h"
 #include "platform/PlatformSettings.h"
+#include "rendering/FrameSignature.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/ShaderConstants.h"
 #include "rendering/SpriteDrawData.h"
@@ -248,7 +249,7 @@ void Graphics::DrawObjects(const std::vector<GameObject*>& objects) {
 }
 
 void Graphics::Draw() {
-  if (!context) return;
+  if (!context || Signing) return;
   // The frame's state, also after the editor's overlay changed it in the last frame.
   context->VSSetConstantBuffers(0, constantBuffer);
   context->RSSetState(rasterizerState);
@@ -295,6 +296,10 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
   constants.DrawParams[0] = data.alpha;
   constants.ObjectMatrix = data.objectMatrix;
   if (!context || !data.vertexBuffer || !*data.vertexBuffer) return;
+  if (Signing) {
+    Signing->AddSprite(data, constants, DebugDraw);
+    return;
+  }
   // A quad of alpha 0 leaves every colour as it is (the blend keeps the destination's), so it is
   // not sent: it would only lower the alpha channel, which the window does not show. The fade
   // picture is such a quad over the whole view in every frame without a transition.

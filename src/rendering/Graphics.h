@@ -14,6 +14,7 @@ struct GLFWwindow;
 
 namespace Nimb {
 
+class FrameSignature;
 class GameObject;
 struct SpriteDrawData;
 
@@ -112,6 +113,9 @@ class Graphics : public ISystem {
     std::uint32_t TextureWidth = 0, TextureHeight = 0;  // pixels, when textured
   };
   std::vector<DrawnSprite>* Recording = nullptr;
+  // While set (FrameWatch), a frame is written down here instead of drawn: Draw clears nothing
+  // and DrawSprite adds the sprite to the signature and sends nothing to the GPU.
+  FrameSignature* Signing = nullptr;
   // Draws sent to the GPU since the renderer started (a batch of sprites is one).
   std::uint64_t DrawsSent() const { return drawsSent; }
   // Sprites left out since the renderer started because they lay wholly outside the view.

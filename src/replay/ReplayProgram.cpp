@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "editor/LevelEditor.h"
 #include "engine/Engine.h"
 #include "engine/MainLoop.h"
 #include "platform/GlfwInputSource.h"
 #include "platform/PlatformSettings.h"
 #include "platform/ProcessSignals.h"
 #include "platform/ScriptedInputSource.h"
+#include "rendering/FrameWatch.h"
 #include "rendering/Graphics.h"
 #include "replay/GameStateHash.h"
 #include "replay/InputPlayer.h"
@@ -254,6 +256,10 @@ int ReplayProgram::Record(const ReplayOptions& options) {
         recorder.EndStep();
       },
       [&engine] { engine.Draw(); });
+  FrameWatch watch(engine);
+  if (LevelEditor* editor = engine.Get<LevelEditor>())
+    watch.OverlayShown = [editor] { return editor->Visible || editor->NoticeShown(); };
+  loop.DrawOnlyChanges([&watch] { return watch.NextFrameDiffers(); });
   loop.Run();
   recorder.CheckpointTheEnd();
   if (recorder.Recording().EndStep >= InputRecording::MaxSteps)

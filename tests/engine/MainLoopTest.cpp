@@ -158,6 +158,57 @@ TEST(MainLoop, PacedItDrawsNoMoreFramesThanTheMonitorShows) {
   SetInputSource(nullptr);
 }
 
+// Given a picture check, a limited loop asks it about each frame the pacing allows, and draws just
+// the ones it lets through, right after asking; minimised or unlimited it never asks, and unlimited
+// every pass draws.
+TEST(MainLoop, DrawsOnlyTheFramesThePictureCheckLetsThrough) {
+  Testing::EngineHarness harness;
+  ScriptedInputSource clock;
+  SetInputSource(&clock);
+  GetPlatformSettings().FrameLimit = true;
+  std::string calls;
+  bool changed = false;
+  MainLoop loop([&] { calls += 'u'; }, [&] { calls += 'd'; }, [&](std::uint32_t ms) { clock.AdvanceMs(ms); });
+  loop.DrawOnlyChanges([&] {
+    calls += '?';
+    return changed;
+  });
+  loop.Start();
+  loop.PaceDrawsTo(60);
+  const auto count = [&](char c) { return std::count(calls.begin(), calls.end(), c); };
+  const auto stepFor = [&](int steps) {
+    calls.clear();
+    while (count('u') < steps) loop.RunPass();
+  };
+
+  stepFor(100);
+  EXPECT_EQ(count('?'), 60) << calls;
+  EXPECT_EQ(count('d'), 0) << calls;
+
+  changed = true;
+  stepFor(100);
+  EXPECT_EQ(count('?'), 60) << calls;
+  EXPECT_EQ(count('d'), 60) << calls;
+  for (size_t i = calls.find('d'); i != std::string::npos; i = calls.find('d', i + 1))
+    EXPECT_EQ(calls[i - 1], '?') << "drawn without asking: " << calls;
+
+  Window::OnIconify(true);
+  stepFor(100);
+  EXPECT_EQ(calls.find_first_of("?d"), std::string::npos) << calls;
+  Window::OnIconify(false);
+
+  GetPlatformSettings().FrameLimit = false;
+  changed = false;
+  calls.clear();
+  for (int pass = 0; pass < 5; ++pass) {
+    clock.AdvanceMs(StepMs);
+    loop.RunPass();
+  }
+  EXPECT_EQ(count('d'), 5) << calls;
+  EXPECT_EQ(count('?'), 0) << calls;
+  SetInputSource(nullptr);
+}
+
 TEST(MainLoop, EndsOnlyWhenTheGameAndTheWindowBothWantToClose) {
   Testing::EngineHarness harness;
   harness.Init();

@@ -141,4 +141,22 @@ void X11Display::SendKey(unsigned long window, const std::string& keyName, bool 
   XFlush(d);
 }
 
+void X11Display::CoverAndUncover(unsigned long window, unsigned long rgb) {
+  if (!display) return;
+  Display* d = AsDisplay(display);
+  const WindowGeometry place = Geometry(window);
+  if (place.width <= 0 || place.height <= 0) return;
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;  // placed as asked, also under a window manager
+  attributes.background_pixel = rgb;    // the 24-bit TrueColor visual of the test displays
+  const Window cover =
+      XCreateWindow(d, DefaultRootWindow(d), place.x, place.y, static_cast<unsigned int>(place.width),
+                    static_cast<unsigned int>(place.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(d, cover);
+  XSync(d, False);  // mapped and painted
+  XDestroyWindow(d, cover);
+  XSync(d, False);
+}
+
 }  // namespace Nimb::Testing

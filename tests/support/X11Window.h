@@ -33,6 +33,11 @@ class X11Display {
   void RequestClose(unsigned long window);
   // A key going down or up over the window, named as X names its key symbols ("F12", "space").
   void SendKey(unsigned long window, const std::string& keyName, bool down);
+  // Shows a window of the test's own, filled with `rgb` (0xRRGGBB), over the whole of `window`,
+  // then takes it away again: as when another program's window passed over the game's. The
+  // server paints nothing into what it uncovers (the game's window has no background of its
+  // own): it shows the colour until the game draws there again, which an expose asks it to.
+  void CoverAndUncover(unsigned long window, unsigned long rgb);
 
  private:
   void* display = nullptr;
