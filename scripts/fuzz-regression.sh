@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One fuzz target's regression run for the test command: every committed input once, then a few
-# seconds of mutations from a fixed seed. New inputs land in the scratch folder.
+# seconds of mutations from a fixed seed. New inputs land in the scratch folder. A target built
+# without libFuzzer (the debug build) replays the committed inputs once and ignores the options.
 # Usage: scripts/fuzz-regression.sh TARGET CORPUS SCRATCH [SECONDS]
 set -euo pipefail
 target="$1" corpus="$2" scratch="$3" seconds="${4:-3}"

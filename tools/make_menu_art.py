@@ -162,13 +162,94 @@ def panels():
     save(dim, "ScreenDim")
 
 
-# Key caps for the how-to-play page -------------------------------------------------------------
-def key_cap(w, h=96):
+# Key caps and gamepad controls for the how-to-play page ----------------------------------------
+def key_cap_canvas(w, h=96):
     c = Canvas(w, h)
     c.rrect((4, 10, w - 4, h - 2), 18, PLUM_DARK)
     c.rrect((4, 4, w - 4, h - 12), 18, PLUM_DARK)
     c.rrect_gradient((9, 9, w - 9, h - 17), 14, [(0.0, mix(LAVENDER, PLUM, 0.3)), (1.0, mix(PLUM, PLUM_DARK, 0.3))])
     c.rrect((18, 14, w - 18, 19), 3, LILAC, alpha=0.5)
+    return c
+
+
+def key_cap(w, h=96):
+    return key_cap_canvas(w, h).img
+
+
+def arrow(c, cx, cy, length, angle, colour, width):
+    """An arrow through (cx, cy) pointing at angle (degrees, 0 = right, 90 = up), outlined."""
+    dx, dy = math.cos(math.radians(angle)), -math.sin(math.radians(angle))
+
+    def at(along, across):
+        return (cx + dx * along - dy * across, cy + dy * along + dx * across)
+
+    half = length / 2
+    head = [at(half, 0), at(half - length * 0.45, length * 0.36), at(half - length * 0.45, -length * 0.36)]
+    shaft = [at(-half, 0), at(half - length * 0.4, 0)]
+    c.line(shaft, width + 6, PLUM_DARK)
+    c.polygon(head, PLUM_DARK, blur=0.1)
+    c.line(shaft, width + 6, PLUM_DARK)
+    outline = [at(half + 3, 0), at(half - length * 0.45 - 2, length * 0.36 + 4),
+               at(half - length * 0.45 - 2, -length * 0.36 - 4)]
+    c.polygon(outline, PLUM_DARK)
+    c.line(shaft, width, colour)
+    c.polygon(head, colour)
+
+
+def arrow_cap(angle):
+    c = key_cap_canvas(96)
+    arrow(c, 48, 44, 46, angle, CREAM, 8)
+    return c.img
+
+
+def pad_stick():
+    """The left stick from above: its well, and the thumb cap tilted a little, with the two ways it
+    moves the cat."""
+    c = Canvas(96, 96)
+    c.circle(48, 50, 44, PLUM_DARK)
+    c.circle(48, 48, 40, mix(PLUM, LAVENDER, 0.25))
+    c.circle(40, 50, 29, PLUM_DARK)
+    c.ellipse_gradient((14, 24, 66, 76), [(0.0, mix(LILAC, CREAM, 0.3)), (1.0, mix(LAVENDER, PLUM, 0.3))])
+    c.ring((24, 34, 56, 66), 16, 4, PLUM_DARK, alpha=0.35)
+    c.circle(34, 40, 6, CREAM, alpha=0.55)
+    arrow(c, 81, 48, 20, 0, CREAM, 5)
+    return c.img
+
+
+def pad_dpad():
+    """The D-pad: a raised cross, left and right lit."""
+    c = Canvas(96, 96)
+    for grow, colour in ((4, PLUM_DARK), (0, None)):
+        arms = [(48 - 15 - grow, 8 - grow, 48 + 15 + grow, 88 + grow), (8 - grow, 48 - 15 - grow, 88 + grow, 48 + 15 + grow)]
+        for box in arms:
+            if colour:
+                c.rrect(box, 8, colour)
+            else:
+                c.rrect_gradient(box, 6, [(0.0, mix(LAVENDER, PLUM, 0.2)), (1.0, mix(PLUM, PLUM_DARK, 0.3))])
+    c.circle(48, 48, 8, mix(PLUM, PLUM_DARK, 0.5))
+    arrow(c, 22, 48, 18, 180, CREAM, 4)
+    arrow(c, 74, 48, 18, 0, CREAM, 4)
+    for angle, y in ((90, 22), (270, 74)):
+        arrow(c, 48, y, 16, angle, LILAC, 3)
+    return c.img
+
+
+def pad_button():
+    """A round face button; the page writes its letter over it from the font."""
+    c = Canvas(96, 96)
+    c.circle(48, 52, 42, PLUM_DARK)
+    c.circle(48, 46, 42, PLUM_DARK)
+    c.ellipse_gradient((10, 8, 86, 84), [(0.0, mix(LAVENDER, LILAC, 0.3)), (1.0, mix(PLUM, PLUM_DARK, 0.2))])
+    c.ellipse((26, 14, 70, 30), LILAC, alpha=0.45)
+    return c.img
+
+
+def pad_pill(w=160, h=96):
+    """A small pill-shaped button (Start); the page writes its name over it from the font."""
+    c = Canvas(w, h)
+    c.rrect((4, 18, w - 4, h - 10), 34, PLUM_DARK)
+    c.rrect((4, 12, w - 4, h - 16), 34, PLUM_DARK)
+    c.rrect_gradient((9, 17, w - 9, h - 21), 29, [(0.0, mix(LAVENDER, LILAC, 0.3)), (1.0, mix(PLUM, PLUM_DARK, 0.2))])
     return c.img
 
 
@@ -183,7 +264,13 @@ def how_to_play_art():
 def key_caps():
     save(key_cap(96), "KeyCap")
     save(key_cap(112), "KeyCapMid")
-    save(key_cap(288), "KeyCapWide")
+    save(key_cap(176), "KeyCapWide")
+    for angle, name in ((180, "KeyCapLeft"), (0, "KeyCapRight"), (90, "KeyCapUp")):
+        save(arrow_cap(angle), name)
+    save(pad_stick(), "PadStick")
+    save(pad_dpad(), "PadDpad")
+    save(pad_button(), "PadButton")
+    save(pad_pill(), "PadPill")
 
 
 # Scenery ---------------------------------------------------------------------------------------

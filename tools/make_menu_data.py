@@ -51,7 +51,8 @@ def sources():
             add(face + state)
     add("VolumeMeter", 1, VOLUME_STEPS + 1)
     for name in ("PanelPage", "PanelOptions", "PanelPause", "PanelQuit", "PanelBanner", "ScreenDim", "KeyCap", "KeyCapMid",
-                 "KeyCapWide", "HowToPlayCat", "MainMenuBackground", "SplashBackground", "VarholtEmblem", "SoundEmblem",
+                 "KeyCapWide", "KeyCapLeft", "KeyCapRight", "KeyCapUp", "PadStick", "PadDpad", "PadButton", "PadPill",
+                 "HowToPlayCat", "MainMenuBackground", "SplashBackground", "VarholtEmblem", "SoundEmblem",
                  "NimbEmblem", "Level1Loading", "Level2Loading", "WinBackground", "LoseBackground",
                  "CreditsSkyTop", "CreditsSkyBottom", "HudPanel", "HudPanelSmall", "HudBadge", "PanelToys"):
         add(name)
@@ -358,24 +359,61 @@ def options():
 
 def how_to_play():
     e = [picture("HowToPlayPanel", "PanelPage", PAGE_X, 540, 1200, 800, 0),
-         text("HowToPlayHeading", "FontLarge", "How To Play", PAGE_X, 245, 0)]
-    def key(name, label, x, y, cap="KeyCap", width=96):
-        font = "FontMedium" if len(label) == 1 else "FontSmall"
-        return [picture(name, cap, x, y, width, 96, 0), text(name + "Label", font, label, x, y - 4, 0)]
+         text("HowToPlayHeading", "FontLarge", "How To Play", PAGE_X, 235, 0)]
+    cap_size = 80  # the caps' pictures are 96 high, drawn smaller to fit four rows
 
-    # Keys right-aligned on one edge, what they do left-aligned beside it.
-    edge, words_x = PAGE_X + 190, PAGE_X + 242
-    e.append(picture("HowToPlayCat", "HowToPlayCat", PAGE_X - 440, 490, 260, 260, 0))
-    e += key("KeyA", "A", edge - 158, 375) + key("KeyD", "D", edge - 48, 375)
-    e.append(text("MoveWords", "FontMedium", "Move", words_x, 371, 0, align="left"))
-    e += key("KeyW", "W", edge - 458, 495)
-    e.append(text("KeyOr", "FontSmall", "or", edge - 378, 491, 0))
-    e += key("KeySpace", "Space", edge - 144, 495, "KeyCapWide", 288)
-    e.append(text("JumpWords", "FontMedium", "Jump", words_x, 491, 0, align="left"))
-    e += key("KeyEsc", "Esc", edge - 56, 615, "KeyCapMid", 112)
-    e.append(text("PauseWords", "FontMedium", "Pause", words_x, 611, 0, align="left"))
-    e.append(text("GoalLine1", "FontSmall", "Collect toys and find the way to the goal.", PAGE_X, 705, 0))
-    e.append(text("GoalLine2", "FontSmall", "Keep clear of hazards - they cost a heart!", PAGE_X, 750, 0))
+    def cap(name, picture_name, x, y, width=96, label=None):
+        w, h = width * cap_size / 96, cap_size
+        out = [picture(name, picture_name, x, y, w, h, 0)]
+        if label:
+            font = "FontMedium" if len(label) == 1 else "FontSmall"
+            out.append(text(name + "Label", font, label, x, y - 4 * cap_size / 96, 0))
+        return out
+
+    def row(names_and_widths, centre):
+        """The x of each of a row's pictures, placed side by side around centre; a None width is
+        a wider gap between groups."""
+        gap, wide_gap = 10, 34
+        total = sum(w * cap_size / 96 if w else wide_gap - gap for w in names_and_widths)
+        total += gap * (sum(1 for w in names_and_widths if w) - 1)
+        x, places = centre - total / 2, []
+        for w in names_and_widths:
+            if w is None:
+                x += wide_gap - gap
+                continue
+            places.append(x + w * cap_size / 96 / 2)
+            x += w * cap_size / 96 + gap
+        return places
+
+    # What each row does on the left, the keys in the middle, the gamepad on the right.
+    words_x, keys_x, pad_x = PAGE_X - 545, PAGE_X - 110, PAGE_X + 360
+    e.append(picture("HowToPlayCat", "HowToPlayCat", PAGE_X - 470, 252, 150, 150, 0))
+    e.append(text("KeysHeading", "FontMediumGold", "Keyboard", keys_x, 318, 0, scale=0.75))
+    e.append(text("PadHeading", "FontMediumGold", "Gamepad", pad_x, 318, 0, scale=0.75))
+    move, jump, pause, back = 392, 478, 564, 650
+    e.append(text("MoveWords", "FontMedium", "Move", words_x, move - 4, 0, align="left"))
+    a, d, left, right = row([96, 96, None, 96, 96], keys_x)
+    e += cap("KeyA", "KeyCap", a, move, label="A") + cap("KeyD", "KeyCap", d, move, label="D")
+    e += cap("KeyLeft", "KeyCapLeft", left, move) + cap("KeyRight", "KeyCapRight", right, move)
+    stick, dpad = row([96, 96], pad_x)
+    e += cap("PadStick", "PadStick", stick, move) + cap("PadDpad", "PadDpad", dpad, move)
+
+    e.append(text("JumpWords", "FontMedium", "Jump", words_x, jump - 4, 0, align="left"))
+    w, space, up = row([96, 176, None, 96], keys_x)
+    e += cap("KeyW", "KeyCap", w, jump, label="W") + cap("KeySpace", "KeyCapWide", space, jump, 176, "Space")
+    e += cap("KeyUp", "KeyCapUp", up, jump)
+    e += cap("PadA", "PadButton", pad_x, jump, label="A")
+
+    e.append(text("PauseWords", "FontMedium", "Pause", words_x, pause - 4, 0, align="left"))
+    e += cap("KeyEsc", "KeyCapMid", keys_x, pause, 112, "Esc")
+    e += cap("PadStart", "PadPill", pad_x, pause, 160, "Start")
+
+    e.append(text("BackWords", "FontMedium", "Go back", words_x, back - 4, 0, align="left"))
+    e.append(text("BackKeys", "FontSmall", "Esc on a menu", keys_x, back - 4, 0))
+    e += cap("PadB", "PadButton", pad_x, back, label="B")
+
+    e.append(text("GoalLine1", "FontSmall", "Collect toys and find the way to the goal.", PAGE_X, 728, 0))
+    e.append(text("GoalLine2", "FontSmall", "Keep clear of hazards - they cost a heart!", PAGE_X, 770, 0))
     e += button("HowToPlayBackButton", "CloseHowToPlay", "Back", PAGE_X, 850, 0)
     return overlay("HowToPlay_Overlay", e)
 

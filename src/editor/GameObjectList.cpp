@@ -155,7 +155,7 @@ void GameObjectList::Save() {
   std::string reason;
   if (objects && objects->SaveScene(SelectedScene, &reason)) {
     SaveFailed = false;
-    SaveReport = "Saved to " + GameObjectManager::SavePath(SelectedScene);
+    SaveReport = "Saved to " + GameObjectManager::SavedFile(SelectedScene);
     Editor->History().MarkSaved(SelectedScene);
     return;
   }

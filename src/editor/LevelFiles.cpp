@@ -121,7 +121,7 @@ LevelFiles::Outcome LevelFiles::SaveAs(GameObjectManager& objects, EditHistory& 
   }
   history.Rename(scene, name);
   history.MarkSaved(name);
-  report = "Saved to " + path;
+  report = "Saved to " + GameObjectManager::SavedFile(name);
   return Outcome::Done;
 }
 

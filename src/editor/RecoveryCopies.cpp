@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "objects/GameNames.h"
+#include "platform/DataFolders.h"
 #include "platform/JsonFile.h"
 #include "platform/RegularFile.h"
 #include "scenes/GameObjectManager.h"
@@ -19,21 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* CopySuffix = ".json";
-
-std::string AbsoluteEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  return value && value[0] == '/' ? std::string(value) : std::string();
-}
 }  // namespace
 
 std::string RecoveryCopies::DefaultFolder() {
-  std::string state = AbsoluteEnvironment("XDG_STATE_HOME");
-  if (state.empty()) {
-    const std::string home = AbsoluteEnvironment("HOME");
-    if (home.empty()) return "";
-    state = home + "/.local/state";
-  }
-  return state + "/tovelune/recovery";
+  const std::string state = DataFolders::UserStateFolder();
+  return state.empty() ? state : state + "/recovery";
 }
 
 std::string RecoveryCopies::FileOf(const std::string& scene) const {

@@ -122,6 +122,14 @@ std::string DataFolders::UserDataFolder() {
   return {};
 }
 
+std::string DataFolders::UserStateFolder() {
+  const char* stateHome = std::getenv("XDG_STATE_HOME");
+  if (stateHome && stateHome[0] == '/') return (fs::path(stateHome) / "tovelune").string();
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return (fs::path(home) / ".local" / "state" / "tovelune").string();
+  return {};
+}
+
 std::string DataFolders::ForReading(const std::string& path) {
   const InUse& current = Current();
   if (current.Root.empty() && current.UserFolder.empty()) return path;

@@ -46,6 +46,10 @@ class DataFolders {
   // The user's data folder for an installed game: $XDG_DATA_HOME/tovelune, else
   // $HOME/.local/share/tovelune; empty when neither variable is set.
   static std::string UserDataFolder();
+  // The user's state folder of the game (crash reports, the editor's recovery copies):
+  // $XDG_STATE_HOME/tovelune, else $HOME/.local/state/tovelune; relative values are ignored, and
+  // it is empty when neither variable gives one.
+  static std::string UserStateFolder();
 
   // The file to read for `path`. A relative path whose first folder is Data, Assets or src (after
   // an optional "./") is a data name: the user's copy when there is one, else the data root's.

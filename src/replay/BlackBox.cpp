@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/Keyboard.h"
 #include "flow/GameFlow.h"
+#include "platform/DataFolders.h"
 #include "platform/ProcessSignals.h"
 #include "platform/RegularFile.h"
 #include "replay/InputRecorder.h"
@@ -98,11 +99,6 @@ void MakeFolders(const char* path) {
   mkdir(partial, FolderMode);
 }
 
-std::string AbsoluteEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  return value && value[0] == '/' ? std::string(value) : std::string();
-}
-
 }  // namespace
 
 BlackBox::BlackBox(InputSource& live, std::size_t capacity)
@@ -150,13 +146,8 @@ void BlackBox::WriteOnCrash() {
 }
 
 std::string BlackBox::DefaultReportsFolder() {
-  std::string state = AbsoluteEnvironment("XDG_STATE_HOME");
-  if (state.empty()) {
-    const std::string home = AbsoluteEnvironment("HOME");
-    if (home.empty()) return "";
-    state = home + "/.local/state";
-  }
-  return state + "/tovelune/reports";
+  const std::string state = DataFolders::UserStateFolder();
+  return state.empty() ? state : state + "/reports";
 }
 
 std::int64_t BlackBox::StepsNoted() const {

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "objects/GameObject.h"
+#include "platform/DataFolders.h"
 #include "scenes/Deserializer.h"
 #include "objects/GameNames.h"
 
@@ -186,6 +187,11 @@ bool GameObjectManager::SaveScene(const std::string& sceneName, std::string* rea
     return false;
   }
   return writer.WriteScene(path, sceneName, reason);
+}
+
+std::string GameObjectManager::SavedFile(const std::string& sceneName) {
+  const std::string path = SavePath(sceneName);
+  return path.empty() ? path : DataFolders::ForWriting(path);
 }
 
 std::string GameObjectManager::SnapshotScene(const std::string& sceneName) {

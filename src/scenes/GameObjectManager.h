@@ -96,6 +96,10 @@ class GameObjectManager : public ISystem {
   // "C:" or a control character, or starting with a dot) gives an empty path and the reason in
   // `whyNot`.
   static std::string SavePath(const std::string& sceneName, std::string* whyNot = nullptr);
+  // The file a save of the scene really writes, to name it to the designer: SavePath's, or its
+  // place in the user's data folder when saves go there (an installed game, whose data folder
+  // cannot be written); empty when SavePath is.
+  static std::string SavedFile(const std::string& sceneName);
 
   // Records the current scene's audio: the event played when the fade into it ends, and the one
   // played when it is left.

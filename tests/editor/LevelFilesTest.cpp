@@ -14,6 +14,7 @@
 #include "flow/GameFlow.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
+#include "platform/DataFolders.h"
 #include "scenes/GameObjectManager.h"
 #include "support/EngineHarness.h"
 
@@ -197,6 +198,37 @@ TEST_F(LevelFilesTest, SaveAsWritesTheLevelUnderTheNewNameAndTheSceneGoesOnUnder
   ASSERT_NO_FATAL_FAILURE(GoTo("Level_3"));
   EXPECT_NE(objects->FindObject("WinBlock"), nullptr);
   EXPECT_EQ(objects->FindObject("WinBlock")->GetComponentAs<Transform>()->Translation, Vec2(500.0f, 0.0f));
+}
+
+// An installed game cannot write its data folder: saves go to the user's data folder, and the
+// report names the file written there, never the shipped one it stands in for.
+TEST_F(LevelFilesTest, InAnInstalledGameTheReportNamesTheFileInTheUsersFolder) {
+  ASSERT_NO_FATAL_FAILURE(GoTo("Level_1"));
+  const std::string user = dir.Path() + "/user";
+  struct Installed {
+    Installed(const std::string& root, const std::string& user) { DataFolders::Use(root, user); }
+    ~Installed() { DataFolders::Use("", ""); }
+  } installed(dir.Path(), user);
+  const std::string shipped = Testing::ReadFileText("Data/Level_1.json");
+  EditHistory history(objects);
+  struct Case {
+    const char* from;
+    const char* to;
+  };
+  // Saved under its own name (the editor's Save), then under another (Save As).
+  for (const Case& c : {Case{"Level_1", "Level_1"}, Case{"Level_1", "Level_3"}}) {
+    SCOPED_TRACE(c.to);
+    const std::string written = user + "/Data/" + c.to + ".json";
+    EXPECT_EQ(GameObjectManager::SavedFile(c.to), written);
+    std::string report;
+    ASSERT_EQ(LevelFiles::SaveAs(*objects, history, c.from, c.to, false, report), LevelFiles::Outcome::Done)
+        << report;
+    EXPECT_EQ(report, "Saved to " + written);
+    EXPECT_NE(Testing::ReadFileText(written).find(std::string("\"SceneName\":\"") + c.to + "\""),
+              std::string::npos);
+  }
+  EXPECT_EQ(Testing::ReadFileText(dir.Path() + "/Data/Level_1.json"), shipped);
+  EXPECT_FALSE(fs::exists(dir.Path() + "/Data/Level_3.json"));
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <rapidjson/document.h>
+
 #include <string>
 
 #include "scenes/HudState.h"
+#include "support/SaveRoundTrip.h"
 #include "scenes/SceneTestSupport.h"
 #include "support/EngineHarness.h"
 
@@ -92,6 +95,36 @@ TEST_F(CollectibleTotalTest, TheCountTakesTheLevelsOwnToysCollectedOrNot) {
   CollectibleTotal::Follow(*manager, &Hud(), "UI_Overlay", true);
   EXPECT_EQ(Hud().MaxCollectibles, 5);
   EXPECT_EQ(manager->GetCollectibleTotal("UI_Overlay"), nullptr);
+}
+
+// Objects made without reading a file (as the archetype fuzz target and the editor's adders make
+// them) have had no total follow them yet: the save still writes the total that reading it back
+// gives, so a second save is the first one again.
+TEST_F(CollectibleTotalTest, ALevelBuiltWithoutAFileSavesTheTotalItReadsBackWith) {
+  struct Case {
+    const char* archetype;
+    std::int32_t written;  // the saved "MaxCollectibles"; -1: none
+  };
+  const Case cases[] = {{"Collectible", 2}, {"Platform", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archetype);
+    manager->UnloadScene("Built");
+    rapidjson::Document entity(rapidjson::kObjectType);
+    entity.AddMember("Archetype", rapidjson::StringRef(c.archetype), entity.GetAllocator());
+    entity.AddMember("Name", "Made", entity.GetAllocator());
+    ASSERT_NE(factory->BuildEntity(entity, "Built"), nullptr);
+    ASSERT_NE(factory->BuildEntity(entity, "Built"), nullptr);
+    const Testing::SaveRoundTrip trip =
+        Testing::SaveAndReadBack(harness.GetEngine(), "Built", "Data/First.json", "Data/Second.json");
+    ASSERT_TRUE(trip.Saved);
+    EXPECT_EQ(trip.SecondText, trip.FirstText);
+    const std::size_t at = trip.FirstText.find("\"MaxCollectibles\":");
+    if (c.written < 0)
+      EXPECT_EQ(at, std::string::npos);
+    else
+      EXPECT_NE(trip.FirstText.find("\"MaxCollectibles\":" + std::to_string(c.written)), std::string::npos);
+    manager->UnloadScene("Built");
+  }
 }
 
 }  // namespace
