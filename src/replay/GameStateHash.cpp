@@ -99,10 +99,8 @@ bool ObjectState::operator==(const ObjectState& other) const {
 }
 
 bool GameState::operator==(const GameState& other) const {
-  return CurrentScene == other.CurrentScene && NextScene == other.NextScene && Paused == other.Paused &&
-         Quitting == other.Quitting && OptionsOpen == other.OptionsOpen &&
-         HowToPlayOpen == other.HowToPlayOpen && TransitionActive == other.TransitionActive &&
-         Objects == other.Objects && HasHud == other.HasHud && CollectedCount == other.CollectedCount &&
+  return static_cast<const SceneFlags&>(*this) == other && Objects == other.Objects &&
+         HasHud == other.HasHud && CollectedCount == other.CollectedCount &&
          MaxCollectibles == other.MaxCollectibles && ShownHealth == other.ShownHealth;
 }
 
@@ -151,9 +149,7 @@ std::uint64_t GameStateHash(const GameState& state) {
   StateBytes bytes;
   bytes.Add(state.CurrentScene);
   bytes.Add(state.NextScene);
-  for (bool flag :
-       {state.Paused, state.Quitting, state.OptionsOpen, state.HowToPlayOpen, state.TransitionActive})
-    bytes.Add(flag);
+  for (bool flag : state.Flags()) bytes.Add(flag);
   bytes.Add(static_cast<std::uint32_t>(state.Objects.size()));
   for (const ObjectState& object : state.Objects) {
     bytes.Add(object.Name);
@@ -195,11 +191,8 @@ std::vector<std::string> GameStateDifferences(const GameState& recorded, const G
   const auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
   differ("scene", "'" + recorded.CurrentScene + "'", "'" + replayed.CurrentScene + "'");
   differ("next scene", "'" + recorded.NextScene + "'", "'" + replayed.NextScene + "'");
-  differ("Paused", flag(recorded.Paused), flag(replayed.Paused));
-  differ("Quitting", flag(recorded.Quitting), flag(replayed.Quitting));
-  differ("OptionsOpen", flag(recorded.OptionsOpen), flag(replayed.OptionsOpen));
-  differ("HowToPlayOpen", flag(recorded.HowToPlayOpen), flag(replayed.HowToPlayOpen));
-  differ("TransitionActive", flag(recorded.TransitionActive), flag(replayed.TransitionActive));
+  for (std::size_t i = 0; i < SceneFlags::FlagCount; ++i)
+    differ(SceneFlags::FlagNames[i], flag(recorded.Flags()[i]), flag(replayed.Flags()[i]));
   differ("object count", std::to_string(recorded.Objects.size()), std::to_string(replayed.Objects.size()));
   const std::size_t both = std::min(recorded.Objects.size(), replayed.Objects.size());
   for (std::size_t index = 0; index < both; ++index)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "replay/SceneFlags.h"
 
 namespace Nimb {
 
@@ -32,14 +33,7 @@ struct ObjectState {
 
 // Everything the state hash covers, kept as values: checkpoints of a recording hold it, so that a
 // replay that goes another way can say which objects and fields differ.
-struct GameState {
-  std::string CurrentScene;
-  std::string NextScene;
-  bool Paused = false;
-  bool Quitting = false;
-  bool OptionsOpen = false;
-  bool HowToPlayOpen = false;
-  bool TransitionActive = false;
+struct GameState : SceneFlags {
   std::vector<ObjectState> Objects;  // the current scene's, in list order
   bool HasHud = false;
   std::int32_t CollectedCount = 0;

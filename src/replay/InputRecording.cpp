@@ -177,7 +177,6 @@ constexpr const char* TransformTag = "transform";
 constexpr const char* StateTag = "state";
 constexpr const char* HealthTag = "health";
 constexpr std::size_t HashDigits = 16;
-constexpr std::size_t SceneFlagCount = 5;  // Paused, Quitting, OptionsOpen, HowToPlayOpen, TransitionActive
 constexpr int HexBase = 16;
 
 // A name as one word: "-" for an empty name; white space, control bytes, '%', '#' and a lone "-"
@@ -271,14 +270,13 @@ std::string ParseObjectLine(const std::vector<std::string>& words, std::uint32_t
 // "scene CURRENT NEXT FLAGS OBJECTS", FLAGS as five digits 0 or 1.
 std::string ParseSceneLine(const std::vector<std::string>& words, Checkpoint& checkpoint) {
   const char* expected = "expected \"scene CURRENT NEXT FLAGS OBJECTS\" (FLAGS: five digits 0 or 1)";
-  if (words.size() != 5 || words[3].size() != SceneFlagCount ||
+  if (words.size() != 5 || words[3].size() != SceneFlags::FlagCount ||
       words[3].find_first_not_of("01") != std::string::npos ||
       !NameFromWord(words[1], checkpoint.CurrentScene) || !NameFromWord(words[2], checkpoint.NextScene) ||
       !ParseNumber(words[4], checkpoint.ObjectCount))
     return expected;
-  bool* flags[SceneFlagCount] = {&checkpoint.Paused, &checkpoint.Quitting, &checkpoint.OptionsOpen,
-                                 &checkpoint.HowToPlayOpen, &checkpoint.TransitionActive};
-  for (std::size_t i = 0; i < SceneFlagCount; ++i) *flags[i] = words[3][i] == '1';
+  const auto flags = checkpoint.Flags();
+  for (std::size_t i = 0; i < SceneFlags::FlagCount; ++i) *flags[i] = words[3][i] == '1';
   checkpoint.HasScene = true;
   return "";
 }
@@ -602,17 +600,8 @@ Checkpoint Checkpoint::Between(std::int64_t step, const GameState& previous, con
   checkpoint.Step = step;
   checkpoint.Hash = GameStateHash(now);
   checkpoint.HasScene =
-      now.CurrentScene != previous.CurrentScene || now.NextScene != previous.NextScene ||
-      now.Paused != previous.Paused || now.Quitting != previous.Quitting ||
-      now.OptionsOpen != previous.OptionsOpen || now.HowToPlayOpen != previous.HowToPlayOpen ||
-      now.TransitionActive != previous.TransitionActive || now.Objects.size() != previous.Objects.size();
-  checkpoint.CurrentScene = now.CurrentScene;
-  checkpoint.NextScene = now.NextScene;
-  checkpoint.Paused = now.Paused;
-  checkpoint.Quitting = now.Quitting;
-  checkpoint.OptionsOpen = now.OptionsOpen;
-  checkpoint.HowToPlayOpen = now.HowToPlayOpen;
-  checkpoint.TransitionActive = now.TransitionActive;
+      !(static_cast<const SceneFlags&>(now) == previous) || now.Objects.size() != previous.Objects.size();
+  static_cast<SceneFlags&>(checkpoint) = now;
   checkpoint.ObjectCount = static_cast<std::uint32_t>(now.Objects.size());
   checkpoint.HasHud = now.HasHud != previous.HasHud || now.CollectedCount != previous.CollectedCount ||
                       now.MaxCollectibles != previous.MaxCollectibles ||
@@ -632,13 +621,7 @@ Checkpoint Checkpoint::Between(std::int64_t step, const GameState& previous, con
 
 void Checkpoint::ApplyTo(GameState& state) const {
   if (HasScene) {
-    state.CurrentScene = CurrentScene;
-    state.NextScene = NextScene;
-    state.Paused = Paused;
-    state.Quitting = Quitting;
-    state.OptionsOpen = OptionsOpen;
-    state.HowToPlayOpen = HowToPlayOpen;
-    state.TransitionActive = TransitionActive;
+    static_cast<SceneFlags&>(state) = *this;
     state.Objects.resize(ObjectCount);
   }
   if (HasHud) {
@@ -656,8 +639,7 @@ std::string Checkpoint::Text() const {
       std::string(CheckWord) + " " + std::to_string(Step) + " " + GameStateHashText(Hash) + "\n";
   if (HasScene) {
     std::string flags;
-    for (bool flag : {Paused, Quitting, OptionsOpen, HowToPlayOpen, TransitionActive})
-      flags += flag ? '1' : '0';
+    for (bool flag : Flags()) flags += flag ? '1' : '0';
     text += std::string(SceneWord) + " " + NameWord(CurrentScene) + " " + NameWord(NextScene) + " " + flags +
             " " + std::to_string(ObjectCount) + "\n";
   }

@@ -38,18 +38,11 @@ struct RecordedStep {
 
 // The state hash after a step, and what changed since the previous checkpoint among the things the
 // hash covers (the "scene", "hud" and "object" lines under the "check" line).
-struct Checkpoint {
+struct Checkpoint : SceneFlags {
   std::int64_t Step = 0;   // the step after which the state was taken
   std::uint64_t Hash = 0;  // GameStateHash then
-  // The scene names, flags and object count, when one of them changed.
+  // The scene names and flags (the SceneFlags) and the object count, when one of them changed.
   bool HasScene = false;
-  std::string CurrentScene;
-  std::string NextScene;
-  bool Paused = false;
-  bool Quitting = false;
-  bool OptionsOpen = false;
-  bool HowToPlayOpen = false;
-  bool TransitionActive = false;
   std::uint32_t ObjectCount = 0;
   // The HUD's numbers, when they changed (HudPresent false: the HUD went away).
   bool HasHud = false;
