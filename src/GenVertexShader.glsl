@@ -1,7 +1,7 @@
 #version 330 core
 // Untextured quads: the vertex's position through the object and camera matrices; its colour
-// passes through. One draw carries many sprites, an instance of the quad each: the sprite's own
-// record comes with its instance.
+// passes through. One draw carries many sprites: the mesh holds a copy of the quad per sprite,
+// and copy k (vertices 4k to 4k + 3) takes record k.
 
 // Only the camera is read from the block: the rest is each sprite's own record (below).
 layout(std140, row_major) uniform ShaderConstants {
@@ -11,19 +11,23 @@ layout(std140, row_major) uniform ShaderConstants {
   vec4 DrawParams;     // x: alpha
 };
 
+// Eight registers a sprite: its ObjectMatrix rows 0-3; three TextureMatrix rows (not used
+// here); its DrawParams.
+const int SpritesPerDraw = 128;  // Graphics::SpritesPerDraw
+const int RecordRegisters = 8;
+layout(std140) uniform SpriteRecords {
+  vec4 Records[SpritesPerDraw * RecordRegisters];
+};
+
 in vec4 POSITION;
 in vec4 COLOR;
-// The sprite's record: its ObjectMatrix rows 0-3 and its DrawParams.
-in vec4 OBJECTROW0;
-in vec4 OBJECTROW1;
-in vec4 OBJECTROW2;
-in vec4 OBJECTROW3;
-in vec4 SPRITEPARAMS;
 
 out vec4 VertexColour;
 
 void main() {
-  mat4 objectMatrix = transpose(mat4(OBJECTROW0, OBJECTROW1, OBJECTROW2, OBJECTROW3));
+  int record = (gl_VertexID / 4) * RecordRegisters;
+  mat4 objectMatrix =
+      transpose(mat4(Records[record], Records[record + 1], Records[record + 2], Records[record + 3]));
   gl_Position = CameraMatrix * (objectMatrix * POSITION);
-  VertexColour = vec4(COLOR.rgb, COLOR.a * SPRITEPARAMS.x);
+  VertexColour = vec4(COLOR.rgb, COLOR.a * Records[record + 7].x);
 }

@@ -355,17 +355,10 @@ std::shared_ptr<GpuInputLayout> GpuDevice::CreateInputLayout(const std::vector<G
                ": only four-float elements in slots 0 and 1 are supported";
       return nullptr;
     }
-    const bool perInstance = element.InputSlotClass == GpuInputClassification::PerInstanceData;
-    if (perInstance != (element.InstanceDataStepRate != 0)) {
-      errors = "input element " + element.SemanticName +
-               ": per-instance data needs a step rate, per-vertex data none";
-      return nullptr;
-    }
     std::uint32_t& slotNext = next[element.InputSlot];
     const std::uint32_t offset =
         element.AlignedByteOffset == GpuAppendAligned ? slotNext : element.AlignedByteOffset;
-    layout->elements.push_back(
-        {element.SemanticName, element.InputSlot, offset, element.InstanceDataStepRate});
+    layout->elements.push_back({element.SemanticName, element.InputSlot, offset});
     slotNext = offset + 16;
   }
   return layout;
@@ -659,15 +652,10 @@ bool GpuContext::WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t
                             ? GL_ARRAY_BUFFER
                             : BufferTarget(buffer.desc.BindFlags);
   glBindBuffer(target, buffer.id);
-  // A fresh store, so that the driver never waits for draws still reading the old one. A constant
-  // block may declare more than is written: it gets the whole size. Draws read no more of a
-  // vertex buffer than what was written for them: it gets just that.
-  if (target == GL_UNIFORM_BUFFER) {
-    glBufferData(target, buffer.desc.ByteWidth, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(target, 0, bytes, data);
-  } else {
-    glBufferData(target, bytes, data, GL_STREAM_DRAW);
-  }
+  // A fresh store (the driver never waits for draws still reading the old one) of the whole size:
+  // a constant block may declare more than is written.
+  glBufferData(target, buffer.desc.ByteWidth, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(target, 0, bytes, data);
   glBindBuffer(target, 0);
   return true;
 }
@@ -675,12 +663,6 @@ bool GpuContext::WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t
 void GpuContext::ForgetAppliedState() { applied = AppliedState{}; }
 
 void GpuContext::DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) {
-  DrawIndexedInstanced(indexCount, 1, startIndex, baseVertex);
-}
-
-void GpuContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
-                                      std::uint32_t startIndex, std::int32_t baseVertex) {
-  if (instanceCount == 0) return;
   GLenum mode = GL_TRIANGLES;
   switch (topology) {
     case GpuTopology::TriangleList:
@@ -698,8 +680,7 @@ void GpuContext::DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::
   if (!ApplyState()) return;
   const void* firstByte =
       reinterpret_cast<const void*>(indexOffset + static_cast<std::uintptr_t>(startIndex) * 4);
-  glDrawElementsInstancedBaseVertex(mode, static_cast<GLsizei>(indexCountPerInstance), GL_UNSIGNED_INT,
-                                    firstByte, static_cast<GLsizei>(instanceCount), baseVertex);
+  glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, firstByte, baseVertex);
 }
 
 bool GpuContext::ApplyState() {
@@ -857,8 +838,6 @@ void GpuContext::ApplyVertexInput(GLuint program) {
       glVertexAttribPointer(
           static_cast<GLuint>(location), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stream.Stride),
           reinterpret_cast<const void*>(static_cast<std::uintptr_t>(stream.Offset + element.Offset)));
-      // Set for every attribute: a location another program fed per instance may be per vertex here.
-      glVertexAttribDivisor(static_cast<GLuint>(location), element.StepRate);
     }
     for (GLuint location = 0; location < 32; ++location)
       if ((enabledAttributes & (1u << location)) && !(wanted & (1u << location)))

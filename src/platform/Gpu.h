@@ -169,18 +169,11 @@ inline constexpr std::uint32_t GpuInputSlots = 2;
 // slot 0, "SpriteRecords" slot 1.
 inline constexpr std::uint32_t GpuConstantSlots = 2;
 
-// Whether an element advances with every vertex or with every instance of an instanced draw.
-enum class GpuInputClassification { PerVertexData, PerInstanceData };
-
 struct GpuInputElementDesc {
   std::string SemanticName;  // the vertex program's input of that name receives the element
   GpuFormat Format = GpuFormat::R32G32B32A32Float;
   std::uint32_t InputSlot = 0;                         // below GpuInputSlots
   std::uint32_t AlignedByteOffset = GpuAppendAligned;  // appending follows the slot's previous element
-  GpuInputClassification InputSlotClass = GpuInputClassification::PerVertexData;
-  // Per-instance data: the instances drawn with each element (1: the next element every instance).
-  // Must be 0 for per-vertex data.
-  std::uint32_t InstanceDataStepRate = 0;
 };
 
 class GpuInputLayout {
@@ -190,8 +183,7 @@ class GpuInputLayout {
   struct Element {
     std::string Name;
     std::uint32_t Slot = 0;
-    std::uint32_t Offset = 0;    // bytes from the start of a vertex of its slot
-    std::uint32_t StepRate = 0;  // 0: per vertex; else instances per element
+    std::uint32_t Offset = 0;  // bytes from the start of a vertex of its slot
   };
   std::vector<Element> elements;
 };
@@ -409,21 +401,13 @@ class GpuContext {
   void* Map(GpuBuffer& buffer);
   void Unmap(GpuBuffer& buffer);
   // Write-discard of the start of a dynamic buffer: `bytes` (at most its ByteWidth) of data
-  // replace its content, the rest is undefined (a vertex buffer then holds just those bytes, so
-  // that a short write costs no more than it writes). False for a buffer that is not dynamic or
-  // too small.
+  // replace its content, the rest is undefined. False for a buffer that is not dynamic or too small.
   bool WriteDiscard(GpuBuffer& buffer, const void* data, std::uint32_t bytes);
 
   // Draws with the state set above. Does nothing while a required piece (shaders, layout, a
   // vertex buffer for each slot the layout reads, index buffer, target) is missing. Only the state
   // that changed since the last draw is sent to OpenGL.
   void DrawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex);
-  // The same indices drawn `instanceCount` times, per-instance elements advancing by their step
-  // rate; instance 0 reads the first element of its stream (set the stream's offset to start
-  // further in).
-  void DrawIndexedInstanced(std::uint32_t indexCountPerInstance, std::uint32_t instanceCount,
-                            std::uint32_t startIndex, std::int32_t baseVertex);
-
   // Forgets what was last sent to OpenGL, so that the next draw sends all of its state: for code
   // that changes OpenGL state behind this context (the editor overlay's backend).
   void ForgetAppliedState();

@@ -99,17 +99,22 @@ PictureOpaqueRows FindOpaqueRows(const DecodedPicture& picture) {
   if (!picture.Rgba || picture.Width <= 0 || picture.Height <= 0) return best;
   constexpr std::uint8_t Opaque = 255;
   const auto width = static_cast<std::size_t>(picture.Width);
+  const auto height = static_cast<std::uint32_t>(picture.Height);
+  auto rowIs = [&](std::uint32_t row, std::uint8_t alpha) {
+    const std::uint8_t* pixel = picture.Rgba.get() + static_cast<std::size_t>(row) * width * 4;
+    for (std::size_t x = 0; x < width; ++x)
+      if (pixel[x * 4 + 3] != alpha) return false;
+    return true;
+  };
   std::uint32_t runStart = 0;
-  for (std::uint32_t row = 0; row <= static_cast<std::uint32_t>(picture.Height); ++row) {
-    bool opaque = row < static_cast<std::uint32_t>(picture.Height);
-    if (opaque) {
-      const std::uint8_t* pixel = picture.Rgba.get() + static_cast<std::size_t>(row) * width * 4;
-      for (std::size_t x = 0; x < width && opaque; ++x) opaque = pixel[x * 4 + 3] == Opaque;
-    }
-    if (opaque) continue;
+  for (std::uint32_t row = 0; row <= height; ++row) {
+    if (row < height && rowIs(row, Opaque)) continue;
     if (row - runStart > best.End - best.First) best = {runStart, row};
     runStart = row + 1;
   }
+  while (best.ClearAbove < height && rowIs(best.ClearAbove, 0)) ++best.ClearAbove;
+  while (best.ClearAbove + best.ClearBelow < height && rowIs(height - 1 - best.ClearBelow, 0))
+    ++best.ClearBelow;
   return best;
 }
 

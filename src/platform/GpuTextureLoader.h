@@ -23,10 +23,15 @@ struct DecodedPicture {
 
 // The longest run of whole rows of a picture, [First, End) from the top, in which every pixel has
 // full opacity; empty (First == End) when no row is opaque. A picture opaque throughout has First 0
-// and End its height. The renderer draws what shows only these rows without blending.
+// and End its height. The renderer draws what shows only these rows without blending. Also the
+// whole rows at the top (ClearAbove) and at the bottom (ClearBelow) in which every pixel is fully
+// transparent, which the renderer leaves out (a picture transparent throughout has ClearAbove
+// its height and ClearBelow 0).
 struct PictureOpaqueRows {
   std::uint32_t First = 0;
   std::uint32_t End = 0;
+  std::uint32_t ClearAbove = 0;
+  std::uint32_t ClearBelow = 0;
   bool operator==(const PictureOpaqueRows&) const = default;
 };
 PictureOpaqueRows FindOpaqueRows(const DecodedPicture& picture);

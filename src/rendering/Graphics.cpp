@@ -26,6 +26,8 @@ constexpr std::uint32_t OutlineIndices[8] = {0, 1, 3, 0, 1, 2, 2, 3};
 constexpr std::uint32_t VertexStride = 32;  // bytes: two four-float elements
 constexpr std::uint32_t QuadIndexCount = 6;
 constexpr std::uint32_t OutlineIndexCount = 8;
+constexpr std::uint32_t QuadVertexCount = 4;
+constexpr std::uint32_t QuadFloats = QuadVertexCount * VertexStride / sizeof(float);
 constexpr float NoBlendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 constexpr std::uint32_t AllSamples = 0xFFFFFFFFu;
 
@@ -68,28 +70,6 @@ bool ShaderProgram::Compile(GpuDevice& device, bool useColour, std::string& erro
   elements[0].AlignedByteOffset = 0;
   elements[1].SemanticName = useColour ? "COLOR" : "TEXCOORD";
   elements[1].AlignedByteOffset = GpuAppendAligned;
-  // The sprite's record, one per instance from slot 1 (Graphics::SpriteRecord): the generic
-  // program reads no texture rows.
-  struct RecordElement {
-    const char* name;
-    std::uint32_t offset;
-    bool textureOnly;
-  };
-  constexpr RecordElement record[] = {
-      {"OBJECTROW0", 0, false},  {"OBJECTROW1", 16, false},    {"OBJECTROW2", 32, false},
-      {"OBJECTROW3", 48, false}, {"TEXTUREROW0", 64, true},    {"TEXTUREROW1", 80, true},
-      {"TEXTUREROW3", 96, true}, {"SPRITEPARAMS", 112, false},
-  };
-  for (const RecordElement& part : record) {
-    if (part.textureOnly && useColour) continue;
-    GpuInputElementDesc element;
-    element.SemanticName = part.name;
-    element.InputSlot = 1;
-    element.AlignedByteOffset = part.offset;
-    element.InputSlotClass = GpuInputClassification::PerInstanceData;
-    element.InstanceDataStepRate = 1;
-    elements.push_back(element);
-  }
   InputLayout = device.CreateInputLayout(elements, *VertexShader, errors);
   if (!InputLayout) return false;
 
@@ -143,6 +123,7 @@ void Graphics::Init() {
   processContext = context.get();
   processSwapChain = swapChain.get();
   processBackBuffer = &backBufferView;
+  unitQuad = GetQuadMesh(UnitQuadMesh);
 }
 
 void Graphics::CreateDevice(GLFWwindow* window) {
@@ -198,10 +179,25 @@ void Graphics::CreateBuffers() {
   GpuBufferDesc recordDesc;
   recordDesc.ByteWidth = SpritesPerDraw * sizeof(SpriteRecord);
   recordDesc.Usage = GpuUsage::Dynamic;
-  recordDesc.BindFlags = GpuBindVertexBuffer;
+  recordDesc.BindFlags = GpuBindConstantBuffer;
   recordBuffer = device->CreateBuffer(recordDesc, nullptr);
+  // Copy k of the unit quad is vertices 4k to 4k + 3: the programs find its record at k.
+  std::vector<float> meshData;
+  std::vector<std::uint32_t> batchIndices;
+  for (std::uint32_t copy = 0; copy < SpritesPerDraw; ++copy) {
+    meshData.insert(meshData.end(), UnitQuadVertexData(), UnitQuadVertexData() + QuadFloats);
+    for (std::uint32_t index : QuadIndices) batchIndices.push_back(copy * QuadVertexCount + index);
+  }
+  GpuBufferDesc meshDesc;
+  meshDesc.ByteWidth = static_cast<std::uint32_t>(meshData.size() * sizeof(float));
+  meshDesc.Usage = GpuUsage::Immutable;
+  meshDesc.BindFlags = GpuBindVertexBuffer;
+  batchMesh = device->CreateBuffer(meshDesc, meshData.data());
+  batchIndexBuffer =
+      ImmutableIndices(*device, batchIndices.data(), static_cast<std::uint32_t>(batchIndices.size()));
   pending.reserve(SpritesPerDraw);
-  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer || !recordBuffer)
+  if (!indexBuffer || !outlineIndexBuffer || !constantBuffer || !recordBuffer || !batchMesh ||
+      !batchIndexBuffer)
     FailToStart("the renderer's buffers cannot be created");
 
   context->RSSetViewports(viewport);
@@ -317,12 +313,18 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
     if (DebugDraw) DrawOutline(data);
     return;
   }
-  std::uint32_t firstRow = 0, endRow = 0;
-  const Fill fill = OpaqueFill ? ChooseFill(data, firstRow, endRow) : Fill::Blended;
-  if (fill != Fill::Blended) ++spritesUnblended;
+  FillParts parts;
+  const Fill fill = OpaqueFill ? ChooseFill(data, parts) : Fill::Blended;
+  bool unblended = fill == Fill::Opaque, leftOut = fill == Fill::Hidden;
+  for (std::size_t i = 0; fill == Fill::Split && i < parts.Count; ++i) {
+    unblended |= parts.Part[i].How == Band::Unblended;
+    leftOut |= parts.Part[i].How == Band::LeftOut;
+  }
+  if (unblended) ++spritesUnblended;
+  if (leftOut) ++spritesWithRowsLeftOut;
   if (fill == Fill::Split)
-    DrawSplit(data.textureView, *data.vertexBuffer, firstRow, endRow);
-  else
+    DrawSplit(data.textureView, *data.vertexBuffer, parts);
+  else if (fill != Fill::Hidden)
     Gather(data.textureView, *data.vertexBuffer, fill == Fill::Opaque);
   if (DebugDraw) DrawOutline(data);
   if (!Batching) Flush();
@@ -350,14 +352,15 @@ bool Graphics::OutsideView(const Mat4& object, const Mat4& camera) {
   return false;
 }
 
-Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, std::uint32_t& firstRow,
-                                    std::uint32_t& endRow) const {
+Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, FillParts& parts) const {
   // Only a picture drawn at full opacity hides what lies behind it (a larger alpha is clamped).
   if (!data.textureView || !data.opaqueRows || !data.textureDesc || !(data.alpha >= 1.0f))
     return Fill::Blended;
   const PictureOpaqueRows& rows = *data.opaqueRows;
   const std::uint32_t height = data.textureDesc->Height;
-  if (height == 0 || rows.End <= rows.First || rows.End > height) return Fill::Blended;
+  if (height == 0 || rows.End < rows.First || rows.End > height || rows.ClearAbove > height ||
+      rows.ClearBelow > height - rows.ClearAbove)
+    return Fill::Blended;
   // Opaque throughout: whatever texels any sampling reads, wrapped or not, are opaque.
   if (rows.First == 0 && rows.End == height) return Fill::Opaque;
 
@@ -370,19 +373,32 @@ Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, std::uint32_t& f
   const float vTop = texture(3, 1), vBottom = texture(1, 1) + texture(3, 1);
   if (vTop == vBottom || std::min(vTop, vBottom) < 0.0f || std::max(vTop, vBottom) > 1.0f)
     return Fill::Blended;
-  // Linear filtering at v reads the two rows nearest v × height − ½, point sampling the one at
-  // v × height: from a texel inside either end of the run on, every read is within it.
-  const float low = (static_cast<float>(rows.First) + 1.0f) / static_cast<float>(height);
-  const float high = (static_cast<float>(rows.End) - 1.0f) / static_cast<float>(height);
-  if (high <= low) return Fill::Blended;
-  float tLow = (low - vTop) / (vBottom - vTop), tHigh = (high - vTop) / (vBottom - vTop);
-  if (tLow > tHigh) std::swap(tLow, tHigh);
-  if (tLow <= 0.0f && tHigh >= 1.0f) return Fill::Opaque;
-  tLow = std::max(tLow, 0.0f);
-  tHigh = std::min(tHigh, 1.0f);
-  if (tHigh <= tLow) return Fill::Blended;
+  // The quad's t over which every read falls in the picture rows [first, end): linear filtering
+  // at v reads the two rows nearest v × height − ½, point sampling the one at v × height, so from
+  // a texel inside either end of the run on (which also keeps wrapped reads out).
+  auto quadRange = [&](std::uint32_t first, std::uint32_t end, float& tLow, float& tHigh) {
+    if (end <= first) return false;
+    const float low = (static_cast<float>(first) + 1.0f) / static_cast<float>(height);
+    const float high = (static_cast<float>(end) - 1.0f) / static_cast<float>(height);
+    if (high <= low) return false;
+    tLow = (low - vTop) / (vBottom - vTop);
+    tHigh = (high - vTop) / (vBottom - vTop);
+    if (tLow > tHigh) std::swap(tLow, tHigh);
+    return true;
+  };
+  struct Special {
+    std::uint32_t first, end;
+    Band how;
+  };
+  const Special specials[] = {{rows.First, rows.End, Band::Unblended},
+                              {0, rows.ClearAbove, Band::LeftOut},
+                              {height - rows.ClearBelow, height, Band::LeftOut}};
+  float tLow = 0.0f, tHigh = 0.0f;
+  for (const Special& special : specials)
+    if (quadRange(special.first, special.end, tLow, tHigh) && tLow <= 0.0f && tHigh >= 1.0f)
+      return special.how == Band::Unblended ? Fill::Opaque : Fill::Hidden;
 
-  // The band is a band of back-buffer rows when the view's y follows the quad's y alone, with a
+  // The bands are bands of back-buffer rows when the view's y follows the quad's y alone, with a
   // constant w: clip y = M(1, 1) y + M(1, 3) for M = camera × object and the quad's y = ½ − t.
   const Mat4& object = constants.ObjectMatrix;
   const Mat4& camera = constants.CameraMatrix;
@@ -399,15 +415,34 @@ Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, std::uint32_t& f
     const float ndcY = (yScale * (0.5f - t) + yOffset) / w;
     return (1.0f - ndcY) * 0.5f * static_cast<float>(BackBufferHeight);
   };
-  float rowLow = rowAt(tLow), rowHigh = rowAt(tHigh);
-  if (rowLow > rowHigh) std::swap(rowLow, rowHigh);
-  // Whole rows inside the band, one more row in from each end for the rounding of positions and
-  // coordinates on the way to the pixels.
-  const float first = std::max(std::ceil(rowLow) + 1.0f, 0.0f);
-  const float end = std::min(std::floor(rowHigh) - 1.0f, static_cast<float>(BackBufferHeight));
-  if (!(end > first)) return Fill::Blended;
-  firstRow = static_cast<std::uint32_t>(first);
-  endRow = static_cast<std::uint32_t>(end);
+  // Each special band's whole back-buffer rows, one more row in from each end for the rounding of
+  // positions and coordinates on the way to the pixels. The bands' rows of the picture do not
+  // overlap, so neither do these.
+  FillPart found[3];
+  std::size_t foundCount = 0;
+  for (const Special& special : specials) {
+    if (!quadRange(special.first, special.end, tLow, tHigh)) continue;
+    tLow = std::max(tLow, 0.0f);
+    tHigh = std::min(tHigh, 1.0f);
+    if (tHigh <= tLow) continue;
+    float rowLow = rowAt(tLow), rowHigh = rowAt(tHigh);
+    if (rowLow > rowHigh) std::swap(rowLow, rowHigh);
+    const float first = std::max(std::ceil(rowLow) + 1.0f, 0.0f);
+    const float end = std::min(std::floor(rowHigh) - 1.0f, static_cast<float>(BackBufferHeight));
+    if (!(end > first)) continue;
+    found[foundCount++] = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end), special.how};
+  }
+  if (foundCount == 0) return Fill::Blended;
+  std::sort(found, found + foundCount, [](const FillPart& a, const FillPart& b) { return a.Top < b.Top; });
+  // The rows between and around them are blended.
+  parts.Count = 0;
+  std::uint32_t next = 0;
+  for (std::size_t i = 0; i < foundCount; ++i) {
+    if (found[i].Top > next) parts.Part[parts.Count++] = {next, found[i].Top, Band::Blended};
+    parts.Part[parts.Count++] = found[i];
+    next = found[i].Bottom;
+  }
+  if (next < BackBufferHeight) parts.Part[parts.Count++] = {next, BackBufferHeight, Band::Blended};
   return Fill::Split;
 }
 
@@ -419,23 +454,18 @@ void Graphics::SetBlending(bool blended) {
 }
 
 void Graphics::DrawSplit(const std::shared_ptr<GpuShaderResourceView>& texture,
-                         const std::shared_ptr<GpuBuffer>& quad, std::uint32_t firstRow,
-                         std::uint32_t endRow) {
+                         const std::shared_ptr<GpuBuffer>& quad, const FillParts& parts) {
   Flush();
   pendingKey = BatchKey{true, false, texture, quad, GetShaderConstants().CameraMatrix};
   pending.push_back(CurrentRecord());
   BindBatch();
-  struct Part {
-    std::uint32_t top, bottom;
-    bool blended;
-  };
-  const Part parts[3] = {{0, firstRow, true}, {firstRow, endRow, false}, {endRow, BackBufferHeight, true}};
   context->RSSetState(scissorRasterizerState);
-  for (const Part& part : parts) {
-    if (part.bottom <= part.top) continue;
-    context->RSSetScissorRect({0, static_cast<int>(part.top), static_cast<int>(BackBufferWidth),
-                               static_cast<int>(part.bottom - part.top)});
-    SetBlending(part.blended);
+  for (std::size_t i = 0; i < parts.Count; ++i) {
+    const FillPart& part = parts.Part[i];
+    if (part.Bottom <= part.Top || part.How == Band::LeftOut) continue;
+    context->RSSetScissorRect({0, static_cast<int>(part.Top), static_cast<int>(BackBufferWidth),
+                               static_cast<int>(part.Bottom - part.Top)});
+    SetBlending(part.How == Band::Blended);
     DrawRecords(pending.data(), 1, QuadIndexCount);
   }
   context->RSSetState(rasterizerState);
@@ -454,6 +484,8 @@ void Graphics::Gather(const std::shared_ptr<GpuShaderResourceView>& texture,
     pendingKey = BatchKey{textured, opaque, texture, quad, camera};
   }
   pending.push_back(CurrentRecord());
+  // A sprite of another mesh is drawn alone, from its own buffer.
+  if (!unitQuad || pendingKey.Quad != *unitQuad) Flush();
 }
 
 Graphics::SpriteRecord Graphics::CurrentRecord() {
@@ -473,7 +505,7 @@ void Graphics::Flush() {
   const auto total = static_cast<std::uint32_t>(pending.size());
   for (std::uint32_t first = 0; first < total; first += SpritesPerDraw) {
     const std::uint32_t count = std::min(SpritesPerDraw, total - first);
-    DrawRecords(pending.data() + first, count, QuadIndexCount);
+    DrawRecords(pending.data() + first, count, count * QuadIndexCount);
   }
   pending.clear();
   pendingKey = BatchKey{};
@@ -489,16 +521,21 @@ void Graphics::BindBatch() {
   UploadConstants(pendingKey.Camera);
   context->PSSetSamplers(0, spriteSampler);
   context->IASetPrimitiveTopology(GpuTopology::TriangleList);
-  context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
-  context->IASetVertexBuffers(0, pendingKey.Quad, VertexStride, 0);
+  if (unitQuad && pendingKey.Quad == *unitQuad) {
+    context->IASetIndexBuffer(batchIndexBuffer, GpuFormat::R32Uint, 0);
+    context->IASetVertexBuffers(0, batchMesh, VertexStride, 0);
+  } else {
+    context->IASetIndexBuffer(indexBuffer, GpuFormat::R32Uint, 0);
+    context->IASetVertexBuffers(0, pendingKey.Quad, VertexStride, 0);
+  }
 }
 
 void Graphics::DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount) {
   if (!context->WriteDiscard(*recordBuffer, records,
                              count * static_cast<std::uint32_t>(sizeof(SpriteRecord))))
     return;
-  context->IASetVertexBuffers(1, recordBuffer, sizeof(SpriteRecord), 0);
-  context->DrawIndexedInstanced(indexCount, count, 0, 0);
+  context->VSSetConstantBuffers(1, recordBuffer);
+  context->DrawIndexed(indexCount, 0, 0);
   ++drawsSent;
 }
 

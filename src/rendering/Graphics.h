@@ -45,11 +45,11 @@ class ShaderProgram {
 //
 // Consecutive DrawSprite calls that share the program, the texture, the quad and the camera
 // matrix go to the GPU as one draw (up to SpritesPerDraw), in call order, so the picture is the
-// one a draw per call would give. The draw is instanced: the quad's four vertices come from its
-// mesh, and each instance takes one sprite's part of the constant block (ObjectMatrix,
-// TextureMatrix, DrawParams) from a buffer of sprite records (vertex input slot 1, one record per
-// instance). The constant block itself carries the camera. The sprites gathered are sent when the
-// batch changes, by Flush, and before the editor host draws.
+// one a draw per call would give. Each sprite's part of the constant block (ObjectMatrix,
+// TextureMatrix, DrawParams) goes into an array of sprite records ("SpriteRecords", constant slot
+// 1) that the vertex programs index by vertex number / 4: one draw covers a mesh of
+// SpritesPerDraw copies of the unit quad. The constant block itself carries the camera. The
+// sprites gathered are sent when the batch changes, by Flush, and before the editor host draws.
 //
 // Filling pixels is the cost of a frame under a software renderer, and blending doubles it (the
 // destination is read back), while an unblended quad lets the renderer drop whatever it hides.
@@ -122,13 +122,17 @@ class Graphics : public ISystem {
   std::uint64_t SpritesCulled() const { return spritesCulled; }
   // Sprites drawn since the renderer started with part or all of them unblended.
   std::uint64_t SpritesUnblended() const { return spritesUnblended; }
+  // Sprites since the renderer started of which rows showing only fully transparent texels, or
+  // the whole sprite, were left out.
+  std::uint64_t SpritesWithRowsLeftOut() const { return spritesWithRowsLeftOut; }
   std::uint32_t DeviceFlags = 0;
 
   static constexpr std::uint32_t BackBufferWidth = DesignWidth;    // pixels
   static constexpr std::uint32_t BackBufferHeight = DesignHeight;  // pixels
   static constexpr float ClearColour[4] = {0.0f, 0.5f, 0.5f, 1.0f};
-  // Sprites one draw carries at most: the size of the record buffer (128 KB).
-  static constexpr std::uint32_t SpritesPerDraw = 1024;
+  // Sprites one draw can carry: the record array the shaders declare (16 KB, the uniform block
+  // size every OpenGL 3.3 driver offers).
+  static constexpr std::uint32_t SpritesPerDraw = 128;
 
  private:
   // The parts of Init, in its order: the device, context, swap chain and back buffer view; the
@@ -139,17 +143,29 @@ class Graphics : public ISystem {
   void CompilePrograms();
   void CreateBuffers();
   void CreateBlendAndSamplerStates();
-  // One sprite's record, the vertex programs' per-instance input: its ObjectMatrix rows, the
+  // One sprite's record in the shaders' "SpriteRecords" array: its ObjectMatrix rows, the
   // TextureMatrix rows 0, 1 and 3 (row 2 meets the coordinate's 0), and DrawParams, as the
-  // constant block holds them when the sprite is drawn. Eight four-float elements.
+  // constant block holds them when the sprite is drawn. Eight four-float registers.
   struct SpriteRecord {
     float ObjectRows[16];
     float TextureRows[12];
     float DrawParams[4];
   };
-  // How a sprite's pixels are filled: all blended, all unblended, or split into an unblended
-  // band of back-buffer rows and blended rows above and below it.
-  enum class Fill { Blended, Opaque, Split };
+  // How a sprite's pixels are filled: all blended, all unblended, not at all (it shows only fully
+  // transparent rows), or split into bands of back-buffer rows (FillParts).
+  enum class Fill { Blended, Opaque, Hidden, Split };
+  // The bands of a split sprite, top to bottom, together the whole height of the back buffer:
+  // rows [Top, Bottom) drawn blended, unblended, or left out (they show only transparent rows).
+  enum class Band { Blended, Unblended, LeftOut };
+  struct FillPart {
+    std::uint32_t Top = 0, Bottom = 0;
+    Band How = Band::Blended;
+  };
+  static constexpr std::size_t MostFillParts = 7;  // three special bands and the four gaps around them
+  struct FillParts {
+    FillPart Part[MostFillParts];
+    std::size_t Count = 0;
+  };
   // What the sprites of one batch share.
   struct BatchKey {
     bool Textured = false;
@@ -167,20 +183,19 @@ class Graphics : public ISystem {
   // without, over `quad`) to the current batch, sending the batch first when it is another.
   void Gather(const std::shared_ptr<GpuShaderResourceView>& texture, const std::shared_ptr<GpuBuffer>& quad,
               bool opaque);
-  // How the sprite the constants hold now, drawn from `data`, is filled; for Split the band of
-  // back-buffer rows [firstRow, endRow) drawn without blending.
-  Fill ChooseFill(const SpriteDrawData& data, std::uint32_t& firstRow, std::uint32_t& endRow) const;
+  // How the sprite the constants hold now, drawn from `data`, is filled; for Split its bands.
+  Fill ChooseFill(const SpriteDrawData& data, FillParts& parts) const;
   // Whether the quad of the object matrix lies wholly outside the view of the camera matrix (both
   // column-vector form). A view that is not affine culls nothing.
   static bool OutsideView(const Mat4& object, const Mat4& camera);
   // Draws the sprite the constants hold now in its three parts (see Fill::Split), alone.
   void DrawSplit(const std::shared_ptr<GpuShaderResourceView>& texture,
-                 const std::shared_ptr<GpuBuffer>& quad, std::uint32_t firstRow, std::uint32_t endRow);
+                 const std::shared_ptr<GpuBuffer>& quad, const FillParts& parts);
   // Binds the program, texture, camera, sampler and mesh of the pending batch.
   void BindBatch();
   void SetBlending(bool blended);
-  // Writes `count` records (at most SpritesPerDraw) into the record buffer and draws `indexCount`
-  // indices of the bound mesh once for each.
+  // Writes `count` records (at most SpritesPerDraw) into the record array and draws `indexCount`
+  // indices of the bound mesh with them.
   void DrawRecords(const SpriteRecord* records, std::uint32_t count, std::uint32_t indexCount);
   [[noreturn]] static void FailToStart(const std::string& reason);
 
@@ -195,14 +210,18 @@ class Graphics : public ISystem {
   std::shared_ptr<GpuRasterizerState> scissorRasterizerState;  // the rasterizer state with the scissor test
   const GpuBlendState* boundBlend = nullptr;                   // the state last handed to the context
   std::shared_ptr<GpuSamplerState> spriteSampler;
-  std::shared_ptr<GpuBuffer> recordBuffer;  // SpritesPerDraw records, dynamic, vertex input slot 1
-  std::vector<SpriteRecord> pending;        // the batch gathered so far
+  std::shared_ptr<GpuBuffer> recordBuffer;         // SpritesPerDraw records, dynamic, constant slot 1
+  std::shared_ptr<GpuBuffer> batchMesh;            // SpritesPerDraw copies of the unit quad
+  std::shared_ptr<GpuBuffer> batchIndexBuffer;     // their six indices each
+  std::vector<SpriteRecord> pending;               // the batch gathered so far
+  std::shared_ptr<GpuBuffer>* unitQuad = nullptr;  // the quad cache's slot of the unit quad
   BatchKey pendingKey;
   Mat4 uploadedCamera;          // the camera matrix the constant buffer holds
   bool cameraUploaded = false;  // whether uploadedCamera is known
   std::uint64_t drawsSent = 0;
   std::uint64_t spritesCulled = 0;
   std::uint64_t spritesUnblended = 0;
+  std::uint64_t spritesWithRowsLeftOut = 0;
 
   std::shared_ptr<GpuDevice> device;
   std::shared_ptr<GpuContext> context;

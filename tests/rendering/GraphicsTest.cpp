@@ -65,6 +65,22 @@ class Drawing : public Testing::DrawingTest {
           ledge.Rgba.push_back(static_cast<std::uint8_t>(channel));
       }
     ledge.WritePng(dir->Path() + "/Data/Ledge.png");
+    // A drip: see-through rows at both ends around an opaque band and half-transparent rows.
+    Image drip{32, 30, {}};
+    for (int y = 0; y < drip.Height; ++y)
+      for (int x = 0; x < drip.Width; ++x) {
+        const int alpha = y < 4 || y >= 26 ? 0 : y < 21 ? 255 : 120;
+        for (int channel : {200 - x * 5, y * 8, 90, alpha})
+          drip.Rgba.push_back(static_cast<std::uint8_t>(channel));
+      }
+    drip.WritePng(dir->Path() + "/Data/Drip.png");
+    // Two frames stacked: a see-through one above an opaque one.
+    Image halves{8, 16, {}};
+    for (int y = 0; y < halves.Height; ++y)
+      for (int x = 0; x < halves.Width; ++x)
+        for (int channel : {30 * x, 12 * y, 250, y < 8 ? 0 : 255})
+          halves.Rgba.push_back(static_cast<std::uint8_t>(channel));
+    halves.WritePng(dir->Path() + "/Data/Halves.png");
     WriteSharedResources({
         {"Red", R"({"SourceName": "Red", "Texture": "./Data/Red.png"})"},
         {"Sheet", R"({"SourceName": "Sheet", "Cols": 4, "Rows": 2, "Texture": "./Data/Sheet4x2.png"})"},
@@ -72,6 +88,8 @@ class Drawing : public Testing::DrawingTest {
         {"Icons", R"({"SourceName": "Icons", "Cols": 10, "Rows": 1, "Texture": "./Data/Digits.png"})"},
         {"Bands", R"({"SourceName": "Bands", "Texture": "./Data/Bands.png"})"},
         {"Ledge", R"({"SourceName": "Ledge", "Texture": "./Data/Ledge.png"})"},
+        {"Drip", R"({"SourceName": "Drip", "Texture": "./Data/Drip.png"})"},
+        {"Halves", R"({"SourceName": "Halves", "Rows": 2, "Texture": "./Data/Halves.png"})"},
         {"Plain", R"({"SourceName": "Plain", "Cols": 2})"},
     });
     harness->Init();
@@ -390,16 +408,25 @@ TEST_F(Drawing, UnblendedFillGivesExactlyTheBlendedPicture) {
   for (const Ledge& ledge : ledges)
     AddObject("Ledge", ledge.at, ledge.scale, "Ledge").GetComponentAs<Sprite>()->SetAlpha(ledge.alpha);
   objects[objects.size() - 2]->ParallaxStrength = 0.3f;
+  // See-through rows at both ends, magnified over much of the view; one whose see-through bottom
+  // rows alone reach into the view at its top; a see-through frame and an opaque one of a sheet.
+  AddObject("Drip", {-200.0f, 100.0f}, {800.0f, 900.0f}, "Drip");
+  AddObject("Drip", {100.0f, 961.05f}, {200.0f, 300.0f}, "Drip");  // the view ends at y 831.05
+  AddObject("Halves", {700.0f, -100.0f}, {300.0f, 300.0f}, "Halves");
+  AddObject("Halves", {-800.0f, -200.0f}, {300.0f, 300.0f}, "Halves").GetComponentAs<Sprite>()->FrameIndex =
+      1;
   Graphics& graphics = *harness->Get<Graphics>();
   Frame();  // the sources load in the first step
   graphics.OpaqueFill = true;
-  const std::uint64_t before = graphics.SpritesUnblended();
+  const std::uint64_t before = graphics.SpritesUnblended(), leftOutBefore = graphics.SpritesWithRowsLeftOut();
   const Image unblended = DrawPass();
-  // The backdrop and the five ledges at full opacity.
-  EXPECT_EQ(graphics.SpritesUnblended() - before, 6u);
+  // The backdrop, the five ledges at full opacity, the large drip and the opaque frame.
+  EXPECT_EQ(graphics.SpritesUnblended() - before, 8u);
+  // The drips, the see-through frame and ledges whose see-through top is in view.
+  EXPECT_GE(graphics.SpritesWithRowsLeftOut() - leftOutBefore, 4u);
   graphics.OpaqueFill = false;
   const Image blended = DrawPass();
-  EXPECT_EQ(graphics.SpritesUnblended() - before, 6u);
+  EXPECT_EQ(graphics.SpritesUnblended() - before, 8u);
   Testing::SaveScreenshot(unblended, "Drawing.UnblendedFill");
   ASSERT_EQ(unblended.Rgba.size(), blended.Rgba.size());
   EXPECT_EQ(DifferingBytes(unblended, blended), 0u);
