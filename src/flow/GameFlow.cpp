@@ -469,7 +469,14 @@ void GameFlow::OnEscape() {
     SetQuitting(false);
     return;
   }
-  if (objects.CurrentScene == Names::MainMenu) return;
+  if (objects.CurrentScene == Names::MainMenu) {
+    // The menu itself ignores escape; a page open over it closes, as its Back button would.
+    if (HowToPlayOpen)
+      HowToPlayOpen = false;
+    else
+      OptionsOpen = false;
+    return;
+  }
   if (objects.CurrentScene == Names::Credits) {
     if (!TransitionActive) ChangeScene(Names::MainMenu);
     return;
