@@ -21,11 +21,10 @@
 # idle menu asks for. The environment passes through, so `TOVELUNE_FRAME_LIMIT=0
 # bench/idle-menu-cpu.sh` measures the game without its frame limiter (every pass draws).
 #
-# Figures (release build, 15 cores, load average 104-127 from other builds, two runs each; the
+# Figures (release build, 15 cores shared with other builds, five runs each, alternating; the
 # README's "Speed" has them too):
-#   TOVELUNE_FRAME_LIMIT=0    41.8, 37.4 ms a frame: 4.18, 3.74 cores at 100 (the limiter before
-#                             it paced to the monitor)
-#   limited, paced to 60 Hz   40.5, 38.5 ms a frame: 2.43, 2.31 cores at 60
+#   before (paced to 60 Hz, every frame drawn)  median 1.03 cores used, 23.4 ms a frame (load 71-98)
+#   drawing only changed frames                 median 0.01 cores used, no frames (load 69-95)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/release/tovelune}

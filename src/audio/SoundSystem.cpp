@@ -147,6 +147,16 @@ Studio::PlaybackState StateOf(Studio::EventInstance* instance) {
   return state;
 }
 
+// Whether the event's sound is decoded or being decoded. A streamed event reports Loaded and
+// holds none: it is decoded while it plays.
+bool HoldsSound(Studio::EventDescription* description) {
+  Studio::LoadingState state = Studio::LoadingState::Unloaded;
+  description->getSampleLoadingState(&state);
+  std::int64_t bytes = 0;
+  description->getSampleBytes(&bytes);
+  return state == Studio::LoadingState::Loading || bytes > 0;
+}
+
 Studio::EventDescription* DescriptionOf(Studio::EventInstance* instance) {
   Studio::EventDescription* description = nullptr;
   instance->getDescription(&description);
@@ -219,18 +229,11 @@ std::size_t SoundSystem::FollowSounds(const std::unordered_set<std::string>& wan
   for (const auto& [path, event] : Events) {
     bool kept = wanted.count(path) > 0;
     for (const char* byCode : Names::SoundsPlayedByCode) kept = kept || path == byCode;
-    Studio::LoadingState state = Studio::LoadingState::Unloaded;
-    event->getSampleLoadingState(&state);
     if (kept) {
       event->loadSampleData();
-    } else if (state == Studio::LoadingState::Loaded || state == Studio::LoadingState::Loading) {
-      std::int64_t bytes = 0;
-      event->getSampleBytes(&bytes);
-      // A streamed event reports Loaded and holds no decoded sound: nothing to release.
-      if (state == Studio::LoadingState::Loading || bytes > 0) {
-        event->unloadSampleData();
-        ++released;
-      }
+    } else if (HoldsSound(event)) {
+      event->unloadSampleData();
+      ++released;
     }
   }
   return released;
@@ -239,22 +242,12 @@ std::size_t SoundSystem::FollowSounds(const std::unordered_set<std::string>& wan
 bool SoundSystem::SoundLoaded(const std::string& path) const {
   const auto found = Events.find(path);
   if (found == Events.end()) return false;
-  Studio::LoadingState state = Studio::LoadingState::Unloaded;
-  found->second->getSampleLoadingState(&state);
-  std::int64_t bytes = 0;
-  found->second->getSampleBytes(&bytes);
-  return state == Studio::LoadingState::Loading || bytes > 0;
+  return HoldsSound(found->second);
 }
 
 std::size_t SoundSystem::SoundsLoaded() const {
   std::size_t count = 0;
-  for (const auto& [path, event] : Events) {
-    Studio::LoadingState state = Studio::LoadingState::Unloaded;
-    event->getSampleLoadingState(&state);
-    std::int64_t bytes = 0;
-    event->getSampleBytes(&bytes);
-    count += state == Studio::LoadingState::Loading || bytes > 0 ? 1 : 0;
-  }
+  for (const auto& [path, event] : Events) count += HoldsSound(event) ? 1 : 0;
   return count;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Window.h"
 #include "gameplay/Collectible.h"
 #include "gameplay/CollisionSystem.h"
+#include "gameplay/ToyTally.h"
 #include "objects/Behavior.h"
 #include "objects/EventManager.h"
 #include "objects/GameObject.h"
@@ -163,6 +164,7 @@ void GameFlow::StepFlow(float dt) {
       // One swap per change: a destination that cannot be read is not asked for again (nor its
       // end audio sent again) in every step. A fade without any picture swaps at once.
       if (TransitionActive && !swapped && FadeOpaque()) Swap();
+      if (swapped && !toyLinesShown && SceneRead()) ShowToyLines();
     }
     UpdateMenuOverlays(dt);
   }
@@ -170,6 +172,7 @@ void GameFlow::StepFlow(float dt) {
 
 void GameFlow::Swap() {
   swapped = true;
+  toyLinesShown = false;
   if (!objects.CurrentScene.empty()) {
     objects.UnloadScene(objects.CurrentScene);
     Send(objects.EndAudio);
@@ -179,6 +182,13 @@ void GameFlow::Swap() {
   // the fade.
   if (resources) resources->FollowSceneSwap(NextScene);
   if (SoundSystem* sound = Sound()) sound->FollowSceneSwap(NextScene);
+}
+
+void GameFlow::ShowToyLines() {
+  toyLinesShown = true;
+  if (const ObjectList* scene = objects.FindList(objects.CurrentScene))
+    for (GameObject* object : *scene)
+      if (auto* tally = dynamic_cast<ToyTally*>(GetBehavior(*object))) tally->Show();
 }
 
 void GameFlow::RecoverFromUnreadScene() {

@@ -138,6 +138,9 @@ class GameFlow final : public SceneRequests {
   std::vector<const char*> MenuPagesShown() const;
   // Behind the opaque fade: the old scene goes (with its end audio), the next one is queued.
   void Swap();
+  // Writes the toy lines of a scene read behind the fade, which steps no objects: without it the
+  // win screen's card would fade in empty and fill at its first update.
+  void ShowToyLines();
   // The destination queued by the swap was not read: back to where the change started, else to
   // the main menu, else the fade ends over nothing.
   void RecoverFromUnreadScene();
@@ -196,6 +199,7 @@ class GameFlow final : public SceneRequests {
   std::string lostLevel;                  // current when "Lose_Scene" was last asked for
   std::set<std::string> unreadScenes;     // destinations reported unreadable and not read since
   bool swapped = false;                   // the running transition has swapped the scenes
+  bool toyLinesShown = false;             // the swapped-in scene's toy lines have been written
   bool objectsStepped = false;            // this step's objects phase updated the objects
   bool sceneWalked = false;               // this step's objects phase updated the current scene
   bool mouseWasDown = false;              // the left mouse button was held at the last step's start

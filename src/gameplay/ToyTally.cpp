@@ -53,7 +53,9 @@ ToyTally::Line ToyTally::Compose() const {
   return {};
 }
 
-void ToyTally::OnUpdate(float) {
+void ToyTally::OnUpdate(float) { Show(); }
+
+void ToyTally::Show() {
   auto* sprite = Owner ? Owner->GetComponentAs<Sprite>() : nullptr;
   if (!sprite) return;
   if (!plainTaken) {

@@ -31,6 +31,8 @@ class ToyTally : public Behavior {
   bool CanAttach(GameObject&) override { return false; }
 
   void OnUpdate(float dt) override;
+  // Writes the line into the sprite now (what every update does).
+  void Show();
 
   // The text and whether what it counts is complete, for the HUD state as it is now.
   struct Line {

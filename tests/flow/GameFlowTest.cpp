@@ -491,5 +491,27 @@ TEST_F(FlowTest, AnEmptyOrSpritelessFadeChangesTheSceneWithoutAFade) {
   }
 }
 
+// A win screen whose one line counts the toys of the levels left.
+class ToyCardFlowTest : public FlowTest {
+ protected:
+  void WriteData() override {
+    FlowTest::WriteData();
+    dir.WriteFile("Data/Win_Scene.json",
+                  SceneFile("Win_Scene",
+                            R"([{"Name":"ToyTotal","Sprite":{"Text":" "},"ToyTally":{"Shows":"Total"}}])"));
+  }
+};
+
+TEST_F(ToyCardFlowTest, TheToyLinesAreWrittenWhileTheSceneStillFadesIn) {
+  GoTo("MainMenu");
+  harness.Get<HudState>()->Toys.Leave("Level_1", 6, 8);
+  flow->ChangeScene("Win_Scene");
+  // No object steps during the fade: the line must not wait for the first one.
+  ASSERT_GT(StepUntil([&] { return manager->FindObject("ToyTotal") != nullptr; }), 0);
+  StepUntil([&] { return manager->FindObject("ToyTotal")->GetComponentAs<Sprite>()->Text != " "; }, 1);
+  EXPECT_TRUE(flow->TransitionActive);
+  EXPECT_EQ(manager->FindObject("ToyTotal")->GetComponentAs<Sprite>()->Text, "Total: 6 of 8");
+}
+
 }  // namespace
 }  // namespace Nimb
