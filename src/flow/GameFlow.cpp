@@ -469,14 +469,17 @@ void GameFlow::OnEscape() {
     SetQuitting(false);
     return;
   }
-  if (objects.CurrentScene == Names::MainMenu) {
-    // The menu itself ignores escape; a page open over it closes, as its Back button would.
-    if (HowToPlayOpen)
-      HowToPlayOpen = false;
-    else
-      OptionsOpen = false;
+  // A page goes back to what it was opened from (the menu, or the pause menu), as its Back button
+  // would; the top one first.
+  if (HowToPlayOpen) {
+    HowToPlayOpen = false;
     return;
   }
+  if (OptionsOpen) {
+    OptionsOpen = false;
+    return;
+  }
+  if (objects.CurrentScene == Names::MainMenu) return;
   if (objects.CurrentScene == Names::Credits) {
     if (!TransitionActive) ChangeScene(Names::MainMenu);
     return;
