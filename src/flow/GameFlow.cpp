@@ -469,6 +469,16 @@ void GameFlow::OnEscape() {
     SetQuitting(false);
     return;
   }
+  // A page goes back to what it was opened from (the menu, or the pause menu), as its Back button
+  // would; the top one first.
+  if (HowToPlayOpen) {
+    HowToPlayOpen = false;
+    return;
+  }
+  if (OptionsOpen) {
+    OptionsOpen = false;
+    return;
+  }
   if (objects.CurrentScene == Names::MainMenu) return;
   if (objects.CurrentScene == Names::Credits) {
     if (!TransitionActive) ChangeScene(Names::MainMenu);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "audio/SoundEffectRegistry.h"
 #include "audio/SoundEvent.h"
@@ -66,7 +67,9 @@ void CollisionSystem::Init() {
 void CollisionSystem::CheckPlayerCollisions(const std::vector<GameObject*>& scene) {
   for (std::size_t p = 0; p < scene.size(); ++p) {
     GameObject* player = scene[p];
-    if (!player || player->Name != Names::Player || !player->GetComponent(ColliderKind)) continue;
+    // As a view: compared by length first (every object of the scene is looked at every step).
+    if (!player || std::string_view(player->Name) != Names::Player || !player->GetComponent(ColliderKind))
+      continue;
     inPass = true;
     stoodStill = false;
     for (std::size_t o = 0; o < scene.size(); ++o) {

@@ -12,7 +12,7 @@ class Behavior;
 class Graphics;
 
 // A named bag of components, kept sorted by ComponentType. Owns its components.
-class alignas(64) GameObject {
+class GameObject {
  public:
   GameObject() = default;
   ~GameObject();
@@ -43,9 +43,8 @@ class alignas(64) GameObject {
     return static_cast<T*>(GetComponent(T::Kind));
   }
 
-  // The fields every step reads of every object come first, in the object's first cache line (the
-  // object is allocated on a line of its own): a walk over a scene then touches as few lines of
-  // each object as it can.
+  // The fields every step reads of every object come first, together: a walk over a scene then
+  // touches as few of each object's cache lines as it can.
  private:
   // A bit for each kind below 32 among the first IndexedComponents components (see kindAt).
   std::uint32_t kindBits = 0;

@@ -432,7 +432,11 @@ Graphics::Fill Graphics::ChooseFill(const SpriteDrawData& data, FillParts& parts
     if (!(end > first)) continue;
     found[foundCount++] = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(end), special.how};
   }
-  if (foundCount == 0) return Fill::Blended;
+  // A split sprite is drawn alone, in up to seven draws: only worth it for bands of many rows (a
+  // row of small sprites with see-through edges stays one batched draw).
+  std::uint32_t specialRows = 0;
+  for (std::size_t i = 0; i < foundCount; ++i) specialRows += found[i].Bottom - found[i].Top;
+  if (foundCount == 0 || specialRows < MinSplitRows) return Fill::Blended;
   std::sort(found, found + foundCount, [](const FillPart& a, const FillPart& b) { return a.Top < b.Top; });
   // The rows between and around them are blended.
   parts.Count = 0;

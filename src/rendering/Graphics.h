@@ -162,6 +162,8 @@ class Graphics : public ISystem {
     Band How = Band::Blended;
   };
   static constexpr std::size_t MostFillParts = 7;  // three special bands and the four gaps around them
+  // The fewest back-buffer rows of unblended or left-out bands for which a sprite is split.
+  static constexpr std::uint32_t MinSplitRows = 64;
   struct FillParts {
     FillPart Part[MostFillParts];
     std::size_t Count = 0;

@@ -80,9 +80,11 @@ void GameObjectManager::AddToScene(GameObject* object, const std::string& sceneN
 }
 
 GameObject* GameObjectManager::FindObject(const std::string& name) {
+  // The lengths first: a scene of thousands is walked for one name every step, and most names
+  // differ in length.
   if (const ObjectList* list = FindList(CurrentScene))
     for (GameObject* object : *list)
-      if (object->Name == name) return object;
+      if (object->Name.size() == name.size() && object->Name == name) return object;
   return nullptr;
 }
 

@@ -171,6 +171,36 @@ TEST_F(FlowTest, EscapeIsIgnoredOnSplashesTheMainMenuAndDuringAFadeAndTogglesThe
   EXPECT_FALSE(harness.Get<SoundSystem>()->IsBusPaused("bus:/Music"));
 }
 
+TEST_F(FlowTest, EscapeOnTheMainMenuClosesAnOpenPageAndNothingElse) {
+  GoTo("MainMenu");
+  for (const char* page : {"OpenOptions", "OpenHowToPlay"}) {
+    ASSERT_TRUE(harness.Get<MenuActions>()->CallAction(page));
+    harness.Step();
+    ASSERT_TRUE(flow->OptionsOpen || flow->HowToPlayOpen) << page;
+    Keyboard::OnKey(Keys::Escape, 1);
+    harness.Step();
+    EXPECT_FALSE(flow->OptionsOpen || flow->HowToPlayOpen) << page;
+    EXPECT_FALSE(flow->Paused) << page;
+    EXPECT_EQ(manager->CurrentScene, "MainMenu") << page;
+  }
+}
+
+TEST_F(FlowTest, EscapeOnAPageOverThePauseMenuGoesBackToThePauseMenu) {
+  GoTo("Level_1");
+  Keyboard::OnKey(Keys::Escape, 1);
+  ASSERT_TRUE(flow->Paused);
+  for (const char* page : {"OpenOptions", "OpenHowToPlay"}) {
+    ASSERT_TRUE(harness.Get<MenuActions>()->CallAction(page));
+    harness.Step();
+    Keyboard::OnKey(Keys::Escape, 1);
+    harness.Step();
+    EXPECT_FALSE(flow->OptionsOpen || flow->HowToPlayOpen) << page;
+    EXPECT_TRUE(flow->Paused) << page;
+  }
+  Keyboard::OnKey(Keys::Escape, 1);
+  EXPECT_FALSE(flow->Paused);
+}
+
 TEST_F(FlowTest, EscapeClosesTheQuitConfirmationAndLeavesThePauseBehindItAsItWas) {
   for (const char* scene : {"MainMenu", "Level_1"}) {
     GoTo(scene);

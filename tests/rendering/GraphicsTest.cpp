@@ -420,13 +420,14 @@ TEST_F(Drawing, UnblendedFillGivesExactlyTheBlendedPicture) {
   graphics.OpaqueFill = true;
   const std::uint64_t before = graphics.SpritesUnblended(), leftOutBefore = graphics.SpritesWithRowsLeftOut();
   const Image unblended = DrawPass();
-  // The backdrop, the five ledges at full opacity, the large drip and the opaque frame.
-  EXPECT_EQ(graphics.SpritesUnblended() - before, 8u);
+  // The backdrop, the four large ledges at full opacity (the small one's band is too few rows to
+  // be worth a sprite of its own), the large drip and the opaque frame.
+  EXPECT_EQ(graphics.SpritesUnblended() - before, 7u);
   // The drips, the see-through frame and ledges whose see-through top is in view.
   EXPECT_GE(graphics.SpritesWithRowsLeftOut() - leftOutBefore, 4u);
   graphics.OpaqueFill = false;
   const Image blended = DrawPass();
-  EXPECT_EQ(graphics.SpritesUnblended() - before, 8u);
+  EXPECT_EQ(graphics.SpritesUnblended() - before, 7u);
   Testing::SaveScreenshot(unblended, "Drawing.UnblendedFill");
   ASSERT_EQ(unblended.Rgba.size(), blended.Rgba.size());
   EXPECT_EQ(DifferingBytes(unblended, blended), 0u);
