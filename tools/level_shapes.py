@@ -30,6 +30,17 @@ TOY_PX = 96
 WIN_PX = (224, 256)
 CAT_FRAME_PX = 128
 
+# The hazards' effect sheets, 20 frames each: a frame is drawn at FRAME_PX (design pixels), stored
+# at STORED_PX, and keeps only its middle: MARGIN_PX (stored pixels) is cut from both ends of each
+# side, where no frame draws anything, so the frame's centre (the effect's position) stays put.
+VINES_FRAME_PX, VINES_STORED_PX, VINES_MARGIN_PX = (384, 512), (300, 400), (40, 11)
+SPLASH_FRAME_PX, SPLASH_STORED_PX, SPLASH_MARGIN_PX = (288, 768), (288, 768), (11, 64)
+
+
+def effect_quad(frame_px, stored_px, margin_px):
+    """Transform scale (world units) of an effect's trimmed frame."""
+    return [round(units((stored_px[i] - 2 * margin_px[i]) * frame_px[i] / stored_px[i]), 4) for i in (0, 1)]
+
 
 def quad(width_px, height_px):
     """Transform scale (world units) of a picture shown at its natural size."""

@@ -610,8 +610,21 @@ def sparkle():
     return strip(frames, 5)
 
 
+def trimmed(frames, margin, name):
+    """The frames without `margin` (x, y) pixels at both ends of each side, which must be empty."""
+    mx, my = margin
+    out = []
+    for i, frame in enumerate(frames):
+        w, h = frame.size
+        drawn = frame.getchannel("A").getbbox()
+        if drawn and (drawn[0] < mx or drawn[1] < my or drawn[2] > w - mx or drawn[3] > h - my):
+            sys.exit("make_level_art: %s frame %d draws at %s, inside the %s margin cut off" % (name, i, drawn, margin))
+        out.append(frame.crop((mx, my, w - mx, h - my)))
+    return out
+
+
 def poison_splash():
-    w, h = 288, 768
+    w, h = S.SPLASH_FRAME_PX
     k = 1.5  # sizes relative to the first, smaller splash
     # the splash starts from the pool's surface: 212.5 units above the effect's centre (the pool
     # block's centre minus 150, and its surface 62.5 above its centre)
@@ -652,14 +665,14 @@ def poison_splash():
         line(layer, ring + ring[:1], K.with_alpha(mix(P.POISON, P.CREAM, 0.4), 240 * (1 - t)), 3.5)
         canvas.paste(layer)
         frames.append(canvas.finish())
-    return strip(frames, 10)
+    return strip(trimmed(frames, S.SPLASH_MARGIN_PX, "PoisonSplash"), 10)
 
 
 def vines():
-    w, h = 384, 512
-    # Drawn at 384 x 512 a frame but stored at 300 x 400: the game keeps no picture larger than
-    # 3000 pixels a side, and a sheet stored at that size is never decoded larger and scaled.
-    stored = (300, 400)
+    w, h = S.VINES_FRAME_PX
+    # Drawn at 384 x 512 a frame but stored at 300 x 400 (before the trim): the game keeps no
+    # picture larger than 3000 pixels a side, and a sheet stored no larger is never scaled.
+    stored = S.VINES_STORED_PX
     # the brambles' surface lies 212.5 units above the effect's centre; the vines climb out of
     # the pit (its floor near the brambles' bottom) and curl over the thorns
     surface = h / 2 - (150 + S.surface_above_centre(S.HAZARD_PX[1], S.HAZARD_SURFACE_PX)) * K.PX_PER_UNIT
@@ -713,7 +726,7 @@ def vines():
                     circle(layer, fx, fy, 2.6, P.GOLD)
         canvas.paste(layer)
         frames.append(canvas.finish(size=stored))
-    return strip(frames, 10)
+    return strip(trimmed(frames, S.VINES_MARGIN_PX, "Vines"), 10)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -196,10 +196,12 @@ def archetypes():
         "Collectible_Sparkle", Transform=transform(S.quad(192, 192)), Timer=OrderedDict([("duration", 0.75)]),
         Sprite=OrderedDict([("SpriteSource", "Sparkle")]), Animation=idle_anim())
     out["Poison_Splash"] = archetype(
-        "Poison_Splash", Transform=transform(S.quad(288, 768)), Sprite=OrderedDict([("SpriteSource", "PoisonSplash")]),
+        "Poison_Splash", Transform=transform(S.effect_quad(S.SPLASH_FRAME_PX, S.SPLASH_STORED_PX, S.SPLASH_MARGIN_PX)),
+        Sprite=OrderedDict([("SpriteSource", "PoisonSplash")]),
         Animation=idle_anim())
     out["Vine_effect"] = archetype(
-        "Vine_effect", Transform=transform(S.quad(384, 512)), Sprite=OrderedDict([("SpriteSource", "Vines")]),
+        "Vine_effect", Transform=transform(S.effect_quad(S.VINES_FRAME_PX, S.VINES_STORED_PX, S.VINES_MARGIN_PX)),
+        Sprite=OrderedDict([("SpriteSource", "Vines")]),
         Animation=idle_anim())
     return out
 
