@@ -149,7 +149,9 @@ TEST_F(ManagerTest, WhatIsDrawnFollowsTheSceneAndTheFlags) {
       // A page opened from the pause menu keeps only its dim under it, not its panel.
       {"Level_1", {.paused = true, .howToPlay = true}, {"Scene", "PauseDim", "HowToPlay_Overlay"}},
       {"Level_1", {.paused = true, .options = true}, {"Scene", "PauseDim", "Options_Overlay"}},
-      {"Level_1", {.paused = true, .options = true, .transition = true}, {"Scene", "Fade", "Options_Overlay"}},
+      {"Level_1",
+       {.paused = true, .options = true, .transition = true},
+       {"Scene", "Fade", "Options_Overlay"}},
       {"Level_1", {.paused = true, .quitting = true}, {"Scene", "Quitting_Overlay"}},
       {"MainMenu", {.paused = true}, {"Scene", "PauseDim", "PauseMenu_Overlay"}},
       {"NimbLogo", {.paused = true, .options = true}, {"Scene", "Options_Overlay"}},
