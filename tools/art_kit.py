@@ -24,6 +24,10 @@ def set_super(factor):
 # linear filter keeps them smooth.
 PX_PER_UNIT = 0.64
 
+# The game keeps no picture larger than this many pixels a side and scales a larger one down when
+# it loads it, which briefly holds both: a generator stores its pictures no larger.
+MAX_STORED_SIDE = 3000
+
 
 def units(px):
     """World units covered by a length in picture pixels."""
@@ -66,8 +70,11 @@ class Canvas:
             layer.putalpha(alpha)
         self.image.alpha_composite(layer)
 
-    def finish(self, bleed=True):
-        small = self.image.convert("RGBa").resize((self.width, self.height), Image.LANCZOS).convert("RGBA")
+    def finish(self, bleed=True, size=None):
+        """The real picture: width x height, or `size` (w, h) for a picture stored smaller than it
+        was drawn, made straight from the supersampled one so it is resampled once."""
+        size = size or (self.width, self.height)
+        small = self.image.convert("RGBa").resize(size, Image.LANCZOS).convert("RGBA")
         return bleed_colours(small) if bleed else small
 
 

@@ -657,6 +657,9 @@ def poison_splash():
 
 def vines():
     w, h = 384, 512
+    # Drawn at 384 x 512 a frame but stored at 300 x 400: the game keeps no picture larger than
+    # 3000 pixels a side, and a sheet stored at that size is never decoded larger and scaled.
+    stored = (300, 400)
     # the brambles' surface lies 212.5 units above the effect's centre; the vines climb out of
     # the pit (its floor near the brambles' bottom) and curl over the thorns
     surface = h / 2 - (150 + S.surface_above_centre(S.HAZARD_PX[1], S.HAZARD_SURFACE_PX)) * K.PX_PER_UNIT
@@ -709,7 +712,7 @@ def vines():
                         circle(layer, fx + 5 * math.cos(math.radians(a)), fy + 5 * math.sin(math.radians(a)), 3.0, P.LILAC)
                     circle(layer, fx, fy, 2.6, P.GOLD)
         canvas.paste(layer)
-        frames.append(canvas.finish())
+        frames.append(canvas.finish(size=stored))
     return strip(frames, 10)
 
 
@@ -948,6 +951,9 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     only = set(sys.argv[1:])
     for name, image in pictures().items():
+        if max(image.size) > K.MAX_STORED_SIDE:
+            sys.exit("make_level_art: %s is %d x %d pixels, larger than the %d a side the game keeps" %
+                     ((name,) + image.size + (K.MAX_STORED_SIDE,)))
         if not only or name in only:
             image.save(OUT / (name + ".png"))
 
