@@ -657,7 +657,7 @@ def level1_loading(sheets):
     toy_ball(c, 560, 880, 34, CORAL)
     toy_ball(c, 1240, 905, 28, LILAC)
     cat_front(c, 860, 930, 300, "happy")
-    loading_common(c, sheets, 1, "Tip  Collect every toy you can find", (420, 250, 1500, 510))
+    loading_common(c, sheets, 1, "Tip: Collect every toy you can find", (420, 250, 1500, 510))
     return c.img
 
 
@@ -720,7 +720,7 @@ def level2_loading(sheets):
     cat_front(c, 960, 950, 300, "happy")
     toy_ball(c, 760, 960, 28, CORAL)
     toy_ball(c, 1180, 975, 24, MINT)
-    loading_common(c, sheets, 2, "Tip  Thorny vines hurt  jump over them", (380, 250, 1540, 510))
+    loading_common(c, sheets, 2, "Tip: Thorny vines hurt, jump over them", (380, 250, 1540, 510))
     return c.img
 
 

@@ -94,6 +94,7 @@ void GameFlow::PinToView() {
     if (name != objects.CurrentScene || name == Names::Credits)
       if (ObjectList* list = objects.FindList(name))
         for (GameObject* object : *list) PinToCamera(*object);
+  if (GameObject* backdrop = PageBackdrop()) PinToCamera(*backdrop);
 }
 
 void GameFlow::Draw() {
@@ -351,19 +352,36 @@ std::vector<std::string> GameFlow::DrawnLists() const {
 
 ObjectList GameFlow::DrawOrder() const {
   ObjectList order;
+  GameObject* backdrop = PageBackdrop();
   for (const std::string& name : DrawnLists())
-    if (const ObjectList* list = objects.FindList(name))
+    if (const ObjectList* list = objects.FindList(name)) {
+      if (backdrop && name != objects.CurrentScene) {
+        order.push_back(backdrop);
+        backdrop = nullptr;
+      }
       order.insert(order.end(), list->begin(), list->end());
+    }
   return order;
+}
+
+GameObject* GameFlow::PageBackdrop() const {
+  if (!Paused || Quitting || TransitionActive || !(OptionsOpen || HowToPlayOpen) ||
+      Names::IsSplashScene(objects.CurrentScene))
+    return nullptr;
+  const ObjectList* pause = objects.FindList(Names::PauseMenuOverlay);
+  if (!pause) return nullptr;
+  for (GameObject* object : *pause)
+    if (object && object->Name == Names::PauseDim) return object;
+  return nullptr;
 }
 
 bool GameFlow::HudShown() const { return !HidesHud(objects.CurrentScene) && !Paused && !TransitionActive; }
 
 std::vector<const char*> GameFlow::MenuPagesShown() const {
   std::vector<const char*> pages;
-  // The pause menu stays under an open how-to-play page; options and quit replace it; a fade
+  // A page opened from the pause menu replaces it (only its dim stays, see PageBackdrop); a fade
   // hides it.
-  if (Paused && !OptionsOpen && !Quitting && !TransitionActive && !Names::IsSplashScene(objects.CurrentScene))
+  if (Paused && !PageOpen() && !TransitionActive && !Names::IsSplashScene(objects.CurrentScene))
     pages.push_back(Names::PauseMenuOverlay);
   if (Quitting) pages.push_back(Names::QuittingOverlay);
   if (OptionsOpen) pages.push_back(Names::OptionsOverlay);

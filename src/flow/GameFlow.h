@@ -136,6 +136,9 @@ class GameFlow final : public SceneRequests {
   bool HudShown() const;
   // The menu pages drawn now (list names), in drawing order.
   std::vector<const char*> MenuPagesShown() const;
+  // The pause menu's dim while an options or how-to-play page opened from it is shown over the
+  // level (the page's panel would leave the pause panel's edge showing), otherwise null.
+  GameObject* PageBackdrop() const;
   // Behind the opaque fade: the old scene goes (with its end audio), the next one is queued.
   void Swap();
   // Writes the toy lines of a scene read behind the fade, which steps no objects: without it the

@@ -29,6 +29,8 @@ inline constexpr const char* TransitionOverlay = "Transition_Overlay";
 inline constexpr const char* QuittingOverlay = "Quitting_Overlay";
 inline constexpr const char* OptionsOverlay = "Options_Overlay";
 inline constexpr const char* HowToPlayOverlay = "HowToPlay_Overlay";
+// The pause menu's veil over the level, kept under a page opened from the pause menu.
+inline constexpr const char* PauseDim = "PauseDim";
 
 // The Options page's labels that show the current state, and the words they show. Each pair has
 // one length, so a label laid out centred stays centred when it switches.

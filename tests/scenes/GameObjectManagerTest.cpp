@@ -145,11 +145,16 @@ TEST_F(ManagerTest, WhatIsDrawnFollowsTheSceneAndTheFlags) {
       {"FmodLogo", {}, {"Scene"}},
       {"NimbLogo", {.paused = true}, {"Scene"}},
       {"Credits", {}, {"Scene"}},
-      {"Level_1", {.paused = true}, {"Scene", "PauseMenu_Overlay"}},
-      {"Level_1", {.paused = true, .howToPlay = true}, {"Scene", "PauseMenu_Overlay", "HowToPlay_Overlay"}},
-      {"Level_1", {.paused = true, .options = true}, {"Scene", "Options_Overlay"}},
+      {"Level_1", {.paused = true}, {"Scene", "PauseDim", "PauseMenu_Overlay"}},
+      // A page opened from the pause menu keeps only its dim under it, not its panel.
+      {"Level_1", {.paused = true, .howToPlay = true}, {"Scene", "PauseDim", "HowToPlay_Overlay"}},
+      {"Level_1", {.paused = true, .options = true}, {"Scene", "PauseDim", "Options_Overlay"}},
+      {"Level_1",
+       {.paused = true, .options = true, .transition = true},
+       {"Scene", "Fade", "Options_Overlay"}},
       {"Level_1", {.paused = true, .quitting = true}, {"Scene", "Quitting_Overlay"}},
-      {"MainMenu", {.paused = true}, {"Scene", "PauseMenu_Overlay"}},
+      {"MainMenu", {.paused = true}, {"Scene", "PauseDim", "PauseMenu_Overlay"}},
+      {"NimbLogo", {.paused = true, .options = true}, {"Scene", "Options_Overlay"}},
       {"Level_1", {.transition = true}, {"Scene", "Fade"}},
       {"Level_1", {.paused = true, .transition = true}, {"Scene", "Fade"}},
       {"Level_1", {.quitting = true, .transition = true}, {"Scene", "Fade", "Quitting_Overlay"}},
@@ -157,6 +162,7 @@ TEST_F(ManagerTest, WhatIsDrawnFollowsTheSceneAndTheFlags) {
        {.options = true, .howToPlay = true},
        {"Scene", "UI_Overlay", "Options_Overlay", "HowToPlay_Overlay"}},
   };
+  AddProbed("PauseMenu_Overlay", "PauseDim");
   for (const char* list :
        {"UI_Overlay", "PauseMenu_Overlay", "Quitting_Overlay", "Options_Overlay", "HowToPlay_Overlay"})
     AddProbed(list, list);
