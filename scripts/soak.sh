@@ -10,7 +10,10 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize --target nimb_soak
 root="$PWD"
 export ALSOFT_DRIVERS=null
-export ASAN_OPTIONS="detect_leaks=1"
+# intercept_tls_get_addr=0: the sanitizer runtime of Debian 12's clang can mistake a thread's dynamic TLS block for an old
+# glibc header, and the leak checker's tracer then dies at exit ("Tracer caught signal 11") with
+# no leak found. The test presets set the same.
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/sanitizer/ubsan.supp"
 build/sanitize/tests/nimb_soak "${1:-100000}" "${2:-10000}"
