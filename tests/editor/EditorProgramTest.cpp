@@ -84,12 +84,14 @@ TEST(EditorProgram, F1ShowsTheWindowsADragMovesAnObjectAndSaveWritesTheScene) {
 
   // The box spans 136 pixels either side of the centre; dragged 100 pixels to the right.
   ASSERT_TRUE(near(at(1150, 540), Testing::Teal));
-  Xdotool("mousemove 960 540 sleep 0.1 mousedown 1 sleep 0.1");
-  for (int x = 980; x <= 1060; x += 20) Xdotool("mousemove " + std::to_string(x) + " 540 sleep 0.05");
-  Xdotool("sleep 0.1 mouseup 1 sleep 0.1");
-  ASSERT_TRUE(Testing::WaitUntil(
-      [&] { return near(at(1150, 540), Green) && near(at(900, 540), Testing::Teal); }, 20000))
-      << "the box did not move";
+  // The button is held until the moved box is drawn: a loaded machine's slow (sanitized) game may
+  // step only a few times a second, and a drag it never saw held moves nothing.
+  Xdotool("mousemove 960 540 sleep 0.3 mousedown 1 sleep 0.3");
+  for (int x = 980; x <= 1060; x += 20) Xdotool("mousemove " + std::to_string(x) + " 540 sleep 0.1");
+  const bool moved = Testing::WaitUntil(
+      [&] { return near(at(1150, 540), Green) && near(at(900, 540), Testing::Teal); }, 20000);
+  Xdotool("mouseup 1 sleep 0.1");
+  ASSERT_TRUE(moved) << "the box did not move";
   Testing::SaveScreenshot(Testing::CaptureScreen(), "EditorProgram.Dragged");
   EXPECT_EQ(Testing::ReadFileText(scene), original);  // nothing is saved before "Save"
 
