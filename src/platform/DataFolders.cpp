@@ -113,22 +113,18 @@ void DataFolders::Use(const std::string& root, const std::string& userFolder) {
   Current().UserFolder = userFolder;
 }
 
-std::string DataFolders::UserDataFolder() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  // The XDG base-directory rules ignore a relative XDG_DATA_HOME.
-  if (dataHome && dataHome[0] == '/') return (fs::path(dataHome) / "tovelune").string();
+std::string DataFolders::UserFolder(const char* variable, const char* belowHome) {
+  const char* base = std::getenv(variable);
+  // The XDG base-directory rules ignore a relative value.
+  if (base && base[0] == '/') return (fs::path(base) / "tovelune").string();
   const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return (fs::path(home) / ".local" / "share" / "tovelune").string();
+  if (home && home[0] == '/') return (fs::path(home) / belowHome / "tovelune").string();
   return {};
 }
 
-std::string DataFolders::UserStateFolder() {
-  const char* stateHome = std::getenv("XDG_STATE_HOME");
-  if (stateHome && stateHome[0] == '/') return (fs::path(stateHome) / "tovelune").string();
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return (fs::path(home) / ".local" / "state" / "tovelune").string();
-  return {};
-}
+std::string DataFolders::UserDataFolder() { return UserFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::string DataFolders::UserStateFolder() { return UserFolder("XDG_STATE_HOME", ".local/state"); }
 
 std::string DataFolders::ForReading(const std::string& path) {
   const InUse& current = Current();

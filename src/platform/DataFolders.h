@@ -50,6 +50,10 @@ class DataFolders {
   // $XDG_STATE_HOME/tovelune, else $HOME/.local/state/tovelune; relative values are ignored, and
   // it is empty when neither variable gives one.
   static std::string UserStateFolder();
+  // The game's folder under one of the user's base folders: $<variable>/tovelune, else
+  // $HOME/<belowHome>/tovelune (belowHome as ".cache"); relative values are ignored, and it is
+  // empty when neither variable gives one. The data, state, config and cache folders are all this.
+  static std::string UserFolder(const char* variable, const char* belowHome);
 
   // The file to read for `path`. A relative path whose first folder is Data, Assets or src (after
   // an optional "./") is a data name: the user's copy when there is one, else the data root's.

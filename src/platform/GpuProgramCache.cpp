@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/DataFolders.h"
 #include "platform/RegularFile.h"
 
 namespace Nimb {
@@ -51,13 +52,7 @@ GpuProgramCache::GpuProgramCache(std::string folder, std::string driver)
     if (c == '\n' || c == '\r') c = ' ';
 }
 
-std::string GpuProgramCache::DefaultFolder() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache && cache[0] == '/') return std::string(cache) + "/tovelune";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::string(home) + "/.cache/tovelune";
-  return {};
-}
+std::string GpuProgramCache::DefaultFolder() { return DataFolders::UserFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::string GpuProgramCache::EntryPath(const std::string& vertexPath, const std::string& pixelPath) const {
   const std::string pair = vertexPath + '\n' + pixelPath;

@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+#include "platform/DataFolders.h"
 #include "platform/JsonFile.h"
 #include "platform/RegularFile.h"
 
@@ -51,13 +52,8 @@ bool ReadFlag(const rapidjson::Value& object, const char* key, bool& value, std:
 }  // namespace
 
 std::string SettingsFile::DefaultPath() {
-  namespace fs = std::filesystem;
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  if (configHome && configHome[0] == '/')
-    return (fs::path(configHome) / "tovelune" / "settings.json").string();
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return (fs::path(home) / ".config" / "tovelune" / "settings.json").string();
-  return {};
+  const std::string folder = DataFolders::UserFolder("XDG_CONFIG_HOME", ".config");
+  return folder.empty() ? folder : folder + "/settings.json";
 }
 
 std::string SettingsFile::Format(const PlayerSettings& s) {
