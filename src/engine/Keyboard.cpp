@@ -19,8 +19,11 @@ std::bitset<KeyBitCount> previous;
 std::function<void()> escapeHook;
 std::function<void()> editorHook;
 bool captured = false;
+// The window's key handler before ours (the input source's, which notes presses); runs first.
+GLFWkeyfun previousKeyHandler = nullptr;
 
-void KeyCallback(GLFWwindow*, int key, int, int action, int) {
+void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  if (previousKeyHandler) previousKeyHandler(window, key, scancode, action, mods);
   // Escape's press is a window event the input source sees first (a replay plays its own).
   if (key == Keys::Escape && action == GLFW_PRESS) {
     Window::OnLiveEvent(InputEvent::EscapePressed);
@@ -35,6 +38,7 @@ void ResetKeyState() {
   escapeHook = nullptr;
   editorHook = nullptr;
   captured = false;
+  previousKeyHandler = nullptr;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetKeyState), true);
 
@@ -85,7 +89,10 @@ int KeyIndex(int key) {
 }
 
 void Keyboard::Init() {
-  if (GLFWwindow* window = GetWindowHandle()) glfwSetKeyCallback(window, &KeyCallback);
+  GLFWwindow* window = GetWindowHandle();
+  if (!window) return;
+  const GLFWkeyfun previous = glfwSetKeyCallback(window, &KeyCallback);
+  if (previous != &KeyCallback) previousKeyHandler = previous;  // not when set twice
 }
 
 void Keyboard::Update(float) {
