@@ -8,6 +8,7 @@
 #include "engine/Gamepad.h"
 #include "engine/ProcessReset.h"
 #include "engine/Window.h"
+#include "platform/GlfwInputSource.h"
 #include "platform/InputSource.h"
 
 namespace Nimb {
@@ -19,11 +20,8 @@ std::bitset<KeyBitCount> previous;
 std::function<void()> escapeHook;
 std::function<void()> editorHook;
 bool captured = false;
-// The window's key handler before ours (the input source's, which notes presses); runs first.
-GLFWkeyfun previousKeyHandler = nullptr;
 
-void KeyCallback(GLFWwindow* window, int key, int scancode, int action, int mods) {
-  if (previousKeyHandler) previousKeyHandler(window, key, scancode, action, mods);
+void KeyCallback(GLFWwindow*, int key, int, int action, int) {
   // Escape's press is a window event the input source sees first (a replay plays its own).
   if (key == Keys::Escape && action == GLFW_PRESS) {
     Window::OnLiveEvent(InputEvent::EscapePressed);
@@ -38,7 +36,6 @@ void ResetKeyState() {
   escapeHook = nullptr;
   editorHook = nullptr;
   captured = false;
-  previousKeyHandler = nullptr;
 }
 const bool resetHookAdded = (AddProcessResetHook(&ResetKeyState), true);
 
@@ -89,10 +86,8 @@ int KeyIndex(int key) {
 }
 
 void Keyboard::Init() {
-  GLFWwindow* window = GetWindowHandle();
-  if (!window) return;
-  const GLFWkeyfun previous = glfwSetKeyCallback(window, &KeyCallback);
-  if (previous != &KeyCallback) previousKeyHandler = previous;  // not when set twice
+  // After the live source has noted the key (a tap between two steps is seen by the next).
+  if (GetWindowHandle()) GetGlfwInputSource().SetKeyHandler(&KeyCallback);
 }
 
 void Keyboard::Update(float) {

@@ -49,7 +49,8 @@ struct ButtonFaces {
   const char* Pressed;
 };
 inline constexpr ButtonFaces SoundOnFaces{"MuteToggleIdle", "MuteToggleHover", "MuteTogglePressed"};
-inline constexpr ButtonFaces SoundOffFaces{"MuteToggleMutedIdle", "MuteToggleMutedHover", "MuteToggleMutedPressed"};
+inline constexpr ButtonFaces SoundOffFaces{"MuteToggleMutedIdle", "MuteToggleMutedHover",
+                                           "MuteToggleMutedPressed"};
 // The volume rows: a meter whose frame is the step (0 to 10) and the step as a number.
 inline constexpr const char* MusicVolumeMeter = "MusicVolumeMeter";
 inline constexpr const char* MusicVolumeValue = "MusicVolumeValue";

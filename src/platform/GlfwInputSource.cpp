@@ -30,7 +30,8 @@ bool GlfwInputSource::IsKeyPressed(int glfwKey) {
 
 bool GlfwInputSource::IsMouseButtonPressed(int button) {
   if (!window || button < 0 || button > GLFW_MOUSE_BUTTON_LAST) return false;
-  return glfwGetMouseButton(window, button) == GLFW_PRESS || buttonsPressed.test(static_cast<std::size_t>(button));
+  return glfwGetMouseButton(window, button) == GLFW_PRESS ||
+         buttonsPressed.test(static_cast<std::size_t>(button));
 }
 
 void GlfwInputSource::PollEvents() {
@@ -112,6 +113,7 @@ void GlfwInputSource::OnKey(GLFWwindow* window, int key, int scancode, int actio
   if (window == source.window && action == GLFW_PRESS && key >= 0 && key <= GLFW_KEY_LAST)
     source.keysPressed.set(static_cast<std::size_t>(key));
   if (source.previousKeyHandler) source.previousKeyHandler(window, key, scancode, action, mods);
+  if (source.gameKeyHandler) source.gameKeyHandler(window, key, scancode, action, mods);
 }
 
 void GlfwInputSource::OnMouseButton(GLFWwindow* window, int button, int action, int mods) {

@@ -33,6 +33,11 @@ class GlfwInputSource : public InputSource {
   // pointer's comings and goings, its key presses and its mouse buttons' presses from now on
   // (the window's earlier handlers of those, if any, still run).
   void SetWindow(GLFWwindow* window);
+  // The game's key handler: the window's key handler is the source's, which notes the key and
+  // then runs this one (null for none).
+  void SetKeyHandler(void (*handler)(GLFWwindow* window, int key, int scancode, int action, int mods)) {
+    gameKeyHandler = handler;
+  }
   // Processes the window system's pending events (every GLFW callback runs in here); the presses
   // it delivers count as held until the next poll.
   void PollEvents();
@@ -47,8 +52,8 @@ class GlfwInputSource : public InputSource {
   static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
   static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
 
-  static constexpr int KeyCodes = 349;      // GLFW_KEY_LAST + 1
-  static constexpr int MouseButtons = 8;    // GLFW_MOUSE_BUTTON_LAST + 1
+  static constexpr int KeyCodes = 349;    // GLFW_KEY_LAST + 1
+  static constexpr int MouseButtons = 8;  // GLFW_MOUSE_BUTTON_LAST + 1
 
   GLFWwindow* window = nullptr;
   double cursorX = 0.0, cursorY = 0.0;  // window coordinates
@@ -58,6 +63,7 @@ class GlfwInputSource : public InputSource {
   void (*previousEnterHandler)(GLFWwindow*, int) = nullptr;
   void (*previousKeyHandler)(GLFWwindow*, int, int, int, int) = nullptr;
   void (*previousButtonHandler)(GLFWwindow*, int, int, int) = nullptr;
+  void (*gameKeyHandler)(GLFWwindow*, int, int, int, int) = nullptr;
 };
 
 // The process's GLFW-backed source.

@@ -153,7 +153,8 @@ TEST(MenuActionsSettings, TheOptionsLabelsShowTheStateFromTheStartAndAfterEachPr
       };
       auto expect = [&](bool muted, bool fullscreen) {
         EXPECT_EQ(label(Names::MuteStateLabel), muted ? "Sound Muted" : "Sound is On");
-        EXPECT_EQ(muteFaces(), muted ? "MuteToggleMutedIdle MuteToggleMutedHover" : "MuteToggleIdle MuteToggleHover");
+        EXPECT_EQ(muteFaces(),
+                  muted ? "MuteToggleMutedIdle MuteToggleMutedHover" : "MuteToggleIdle MuteToggleHover");
         EXPECT_EQ(label(Names::WindowStateLabel), fullscreen ? "Full Screen" : "Window Mode");
       };
       expect(start.mute, start.fullscreen);
