@@ -24,8 +24,8 @@ inline constexpr int MaxStepsPerPass = 30;
 // every 10 ms. Given a picture check (DrawOnlyChanges), a limited loop also leaves out a frame
 // that would show what the window already shows: a still screen is drawn once and then costs no
 // drawing until something on it changes. Unlimited, every pass draws (benchmarks see what a
-// frame costs) once the first step has run: before it there is no scene to show. While the window is minimised no frame is drawn, and the loop sleeps between
-// steps.
+// frame costs) once the first step has run: before it there is no scene to show. While the window is
+// minimised no frame is drawn, and the loop sleeps between steps.
 class MainLoop {
  public:
   // Steps and draws the engine; sleeps the thread.
