@@ -56,10 +56,15 @@ bool GameObject::HasBehavior(std::int32_t behaviorType) const {
 }
 
 void GameObject::Update(float dt) {
+  stepTime = dt;
+  // Most objects of a scene (the scenery) have nothing that steps: neither the component list
+  // nor the components are touched.
+  if (Indexed() && stepBits == 0) return;
   // By index: a component added meanwhile (its bits move with it) is updated in the same pass.
-  for (size_t i = 0; i < Components.size(); ++i)
-    if (IComponent* component = Components[i])
-      if (!Indexed() || (stepBits & (1u << i))) component->Update(dt);
+  for (size_t i = 0; i < Components.size(); ++i) {
+    if (Indexed() && !(stepBits & (1u << i))) continue;
+    if (IComponent* component = Components[i]) component->Update(dt);
+  }
 }
 
 void GameObject::Draw(Graphics& graphics) {

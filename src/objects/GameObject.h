@@ -12,7 +12,7 @@ class Behavior;
 class Graphics;
 
 // A named bag of components, kept sorted by ComponentType. Owns its components.
-class GameObject {
+class alignas(64) GameObject {
  public:
   GameObject() = default;
   ~GameObject();
@@ -43,8 +43,10 @@ class GameObject {
     return static_cast<T*>(GetComponent(T::Kind));
   }
 
-  // The fields every step reads of every object come first, together: a walk over a scene then
-  // touches as few of each object's cache lines as it can.
+  // The fields every step reads of every object come first, in the object's first cache line
+  // (the class is aligned to one): the walks over a scene (the step, the name searches, the
+  // collision pass, the order check) then touch one line of each object that has nothing to
+  // step, and none of its components.
  private:
   // A bit for each kind below 32 among the first IndexedComponents components (see kindAt).
   std::uint32_t kindBits = 0;
@@ -53,14 +55,19 @@ class GameObject {
   float LayerWeight = 1.0f;  // drawing layer; higher is drawn later, on top
 
  private:
+  float stepTime = 0.0f;       // see StepTime
   std::uint16_t stepBits = 0;  // a bit for each indexed component whose Update does something
   std::uint8_t indexed = 0;    // how many components kindAt describes
 
  public:
   bool MarkedForDeletion = false;  // ask the object manager to take the object out of its list
-  bool HasArchetype = false;
-  std::vector<IComponent*> Components;  // owning, sorted by ascending GetType()
   std::string Name;
+  std::vector<IComponent*> Components;  // owning, sorted by ascending GetType()
+  bool HasArchetype = false;
+
+  // Seconds: the dt of the object's last Update, 0 before its first (the time step its sprite
+  // hands the shaders).
+  float StepTime() const { return stepTime; }
 
  private:
   // What the object knows of its first IndexedComponents components without reaching into them

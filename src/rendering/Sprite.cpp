@@ -46,8 +46,6 @@ Sprite::Sprite()
       Resources(Engine::Instance().Get<ResourceManager>()),
       Hud(Engine::Instance().Get<HudState>()) {}
 
-void Sprite::Update(float dt) { TimeStep = dt; }
-
 const FieldTable* Sprite::Fields() {
   static const FieldTable table =
       FieldsOf<Sprite>("Sprite")
@@ -113,7 +111,7 @@ void Sprite::Draw(Graphics& graphics) {
     for (char c : shown) {
       record.frameIndex = TextFrame(c);
       source->ApplyFrame(record);
-      record.timeStep = TimeStep;
+      record.timeStep = Owner->StepTime();
       graphics.DrawSprite(record);
       ShiftRight(record.objectMatrix, advance);
     }
@@ -128,7 +126,7 @@ void Sprite::Draw(Graphics& graphics) {
     for (std::int32_t i = 1; i <= row; ++i) {
       record.frameIndex = i <= health ? static_cast<std::uint32_t>(i) : 0u;
       source->ApplyFrame(record);
-      record.timeStep = TimeStep;
+      record.timeStep = Owner->StepTime();
       graphics.DrawSprite(record);
       ShiftRight(record.objectMatrix, transform->Scale.x);
     }
@@ -137,7 +135,7 @@ void Sprite::Draw(Graphics& graphics) {
 
   record.frameIndex = FrameIndex;
   source->ApplyFrame(record);
-  record.timeStep = TimeStep;
+  record.timeStep = Owner->StepTime();
   const float strength = Owner->ParallaxStrength;
   if (strength < 1.0f) {
     const float cameraX = CameraSystem ? CameraSystem->Position.x : 0.0f;

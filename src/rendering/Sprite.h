@@ -29,8 +29,9 @@ class Sprite : public IComponent {
   Sprite();
 
   std::int32_t GetType() override { return Kind; }
-  // Stores dt as the time step handed to the shaders.
-  void Update(float dt) override;
+  // Nothing to step: the time step handed to the shaders is the object's (GameObject::StepTime).
+  void Update(float) final {}
+  bool HasStep() const final { return false; }
   // Same source, text and alpha; frame 0 and a fresh draw record.
   IComponent* Clone() override;
   // Read in the order "SpriteSource", "FrameIndex" (a negative value is ignored), "Alpha" (not
@@ -65,9 +66,6 @@ class Sprite : public IComponent {
   // The record as the last draw left it (for the editor and tests).
   const SpriteDrawData& DrawRecord() const { return record; }
 
-  // First: every step writes it, and the step touches nothing else of the sprite (the line that
-  // holds the component's dispatch table).
-  float TimeStep = 0.0f;                 // seconds: dt of the last update
   Camera* CameraSystem = nullptr;        // not owned; looked up at construction
   ResourceManager* Resources = nullptr;  // not owned; looked up at construction
   HudState* Hud = nullptr;               // not owned; looked up at construction; health and total shown

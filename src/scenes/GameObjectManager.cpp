@@ -80,11 +80,14 @@ void GameObjectManager::AddToScene(GameObject* object, const std::string& sceneN
 }
 
 GameObject* GameObjectManager::FindObject(const std::string& name) {
-  // The lengths first: a scene of thousands is walked for one name every step, and most names
-  // differ in length.
+  // The length and the first character first: a scene of thousands is walked for a name or two
+  // every step, and most names differ in one of them (the bytes of a short name are held in the
+  // object's first cache line).
+  const std::size_t length = name.size();
   if (const ObjectList* list = FindList(CurrentScene))
     for (GameObject* object : *list)
-      if (object->Name.size() == name.size() && object->Name == name) return object;
+      if (object->Name.size() == length && (length == 0 || object->Name[0] == name[0]) && object->Name == name)
+        return object;
   return nullptr;
 }
 
