@@ -1,10 +1,53 @@
 #include "objects/GameObject.h"
 
 #include <algorithm>
+#include <new>
 
 #include "objects/Behavior.h"
+#include "objects/ObjectPool.h"
 
 namespace Nimb {
+
+namespace {
+
+// Under the address sanitizer objects come from the ordinary heap, which it watches for use after
+// release and leaks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Pooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Pooled = false;
+#else
+constexpr bool Pooled = true;
+#endif
+#else
+constexpr bool Pooled = true;
+#endif
+
+constexpr std::size_t ObjectsPerSlab = 128;
+static_assert(alignof(GameObject) <= ObjectPool::BlockAlign, "the pool's blocks hold the object's alignment");
+
+// Never destroyed: objects may still be released while the process ends.
+ObjectPool& Pool() {
+  static ObjectPool* const pool = new ObjectPool(sizeof(GameObject), ObjectsPerSlab);
+  return *pool;
+}
+
+}  // namespace
+
+void* GameObject::operator new(std::size_t size) {
+  if (!Pooled || size != sizeof(GameObject))
+    return ::operator new(size, std::align_val_t(alignof(GameObject)));
+  return Pool().Allocate();
+}
+
+void GameObject::operator delete(void* object, std::size_t size) noexcept {
+  if (!object) return;
+  if (!Pooled || size != sizeof(GameObject))
+    ::operator delete(object, std::align_val_t(alignof(GameObject)));
+  else
+    Pool().Release(object);
+}
 
 GameObject::~GameObject() {
   for (auto it = Components.rbegin(); it != Components.rend(); ++it) delete *it;

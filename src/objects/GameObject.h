@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ class alignas(64) GameObject {
  public:
   GameObject() = default;
   ~GameObject();
+  // Objects are made side by side in one pool (ObjectPool.h), so that a walk over a scene reads
+  // memory nearly in a line.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object, std::size_t size) noexcept;
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 

@@ -19,6 +19,9 @@ namespace {
 // the ordering the sort relies on.
 float SortKey(float weight) { return std::isnan(weight) ? std::numeric_limits<float>::infinity() : weight; }
 
+// How many objects ahead of its visit the walk asks for an object's first line.
+constexpr std::size_t WalkLookAhead = 8;
+
 bool LighterThan(const GameObject* a, const GameObject* b) {
   return SortKey(a->LayerWeight) < SortKey(b->LayerWeight);
 }
@@ -49,6 +52,9 @@ void GameObjectManager::WalkList(const std::string& sceneName,
                                  const std::function<bool(GameObject&)>& visit) {
   ObjectList* list = FindList(sceneName);
   for (std::size_t i = 0; list && i < list->size();) {
+    // The walk is the step's first look at each object: the line it reads is asked for a few
+    // objects ahead, so that the memory fetches overlap instead of waiting one after another.
+    if (i + WalkLookAhead < list->size()) __builtin_prefetch((*list)[i + WalkLookAhead]);
     GameObject* object = (*list)[i];
     if (object->MarkedForDeletion || !visit(*object))
       RemoveAt(*list, i);
@@ -86,7 +92,8 @@ GameObject* GameObjectManager::FindObject(const std::string& name) {
   const std::size_t length = name.size();
   if (const ObjectList* list = FindList(CurrentScene))
     for (GameObject* object : *list)
-      if (object->Name.size() == length && (length == 0 || object->Name[0] == name[0]) && object->Name == name)
+      if (object->Name.size() == length && (length == 0 || object->Name[0] == name[0]) &&
+          object->Name == name)
         return object;
   return nullptr;
 }

@@ -167,10 +167,10 @@ TEST(GameObject, AnObjectWithNothingToStepStepsWhatItGains) {
     }
     object.Update(0.25f);
     EXPECT_EQ(object.StepTime(), 0.25f) << c.name;
-    // Pushed behind its back, every component is asked: the step-free ones do nothing.
-    const std::vector<std::string> expected =
-        c.behindItsBack ? std::vector<std::string>{"transform", "sprite", "physics"}
-                        : std::vector<std::string>{"physics"};
+    // Pushed behind its back, the object asks every component to step, the step-free ones too.
+    const std::vector<std::string> expected = c.behindItsBack
+                                                  ? std::vector<std::string>{"transform", "sprite", "physics"}
+                                                  : std::vector<std::string>{"physics"};
     EXPECT_EQ(counters.updates, expected) << c.name;
   }
 }
