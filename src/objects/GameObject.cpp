@@ -77,9 +77,8 @@ void GameObject::AddComponent(IComponent* component) {
   ++indexed;
 }
 
-IComponent* GameObject::GetComponent(std::int32_t type) const {
+IComponent* GameObject::FindComponent(std::int32_t type) const {
   if (Indexed()) {
-    if (type >= 0 && type < 32 && !(kindBits & (1u << type))) return nullptr;
     for (std::size_t i = 0; i < indexed; ++i)
       if (kindAt[i] == type) return Components[i];
     return nullptr;
@@ -98,11 +97,7 @@ bool GameObject::HasBehavior(std::int32_t behaviorType) const {
   return false;
 }
 
-void GameObject::Update(float dt) {
-  stepTime = dt;
-  // Most objects of a scene (the scenery) have nothing that steps: neither the component list
-  // nor the components are touched.
-  if (Indexed() && stepBits == 0) return;
+void GameObject::UpdateComponents(float dt) {
   // By index: a component added meanwhile (its bits move with it) is updated in the same pass.
   for (size_t i = 0; i < Components.size(); ++i) {
     if (Indexed() && !(stepBits & (1u << i))) continue;

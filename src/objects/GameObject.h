@@ -31,11 +31,21 @@ class alignas(64) GameObject {
   // Null is ignored.
   void AddComponent(IComponent* component);
   // The earliest-added component of that type, or null.
-  IComponent* GetComponent(std::int32_t type) const;
+  IComponent* GetComponent(std::int32_t type) const {
+    // A kind the object lacks (every step asks each object for some) is answered here, from the
+    // object's first line.
+    if (type >= 0 && type < 32 && !(kindBits & (1u << type)) && Indexed()) return nullptr;
+    return FindComponent(type);
+  }
   bool HasComponent(std::int32_t type) const { return GetComponent(type) != nullptr; }
   bool HasBehavior(std::int32_t behaviorType) const;
   // Updates every component in list order; a component added meanwhile is updated in the same pass.
-  void Update(float dt);
+  // Most objects of a scene (the scenery) have nothing that steps: for them neither the component
+  // list nor the components are touched.
+  void Update(float dt) {
+    stepTime = dt;
+    if (stepBits != 0 || !Indexed()) UpdateComponents(dt);
+  }
   // Lets the object's sprite draw it; objects without a sprite draw nothing.
   void Draw(Graphics& graphics);
   // Copy of another object as the factory's ApplyArchetype makes it: names and flags, clones of
@@ -83,6 +93,8 @@ class alignas(64) GameObject {
   // components themselves are asked.
   static constexpr std::size_t IndexedComponents = 16;
   bool Indexed() const { return Components.size() == indexed && indexed <= IndexedComponents; }
+  IComponent* FindComponent(std::int32_t type) const;
+  void UpdateComponents(float dt);
   std::int32_t kindAt[IndexedComponents] = {};
 
  public:

@@ -20,10 +20,23 @@ namespace {
 float SortKey(float weight) { return std::isnan(weight) ? std::numeric_limits<float>::infinity() : weight; }
 
 // How many objects ahead of its visit the walk asks for an object's first line.
-constexpr std::size_t WalkLookAhead = 8;
+constexpr std::size_t WalkLookAhead = 16;
 
 bool LighterThan(const GameObject* a, const GameObject* b) {
   return SortKey(a->LayerWeight) < SortKey(b->LayerWeight);
+}
+
+// Whether the list is sorted as LighterThan sorts it: one pass, each object's weight read once
+// (the check runs every step over the whole current scene).
+bool InOrder(const ObjectList& list) {
+  if (list.empty()) return true;
+  float last = SortKey(list.front()->LayerWeight);
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const float key = SortKey(list[i]->LayerWeight);
+    if (key < last) return false;
+    last = key;
+  }
+  return true;
 }
 
 }  // namespace
@@ -124,7 +137,7 @@ void GameObjectManager::SortScene(const std::string& sceneName) {
   ObjectList* list = FindList(sceneName);
   // A list in order stays as it is, which is also what a stable sort would leave; only an added
   // object, a changed weight or a swapped-out removal makes the sort run.
-  if (!list || std::is_sorted(list->begin(), list->end(), LighterThan)) return;
+  if (!list || InOrder(*list)) return;
   std::stable_sort(list->begin(), list->end(), LighterThan);
 }
 
