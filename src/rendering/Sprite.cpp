@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "objects/GameNames.h"
@@ -87,9 +88,26 @@ float Sprite::ParallaxOffset(float cameraX, float strength) {
   return std::fmod(scaled, 1.0f);
 }
 
+bool Sprite::DrawsOneQuad() const {
+  // Compared as views: their lengths first, without measuring the names at every draw.
+  const std::string_view name = Owner->Name;
+  return Text.empty() && name != std::string_view(Names::CollectibleTotal) &&
+         name != std::string_view(Names::HealthDisplay);
+}
+
 void Sprite::Draw(Graphics& graphics) {
   Transform* transform = Owner ? Owner->GetComponentAs<Transform>() : nullptr;
   if (!transform || !Resources) return;  // nothing to place it by
+  if (!resolved || resolvedName != SpriteSource) {
+    resolved = Resources->GetSpriteSource(SpriteSource);
+    resolvedName = SpriteSource;
+  }
+  const Nimb::SpriteSource* source = resolved.get();
+  if (!source) return;
+  // Left out before anything of it is written down: most sprites of a large level lie outside
+  // the view.
+  if (DrawsOneQuad() && graphics.LeavesOut(transform->GetMatrix())) return;
+
   record.objectMatrix = transform->GetMatrix();
   record.alpha = Alpha;
   record.vertexBuffer = GetQuadMesh(MeshKind);
@@ -100,13 +118,6 @@ void Sprite::Draw(Graphics& graphics) {
       collider->OutlineBox(half, offset);
     record.outlineMatrix = OutlineMatrix(half, offset, transform->Translation);
   }
-
-  if (!resolved || resolvedName != SpriteSource) {
-    resolved = Resources->GetSpriteSource(SpriteSource);
-    resolvedName = SpriteSource;
-  }
-  const Nimb::SpriteSource* source = resolved.get();
-  if (!source) return;
 
   if (const std::string shown = ShownText(); !shown.empty()) {
     const float advance = 0.5f * transform->Scale.x;
