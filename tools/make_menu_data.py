@@ -46,7 +46,7 @@ def sources():
 
     for fs in FONTS.values():
         add(fs.name, SHEET_COLS, SHEET_ROWS)
-    for face in ("Button", "ButtonSmall", "WindowToggle", "MuteToggle", "StepDown", "StepUp"):
+    for face in ("Button", "ButtonSmall", "WindowToggle", "MuteToggle", "MuteToggleMuted", "StepDown", "StepUp"):
         for state in ("Idle", "Hover", "Pressed"):
             add(face + state)
     add("VolumeMeter", 1, VOLUME_STEPS + 1)

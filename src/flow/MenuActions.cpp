@@ -14,6 +14,7 @@
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameObjectManager.h"
+#include "ui/Button.h"
 
 namespace Nimb {
 
@@ -40,6 +41,11 @@ void MenuActions::ShowStates() {
       sprite->SetText(flow->Fullscreen ? Names::ShownFullscreen : Names::ShownWindowed);
     else if (object->Name == Names::MuteStateLabel)
       sprite->SetText(muted ? Names::ShownSoundOff : Names::ShownSoundOn);
+    else if (object->Name == Names::MuteButton)
+      if (auto* button = dynamic_cast<Button*>(GetBehavior(*object))) {
+        const Names::ButtonFaces& faces = muted ? Names::SoundOffFaces : Names::SoundOnFaces;
+        button->SetFaces(faces.Idle, faces.Hover, faces.Pressed);
+      }
   }
   VolumeSteps::Show(*page);
 }

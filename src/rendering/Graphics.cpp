@@ -226,18 +226,26 @@ void Graphics::CreateBlendAndSamplerStates() {
   context->OMSetBlendState(blendState, NoBlendFactor, AllSamples);
   boundBlend = blendState.get();
 
-  // Made once here rather than for every draw; DrawSprite binds it before each quad.
+  // Made once here rather than for every draw; each batch binds one before its quads. The
+  // sprites' pictures have one level and are read at the nearest texel at any scale. The
+  // comparison sampler asks for linear magnification, but its smallest level of detail, 1, makes
+  // every read a minified, nearest one: the same texels, at the cost of working out the level of
+  // detail for every 2 x 2 pixels.
   GpuSamplerDesc samplerDesc;
-  samplerDesc.Filter = GpuFilter::MinPointMagMipLinear;
+  samplerDesc.Filter = GpuFilter::MinMagMipPoint;
   samplerDesc.AddressU = GpuAddressMode::Wrap;
   samplerDesc.AddressV = GpuAddressMode::Wrap;
   samplerDesc.AddressW = GpuAddressMode::Clamp;
   samplerDesc.MipLodBias = 0.0f;
   samplerDesc.MaxAnisotropy = 0;
   samplerDesc.ComparisonFunc = GpuComparison::Never;
+  samplerDesc.MinLod = 0.0f;
+  samplerDesc.MaxLod = 0.0f;
+  spriteSampler = device->CreateSamplerState(samplerDesc);
+  samplerDesc.Filter = GpuFilter::MinPointMagMipLinear;
   samplerDesc.MinLod = 1.0f;
   samplerDesc.MaxLod = 3.402823466e+38f;
-  spriteSampler = device->CreateSamplerState(samplerDesc);
+  lodSampler = device->CreateSamplerState(samplerDesc);
 }
 
 void Graphics::DrawObjects(const std::vector<GameObject*>& objects) {
@@ -523,7 +531,7 @@ void Graphics::BindBatch() {
     BindProgram(*genericProgram);
   }
   UploadConstants(pendingKey.Camera);
-  context->PSSetSamplers(0, spriteSampler);
+  context->PSSetSamplers(0, PointSampling ? spriteSampler : lodSampler);
   context->IASetPrimitiveTopology(GpuTopology::TriangleList);
   if (unitQuad && pendingKey.Quad == *unitQuad) {
     context->IASetIndexBuffer(batchIndexBuffer, GpuFormat::R32Uint, 0);

@@ -104,6 +104,9 @@ class Graphics : public ISystem {
   bool Batching = true;    // false: every DrawSprite is its own draw (for comparing the two)
   bool OpaqueFill = true;  // false: every sprite is blended (for comparing)
   bool Culling = true;     // false: sprites wholly outside the view are sent too (for comparing)
+  // false: pictures are read through a sampler that works out a level of detail for every 2 x 2
+  // pixels and then reads the same nearest texels (for comparing)
+  bool PointSampling = true;
   // For measuring tools: while set, every sprite DrawSprite draws is appended here as the
   // constant block holds it then (the frame benchmark draws the same quads with plain OpenGL).
   struct DrawnSprite {
@@ -211,7 +214,8 @@ class Graphics : public ISystem {
   std::shared_ptr<GpuBlendState> opaqueBlendState;             // no blending
   std::shared_ptr<GpuRasterizerState> scissorRasterizerState;  // the rasterizer state with the scissor test
   const GpuBlendState* boundBlend = nullptr;                   // the state last handed to the context
-  std::shared_ptr<GpuSamplerState> spriteSampler;
+  // The nearest texel, without and with a level of detail (PointSampling off).
+  std::shared_ptr<GpuSamplerState> spriteSampler, lodSampler;
   std::shared_ptr<GpuBuffer> recordBuffer;         // SpritesPerDraw records, dynamic, constant slot 1
   std::shared_ptr<GpuBuffer> batchMesh;            // SpritesPerDraw copies of the unit quad
   std::shared_ptr<GpuBuffer> batchIndexBuffer;     // their six indices each

@@ -428,9 +428,15 @@ TEST_F(Drawing, UnblendedFillGivesExactlyTheBlendedPicture) {
   graphics.OpaqueFill = false;
   const Image blended = DrawPass();
   EXPECT_EQ(graphics.SpritesUnblended() - before, 7u);
+  // The pictures, magnified and minified, read through the sampler with a level of detail.
+  graphics.PointSampling = false;
+  const Image withLevelOfDetail = DrawPass();
+  graphics.PointSampling = true;
   Testing::SaveScreenshot(unblended, "Drawing.UnblendedFill");
   ASSERT_EQ(unblended.Rgba.size(), blended.Rgba.size());
   EXPECT_EQ(DifferingBytes(unblended, blended), 0u);
+  ASSERT_EQ(withLevelOfDetail.Rgba.size(), blended.Rgba.size());
+  EXPECT_EQ(DifferingBytes(withLevelOfDetail, blended), 0u);
   // The ledge's band is there, over the backdrop: not a uniform picture.
   EXPECT_NE(unblended.At(960, 545), unblended.At(960, 300));
 }
@@ -588,9 +594,16 @@ TEST(Renderer, DrawsTheLevelsUnblendedWhereOpaqueExactlyAsBlended) {
     graphics.OpaqueFill = false;
     harness.Draw();
     const Image blended = Testing::CapturePresentedFrame();
+    graphics.PointSampling = false;
+    harness.Draw();
+    const Image withLevelOfDetail = Testing::CapturePresentedFrame();
+    graphics.PointSampling = true;
+    graphics.OpaqueFill = true;
     Testing::SaveScreenshot(unblended, std::string("Renderer.UnblendedFill.") + level);
     ASSERT_EQ(unblended.Rgba.size(), blended.Rgba.size()) << level;
     EXPECT_EQ(DifferingBytes(unblended, blended), 0u) << level;
+    ASSERT_EQ(withLevelOfDetail.Rgba.size(), blended.Rgba.size()) << level;
+    EXPECT_EQ(DifferingBytes(withLevelOfDetail, blended), 0u) << level;
   }
 }
 
