@@ -80,6 +80,8 @@ class Sprite : public IComponent {
  private:
   // Whether the sprite draws one quad at its Transform (no text, no row of icons).
   bool DrawsOneQuad() const;
+  // Draws frame record.frameIndex of `source` on the quad the record's object matrix places.
+  void DrawPlaced(Graphics& graphics, const Nimb::SpriteSource& source);
 
   // Next to the fields above: a sprite wholly outside the view reads only these and its
   // Transform.
