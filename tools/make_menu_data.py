@@ -283,7 +283,7 @@ def level_toy_total():
     return totals.pop() if len(totals) == 1 else None
 
 
-BADGE_X, BADGE_Y = 1630, 112  # the pill on the basket's lower right corner
+BADGE_X, BADGE_Y = 1606, 112  # the pill on the basket, clear of the level's big count beside it
 TOTAL_PREFIX = "of "  # the total follows these words, in the same letters
 
 
