@@ -31,6 +31,7 @@ void MenuActions::ShowStates() {
   ObjectList* page = objects->FindList(Names::OptionsOverlay);
   if (!page) return;
   bool muted = false;
+  if (sound) sound->FinishStart();  // the buses are there once the sound system has started
   if (sound)
     if (auto master = sound->Buses.find(Names::MasterBus); master != sound->Buses.end())
       master->second->getMute(&muted);
@@ -67,6 +68,7 @@ bool MenuActions::CallAction(const std::string& name) {
        [this] {
          // Each bus flips on its own.
          if (!sound) return;
+         sound->FinishStart();
          for (auto& [path, bus] : sound->Buses) {
            bool muted = false;
            bus->getMute(&muted);

@@ -124,6 +124,8 @@ inline constexpr const char* SfxBus = "bus:/SFX";
 // The buses a minimise or restore flips, in this order.
 inline constexpr const char* MinimizeBuses[] = {MasterBus, MenuBus, MusicBus, SfxBus};
 
+// The music's event, started with the sound system: it picks each scene's theme.
+inline constexpr const char* MusicControllerEvent = "event:/MusicController";
 // Menu sounds.
 inline constexpr const char* MenuOpenEvent = "event:/MenuOpen";
 inline constexpr const char* MenuCloseEvent = "event:/MenuClose";
