@@ -48,7 +48,8 @@ class MainLoop {
   // limited or minimised, sleeps until the next step is due. Returns the steps run.
   int RunPass();
   // Limited, draws at most `hz` frames a second, counted in steps (each step earns hz/100 of a
-  // draw); 0 or less draws after every pass that ran a step, as before pacing.
+  // draw, and the first step's pass draws); 0 or less draws after every pass that ran a step, as
+  // before pacing.
   void PaceDrawsTo(int hz);
   // Limited, a frame the pacing allows is drawn only when `pictureChanged` answers true, asked
   // just before (FrameWatch::NextFrameDiffers); unlimited, it is never asked. Empty: every frame
@@ -68,6 +69,7 @@ class MainLoop {
   std::uint32_t stepClock = 0;  // tick count at which the next step is due
   int pacedHz = 0;              // draws a second when limited; 0: one after every pass that stepped
   std::int64_t drawCredit = 0;  // thousandths of a draw earned by steps since the last draw
+  static constexpr std::int64_t DrawCost = 1000;  // thousandths
 };
 
 }  // namespace Nimb

@@ -86,6 +86,11 @@ class Graphics : public ISystem {
   // Sets the constants from the record and draws one quad (gathered into the current batch; a
   // quad of alpha 0, which changes no colour, is not sent); with DebugDraw also its outline.
   void DrawSprite(SpriteDrawData& data);
+  // Whether a sprite of one quad at `object` (column-vector form) lies wholly outside the view of
+  // the current camera matrix and is left out here, counted as culled, before its record is
+  // filled. False whenever it has to go through DrawSprite all the same: culling off, headless,
+  // recording, signing or outlining.
+  bool LeavesOut(const Mat4& object);
   // The four edges of the record's outline matrix, in the generic program's colours.
   void DrawOutline(SpriteDrawData& data);
   // Sends the sprites gathered so far. Whoever draws into the back buffer other than through
@@ -104,6 +109,9 @@ class Graphics : public ISystem {
   bool Batching = true;    // false: every DrawSprite is its own draw (for comparing the two)
   bool OpaqueFill = true;  // false: every sprite is blended (for comparing)
   bool Culling = true;     // false: sprites wholly outside the view are sent too (for comparing)
+  // false: pictures are read through a sampler that works out a level of detail for every 2 x 2
+  // pixels and then reads the same nearest texels (for comparing)
+  bool PointSampling = true;
   // For measuring tools: while set, every sprite DrawSprite draws is appended here as the
   // constant block holds it then (the frame benchmark draws the same quads with plain OpenGL).
   struct DrawnSprite {
@@ -211,7 +219,8 @@ class Graphics : public ISystem {
   std::shared_ptr<GpuBlendState> opaqueBlendState;             // no blending
   std::shared_ptr<GpuRasterizerState> scissorRasterizerState;  // the rasterizer state with the scissor test
   const GpuBlendState* boundBlend = nullptr;                   // the state last handed to the context
-  std::shared_ptr<GpuSamplerState> spriteSampler;
+  // The nearest texel, without and with a level of detail (PointSampling off).
+  std::shared_ptr<GpuSamplerState> spriteSampler, lodSampler;
   std::shared_ptr<GpuBuffer> recordBuffer;         // SpritesPerDraw records, dynamic, constant slot 1
   std::shared_ptr<GpuBuffer> batchMesh;            // SpritesPerDraw copies of the unit quad
   std::shared_ptr<GpuBuffer> batchIndexBuffer;     // their six indices each

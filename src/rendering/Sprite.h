@@ -76,12 +76,19 @@ class Sprite : public IComponent {
   float Alpha = 1.0f;                    // 0 invisible, 1 as the picture
 
  private:
-  SpriteDrawData record;
+  // Whether the sprite draws one quad at its Transform (no text, no row of icons).
+  bool DrawsOneQuad() const;
+  // Draws frame record.frameIndex of `source` on the quad the record's object matrix places.
+  void DrawPlaced(Graphics& graphics, const Nimb::SpriteSource& source);
+
+  // Next to the fields above: a sprite wholly outside the view reads only these and its
+  // Transform.
   // The source of `resolvedName`, asked of the cache once rather than at every draw; holding it
   // also tells the cache that it is in use. Asked again when the name changes, and at every draw
   // while the name finds nothing.
   std::shared_ptr<Nimb::SpriteSource> resolved;
   std::string resolvedName;
+  SpriteDrawData record;
 };
 
 }  // namespace Nimb

@@ -121,7 +121,8 @@ TEST(MainLoop, LimitedItDrawsAtMostOneFramePerStepAndSleepsUntilTheNextStep) {
 
 // Paced to the monitor (a software renderer ignores the swap interval): a second of passes draws
 // as many frames as the monitor shows, or one per step on a monitor faster than the steps, and
-// the steps stay one every 10 ms. A stall's catch-up pass draws once, with no burst after it.
+// the steps stay one every 10 ms; the first step is drawn at once. A stall's catch-up pass draws
+// once, with no burst after it.
 TEST(MainLoop, PacedItDrawsNoMoreFramesThanTheMonitorShows) {
   Testing::EngineHarness harness;
   ScriptedInputSource clock;
@@ -142,6 +143,7 @@ TEST(MainLoop, PacedItDrawsNoMoreFramesThanTheMonitorShows) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), 'd'), c.drawsPerSecond) << c.hz << " Hz: " << calls;
     EXPECT_EQ(calls.find("dd"), std::string::npos) << calls;
     EXPECT_NE(calls[0], 'd') << calls;
+    EXPECT_EQ(calls.substr(0, 2), "ud") << "the first picture waited for the pacing at " << c.hz << " Hz";
     EXPECT_EQ(clock.TickMs() - start, 1001u) << "100 steps took other than 10 ms each at " << c.hz << " Hz";
 
     calls.clear();
