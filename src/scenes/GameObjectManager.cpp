@@ -19,8 +19,24 @@ namespace {
 // the ordering the sort relies on.
 float SortKey(float weight) { return std::isnan(weight) ? std::numeric_limits<float>::infinity() : weight; }
 
+// How many objects ahead of its visit the walk asks for an object's first line.
+constexpr std::size_t WalkLookAhead = 16;
+
 bool LighterThan(const GameObject* a, const GameObject* b) {
   return SortKey(a->LayerWeight) < SortKey(b->LayerWeight);
+}
+
+// Whether the list is sorted as LighterThan sorts it: one pass, each object's weight read once
+// (the check runs every step over the whole current scene).
+bool InOrder(const ObjectList& list) {
+  if (list.empty()) return true;
+  float last = SortKey(list.front()->LayerWeight);
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const float key = SortKey(list[i]->LayerWeight);
+    if (key < last) return false;
+    last = key;
+  }
+  return true;
 }
 
 }  // namespace
@@ -49,6 +65,9 @@ void GameObjectManager::WalkList(const std::string& sceneName,
                                  const std::function<bool(GameObject&)>& visit) {
   ObjectList* list = FindList(sceneName);
   for (std::size_t i = 0; list && i < list->size();) {
+    // The walk is the step's first look at each object: the line it reads is asked for a few
+    // objects ahead, so that the memory fetches overlap instead of waiting one after another.
+    if (i + WalkLookAhead < list->size()) __builtin_prefetch((*list)[i + WalkLookAhead]);
     GameObject* object = (*list)[i];
     if (object->MarkedForDeletion || !visit(*object))
       RemoveAt(*list, i);
@@ -80,11 +99,15 @@ void GameObjectManager::AddToScene(GameObject* object, const std::string& sceneN
 }
 
 GameObject* GameObjectManager::FindObject(const std::string& name) {
-  // The lengths first: a scene of thousands is walked for one name every step, and most names
-  // differ in length.
+  // The length and the first character first: a scene of thousands is walked for a name or two
+  // every step, and most names differ in one of them (the bytes of a short name are held in the
+  // object's first cache line).
+  const std::size_t length = name.size();
   if (const ObjectList* list = FindList(CurrentScene))
     for (GameObject* object : *list)
-      if (object->Name.size() == name.size() && object->Name == name) return object;
+      if (object->Name.size() == length && (length == 0 || object->Name[0] == name[0]) &&
+          object->Name == name)
+        return object;
   return nullptr;
 }
 
@@ -114,7 +137,7 @@ void GameObjectManager::SortScene(const std::string& sceneName) {
   ObjectList* list = FindList(sceneName);
   // A list in order stays as it is, which is also what a stable sort would leave; only an added
   // object, a changed weight or a swapped-out removal makes the sort run.
-  if (!list || std::is_sorted(list->begin(), list->end(), LighterThan)) return;
+  if (!list || InOrder(*list)) return;
   std::stable_sort(list->begin(), list->end(), LighterThan);
 }
 
