@@ -62,7 +62,7 @@ void SetVolumes(SoundCatalogue& catalogue, float music, float effects) {
       found->second->setVolume(volume);
 }
 
-std::size_t DecodeOnly(SoundCatalogue& catalogue, const std::unordered_set<std::string>& wanted);
+std::size_t KeepDecodedOnly(SoundCatalogue& catalogue, const std::unordered_set<std::string>& wanted);
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void SoundSystem::Init() {
   // touched until FinishStart takes the result.
   auto prepare = [music, effects, mute](StartedStudio& started) {
     SoundCatalogue& catalogue = started.Catalogue;
-    DecodeOnly(catalogue, {});
+    KeepDecodedOnly(catalogue, {});
     SetVolumes(catalogue, music, effects);
     if (mute)
       for (auto& [path, bus] : catalogue.Buses) bus->setMute(true);
@@ -254,12 +254,12 @@ std::size_t SoundSystem::FollowSceneSwap(const std::string& nextScene) {
 
 std::size_t SoundSystem::FollowSounds(const std::unordered_set<std::string>& wanted) {
   FinishStart();
-  return DecodeOnly(catalogue, wanted);
+  return KeepDecodedOnly(catalogue, wanted);
 }
 
 namespace {
 
-std::size_t DecodeOnly(SoundCatalogue& catalogue, const std::unordered_set<std::string>& wanted) {
+std::size_t KeepDecodedOnly(SoundCatalogue& catalogue, const std::unordered_set<std::string>& wanted) {
   std::size_t released = 0;
   for (const auto& [path, event] : catalogue.Events) {
     bool kept = wanted.count(path) > 0;
