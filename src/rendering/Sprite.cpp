@@ -112,7 +112,9 @@ void Sprite::Draw(Graphics& graphics) {
     const float advance = 0.5f * transform->Scale.x;
     for (char c : shown) {
       record.frameIndex = TextFrame(c);
-      DrawPlaced(graphics, *source);
+      source->ApplyFrame(record);
+      record.timeStep = TimeStep;
+      graphics.DrawSprite(record);
       ShiftRight(record.objectMatrix, advance);
     }
     return;
@@ -125,7 +127,9 @@ void Sprite::Draw(Graphics& graphics) {
     const std::int32_t row = Hud ? std::max(health, Hud->ShownMaxHealth) : 0;
     for (std::int32_t i = 1; i <= row; ++i) {
       record.frameIndex = i <= health ? static_cast<std::uint32_t>(i) : 0u;
-      DrawPlaced(graphics, *source);
+      source->ApplyFrame(record);
+      record.timeStep = TimeStep;
+      graphics.DrawSprite(record);
       ShiftRight(record.objectMatrix, transform->Scale.x);
     }
     return;
@@ -133,7 +137,6 @@ void Sprite::Draw(Graphics& graphics) {
 
   record.frameIndex = FrameIndex;
   source->ApplyFrame(record);
-  source->FitToStoredRows(record);
   record.timeStep = TimeStep;
   const float strength = Owner->ParallaxStrength;
   if (strength < 1.0f) {
@@ -142,17 +145,6 @@ void Sprite::Draw(Graphics& graphics) {
     record.textureMatrix = record.textureMatrix * scroll;
   }
   graphics.DrawSprite(record);
-}
-
-void Sprite::DrawPlaced(Graphics& graphics, const Nimb::SpriteSource& source) {
-  // The quad is narrowed to the picture's stored rows for this draw only; the next one is
-  // placed from the same matrix.
-  const Mat4 placed = record.objectMatrix;
-  source.ApplyFrame(record);
-  source.FitToStoredRows(record);
-  record.timeStep = TimeStep;
-  graphics.DrawSprite(record);
-  record.objectMatrix = placed;
 }
 
 std::uint32_t Sprite::TextFrame(char c) {

@@ -78,9 +78,6 @@ class Sprite : public IComponent {
   float Alpha = 1.0f;                    // 0 invisible, 1 as the picture
 
  private:
-  // Draws frame record.frameIndex of `source` on the quad the record's object matrix places.
-  void DrawPlaced(Graphics& graphics, const Nimb::SpriteSource& source);
-
   SpriteDrawData record;
   // The source of `resolvedName`, asked of the cache once rather than at every draw; holding it
   // also tells the cache that it is in use. Asked again when the name changes, and at every draw

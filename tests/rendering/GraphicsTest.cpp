@@ -623,9 +623,7 @@ TEST(Renderer, DrawsTheShippedInterfaceSheets) {
     ASSERT_NE(source, nullptr) << c.name;
     ASSERT_TRUE(source->HasTexture()) << c.name;
     EXPECT_EQ(source->TextureDesc.Width, c.width) << c.name;
-    // The picture's height; the texture holds its rows that show.
-    EXPECT_EQ(source->Stored.Height, c.height) << c.name;
-    EXPECT_EQ(source->TextureDesc.Height, source->Stored.Kept()) << c.name;
+    EXPECT_EQ(source->TextureDesc.Height, c.height) << c.name;
   }
   GameObject counter;
   counter.SetName("Counter");
