@@ -22,7 +22,10 @@ MainLoop::MainLoop(Engine& engine)
 
 void MainLoop::SleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-void MainLoop::Start() { stepClock = GetInputSource().TickMs(); }
+void MainLoop::Start() {
+  stepClock = GetInputSource().TickMs();
+  stepped = false;
+}
 
 bool MainLoop::ShouldExit() const {
   // The window flag only counts once the game itself has decided to quit.
@@ -37,9 +40,11 @@ int MainLoop::RunPass() {
     stepClock += StepMs;
     ++steps;
   }
+  stepped = stepped || steps > 0;
   const bool limited = GetPlatformSettings().FrameLimit;
   const bool minimized = Window::IsMinimized();
-  bool drawNow = !limited || steps > 0;
+  // Before the first step there is nothing to show: the first scene is read in it.
+  bool drawNow = limited ? steps > 0 : stepped;
   if (limited && pacedHz > 0 && steps > 0) {
     // A step of 10 ms earns hz * 10 thousandths of a draw; a draw costs a thousand. At most two
     // draws' worth is kept, so that a stall is not followed by a burst of frames.

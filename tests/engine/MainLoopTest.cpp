@@ -21,17 +21,25 @@ struct LoopProbe {
   MainLoop loop{[this] { calls += 'u'; }, [this] { calls += 'd'; }};
 };
 
-TEST(MainLoop, RunsOneStepPerTenMillisecondsAndDrawsAfterEveryPass) {
+// Unlimited, every pass draws once the first step has run; before it there is no scene to show
+// (a frame of only the clear colour would flash up before the first picture).
+TEST(MainLoop, RunsOneStepPerTenMillisecondsAndDrawsAfterEveryPassFromTheFirstStepOn) {
   ScriptedInputSource clock;
   SetInputSource(&clock);
   LoopProbe probe;
   probe.loop.Start();
-  EXPECT_EQ(probe.loop.RunPass(), 0);  // nothing due yet: still one draw
+  EXPECT_EQ(probe.loop.RunPass(), 0);  // nothing due yet: nothing drawn either
+  EXPECT_EQ(probe.loop.RunPass(), 0);
   clock.AdvanceMs(10);
   EXPECT_EQ(probe.loop.RunPass(), 1);
+  EXPECT_EQ(probe.loop.RunPass(), 0);  // drawn again, with no step due
   clock.AdvanceMs(25);
   EXPECT_EQ(probe.loop.RunPass(), 3);  // at 35 ms the steps due at 10, 20 and 30 run
-  EXPECT_EQ(probe.calls, "duduuud");
+  EXPECT_EQ(probe.calls, "udduuud");
+  probe.calls.clear();
+  probe.loop.Start();  // a new start: again nothing until its first step
+  EXPECT_EQ(probe.loop.RunPass(), 0);
+  EXPECT_EQ(probe.calls, "");
   SetInputSource(nullptr);
 }
 
