@@ -6,8 +6,9 @@
 //   frame of plain OpenGL in the same process and window: the same quads in one draw. Measured
 //   in alternating blocks, the ratio of each block pair taken, the median shown: the machine is
 //   shared and its speed drifts, but rarely within one block pair.
-// - Start-up: from exec to the first presented frame with content (the teal start scene on the
-//   screen), against a bare GLFW window's first swap (a window cleared teal), alternating runs.
+// - Start-up: from exec to the first presented frame with content (the start scene on the
+//   screen, not only the clear colour), against a bare GLFW window's first swap (a window
+//   cleared teal), alternating runs.
 // - Peak RSS of the game after 10 s of Level_1 (of the start scenes while there is no Level_1).
 // - One update step of Level_1 and of a 10 000-object scene; the black box's idle step in Level_1.
 #include <GLFW/glfw3.h>
@@ -128,48 +129,106 @@ double PeakRssMb(pid_t pid) {
 
 // ---- the screen --------------------------------------------------------------------------------
 
+// The middle of the screen, where the programs' first pictures are looked for. A small window
+// there, in a colour none of the programs draws, shows until a program's window covers it: the
+// server's own background is black, as is the game's first scene, so a first picture could not
+// be told from no picture on it.
 class Screen {
  public:
-  Screen() : display(XOpenDisplay(nullptr)) {}
+  Screen() : display(XOpenDisplay(nullptr)) {
+    if (!display) return;
+    const int screen = DefaultScreen(display);
+    x = DisplayWidth(display, screen) / 2;
+    y = DisplayHeight(display, screen) / 2;
+    const Visual* visual = DefaultVisual(display, screen);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = Pixel(visual->red_mask, MarkerRed) |
+                                  Pixel(visual->green_mask, MarkerGreen) |
+                                  Pixel(visual->blue_mask, MarkerBlue);
+    marker = XCreateWindow(display, DefaultRootWindow(display), x - MarkerSide / 2, y - MarkerSide / 2,
+                           MarkerSide, MarkerSide, 0, CopyFromParent, InputOutput, CopyFromParent,
+                           CWOverrideRedirect | CWBackPixel, &attributes);
+  }
   ~Screen() {
-    if (display) XCloseDisplay(display);
+    if (!display) return;
+    XDestroyWindow(display, marker);
+    XCloseDisplay(display);
   }
   bool Open() const { return display != nullptr; }
-  // Whether the middle of the screen shows the clear colour.
-  bool ShowsTeal() {
-    const int x = DisplayWidth(display, DefaultScreen(display)) / 2;
-    const int y = DisplayHeight(display, DefaultScreen(display)) / 2;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return false;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    const unsigned r = Channel(pixel, image->red_mask), g = Channel(pixel, image->green_mask),
-                   b = Channel(pixel, image->blue_mask);
-    XDestroyImage(image);
-    auto near = [](unsigned a, unsigned b) { return (a > b ? a - b : b - a) <= ScreenTolerance; };
-    return near(r, TealRed) && near(g, TealGreen) && near(b, TealBlue);
+
+  // Raises the marker and waits (up to a second) until it shows: the last program's window may
+  // linger for a moment after it ended. False when it never showed.
+  bool ShowMarker() {
+    XMapRaised(display, marker);
+    XSync(display, False);
+    for (int i = 0; i < 500; ++i) {
+      if (Shows(MarkerRed, MarkerGreen, MarkerBlue)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  // Whether the middle shows a program's picture: anything but the marker, and with
+  // `clearIsContent` false anything but the engine's clear colour too (a frame with nothing
+  // drawn on it).
+  bool ShowsPicture(bool clearIsContent) {
+    unsigned r = 0, g = 0, b = 0;
+    if (!Centre(r, g, b)) return false;
+    if (Near(r, g, b, MarkerRed, MarkerGreen, MarkerBlue)) return false;
+    return clearIsContent || !Near(r, g, b, TealRed, TealGreen, TealBlue);
   }
 
  private:
+  static constexpr unsigned MarkerRed = 255, MarkerGreen = 0, MarkerBlue = 255;
+  static constexpr int MarkerSide = 64;
+
+  bool Centre(unsigned& r, unsigned& g, unsigned& b) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    r = Channel(pixel, image->red_mask);
+    g = Channel(pixel, image->green_mask);
+    b = Channel(pixel, image->blue_mask);
+    XDestroyImage(image);
+    return true;
+  }
+  bool Shows(unsigned red, unsigned green, unsigned blue) {
+    unsigned r = 0, g = 0, b = 0;
+    return Centre(r, g, b) && Near(r, g, b, red, green, blue);
+  }
+  static bool Near(unsigned r, unsigned g, unsigned b, unsigned red, unsigned green, unsigned blue) {
+    auto near = [](unsigned a, unsigned b) { return (a > b ? a - b : b - a) <= ScreenTolerance; };
+    return near(r, red) && near(g, green) && near(b, blue);
+  }
   static unsigned Channel(unsigned long pixel, unsigned long mask) {
     if (!mask) return 0;
     int shift = 0;
     while (!((mask >> shift) & 1ul)) ++shift;
     return static_cast<unsigned>(((pixel & mask) >> shift) * 255ul / (mask >> shift));
   }
+  static unsigned long Pixel(unsigned long mask, unsigned value) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1ul)) ++shift;
+    return ((mask >> shift) * value / 255ul) << shift;
+  }
+
   Display* display;
+  ::Window marker = 0;
+  int x = 0, y = 0;
 };
 
-// Milliseconds from exec to teal on the screen; nothing when it never came.
-std::optional<double> TimeToTeal(Screen& screen, const std::vector<std::string>& args) {
-  // The last program's window may linger for a moment after it ended.
-  for (int i = 0; i < 500 && screen.ShowsTeal(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// Milliseconds from exec to the program's first picture in the middle of the screen (see
+// Screen::ShowsPicture); nothing when it never came.
+std::optional<double> TimeToFirstPicture(Screen& screen, const std::vector<std::string>& args,
+                                         bool clearIsContent) {
+  if (!screen.ShowMarker()) return std::nullopt;
   const Clock::time_point start = Clock::now();
   const pid_t pid = Spawn(args);
   if (pid < 0) return std::nullopt;
   std::optional<double> result;
   while (Ms(Clock::now() - start) < StartUpTimeoutMs) {
-    if (screen.ShowsTeal()) {
+    if (screen.ShowsPicture(clearIsContent)) {
       result = Ms(Clock::now() - start);
       break;
     }
@@ -180,36 +239,16 @@ std::optional<double> TimeToTeal(Screen& screen, const std::vector<std::string>&
   return result;
 }
 
-// Milliseconds from exec until the middle of the screen no longer shows what it showed before;
-// -1 when that never happened. The program is stopped then (for bench/peers.sh, which starts
-// programs that draw no teal).
-int FirstPicture(const std::vector<std::string>& args) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return 1;
-  const int x = DisplayWidth(display, DefaultScreen(display)) / 2;
-  const int y = DisplayHeight(display, DefaultScreen(display)) / 2;
-  auto centre = [&] {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0ul;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return pixel;
-  };
-  const unsigned long before = centre();
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = Spawn(args);
-  double ms = -1.0;
-  while (pid > 0 && Ms(Clock::now() - start) < StartUpTimeoutMs) {
-    if (centre() != before) {
-      ms = Ms(Clock::now() - start);
-      break;
-    }
-    if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  if (pid > 0) Stop(pid);
-  XCloseDisplay(display);
-  std::printf("first-picture-ms %.1f\n", ms);
+// Milliseconds from exec until the middle of the screen shows the program's first picture, on
+// standard output, -1 when it never came; the program is stopped then (for bench/peers.sh).
+// With "--content" first, a picture of only the engine's clear colour does not count.
+int FirstPicture(std::vector<std::string> args) {
+  const bool content = !args.empty() && args[0] == "--content";
+  if (content) args.erase(args.begin());
+  Screen screen;
+  if (!screen.Open()) return 1;
+  const std::optional<double> ms = TimeToFirstPicture(screen, args, !content);
+  std::printf("first-picture-ms %.1f\n", ms ? *ms : -1.0);
   return 0;
 }
 
@@ -221,8 +260,9 @@ void MeasureStartUp() {
   }
   std::vector<double> bare, game, ratios;
   for (int run = 0; run < StartUpRuns; ++run) {
-    const auto b = TimeToTeal(screen, {SelfPath(), "--bare-window"});
-    const auto g = TimeToTeal(screen, {GamePath()});
+    // The bare window's picture is its clear colour; the game's is its start scene.
+    const auto b = TimeToFirstPicture(screen, {SelfPath(), "--bare-window"}, true);
+    const auto g = TimeToFirstPicture(screen, {GamePath()}, false);
     if (!b || !g) {
       std::printf("start-up: run %d: %s never showed its first frame\n", run,
                   b ? "the game" : "the bare window");

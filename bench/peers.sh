@@ -8,8 +8,10 @@
 # them. Printed: the median of the rounds, the range (lowest to highest) and Tovelune / peer.
 #
 # What is measured, the same way for every program:
-# - start-up: exec until the middle of the screen changes (nimb_framebench --first-picture);
-#   the bare window is a GLFW window cleared and swapped once (nimb_framebench --bare-window);
+# - start-up: exec until the middle of the screen shows the program's first picture
+#   (nimb_framebench --first-picture, which covers the middle with a marker until then; for
+#   Tovelune a frame of only its clear colour does not count, its start scene does); the bare
+#   window is a GLFW window cleared and swapped once (nimb_framebench --bare-window);
 # - in a level (Tovelune's Level_1 and Level_2 through nimb_framebench --play, SuperTux's
 #   "Welcome to Antarctica"; nobody presses a key): frames presented, counted by
 #   bench/SwapStamps.c preloaded into the program, between 4 s and 10 s after exec; the CPU time
@@ -133,7 +135,7 @@ supertux_args = [supertux, "--renderer", "opengl", "-w", "-g", "1920x1080", "--d
 # Every measure: (row, program, function returning {figure: value}).
 measures = [
     ("start-up", "bare window", lambda: {"ms": first_picture([bench, "--bare-window"])}),
-    ("start-up", "Tovelune", lambda: {"ms": first_picture([game])}),
+    ("start-up", "Tovelune", lambda: {"ms": first_picture(["--content", game])}),
     ("Level_1", "Tovelune", lambda: run_window([bench, "--play", "Level_1", str(LEVEL_SECONDS)], LEVEL_SECONDS,
                                                WINDOW_START, WINDOW_END)),
     ("Level_2", "Tovelune", lambda: run_window([bench, "--play", "Level_2", str(LEVEL_SECONDS)], LEVEL_SECONDS,

@@ -37,6 +37,8 @@ int main() {
   Nimb::GetPlatformSettings().FrameLimit = Nimb::FrameLimitFromEnvironment();
   Nimb::GetPlatformSettings().ProgramCacheFolder = Nimb::GpuProgramCache::DefaultFolder();
   Nimb::GetPlatformSettings().RecoveryFolder = Nimb::RecoveryCopies::DefaultFolder();
+  // The sound system starts beside the window and the renderer: the first picture needs no sound.
+  Nimb::GetPlatformSettings().SoundStartsInBackground = true;
   // Keep glibc from trimming the heap: Mesa's software rasteriser re-faults its state otherwise.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   static Nimb::BlackBox blackBox(Nimb::GetGlfwInputSource());

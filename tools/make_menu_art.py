@@ -45,13 +45,27 @@ def monitor_icon(c, cx, cy, colour):
     c.line([(cx + 12, cy - 4), (cx + 12, cy + 3), (cx + 5, cy + 3)], 3, PLUM_DARK)
 
 
-def speaker_icon(c, cx, cy, colour):
+def speaker_body(c, cx, cy, colour):
     c.polygon([(cx - 24, cy - 8), (cx - 14, cy - 8), (cx, cy - 21), (cx, cy + 21), (cx - 14, cy + 8), (cx - 24, cy + 8)],
               PLUM_DARK)
     c.polygon([(cx - 20, cy - 4), (cx - 13, cy - 4), (cx - 4, cy - 13), (cx - 4, cy + 13), (cx - 13, cy + 4),
                (cx - 20, cy + 4)], colour)
+
+
+def speaker_icon(c, cx, cy, colour):
+    """The sound is on: a speaker sending out two waves."""
+    speaker_body(c, cx, cy, colour)
     c.line(c.arc_points(cx + 4, cy, 10, 11, -50, 50, 16), 4, PLUM_DARK)
     c.line(c.arc_points(cx + 4, cy, 20, 21, -50, 50, 20), 4, PLUM_DARK)
+
+
+def muted_speaker_icon(c, cx, cy, colour):
+    """The sound is muted: the speaker silent, a cross where its waves were."""
+    speaker_body(c, cx, cy, colour)
+    x0, x1, h = cx + 7, cx + 25, 9
+    for width, ink in ((9, PLUM_DARK), (4, CORAL)):  # outlined, so it reads on every face
+        c.line([(x0, cy - h), (x1, cy + h)], width, ink)
+        c.line([(x0, cy + h), (x1, cy - h)], width, ink)
 
 
 def button_face(state, icon=None, width=BUTTON_W):
@@ -132,6 +146,7 @@ def buttons():
         save(button_face(state, width=300), f"ButtonSmall{state}")
         save(button_face(state, monitor_icon, width=540), f"WindowToggle{state}")
         save(button_face(state, speaker_icon, width=540), f"MuteToggle{state}")
+        save(button_face(state, muted_speaker_icon, width=540), f"MuteToggleMuted{state}")
 
 
 # Panels ----------------------------------------------------------------------------------------

@@ -46,7 +46,7 @@ def sources():
 
     for fs in FONTS.values():
         add(fs.name, SHEET_COLS, SHEET_ROWS)
-    for face in ("Button", "ButtonSmall", "WindowToggle", "MuteToggle", "StepDown", "StepUp"):
+    for face in ("Button", "ButtonSmall", "WindowToggle", "MuteToggle", "MuteToggleMuted", "StepDown", "StepUp"):
         for state in ("Idle", "Hover", "Pressed"):
             add(face + state)
     add("VolumeMeter", 1, VOLUME_STEPS + 1)
@@ -283,7 +283,7 @@ def level_toy_total():
     return totals.pop() if len(totals) == 1 else None
 
 
-BADGE_X, BADGE_Y = 1630, 112  # the pill on the basket's lower right corner
+BADGE_X, BADGE_Y = 1606, 112  # the pill on the basket, clear of the level's big count beside it
 TOTAL_PREFIX = "of "  # the total follows these words, in the same letters
 
 
@@ -348,11 +348,11 @@ def options():
          text("OptionsHeading", "FontLarge", "Options", PAGE_X, 160, 0)]
     e += volume_row("Music", "Music", PAGE_X, 275)
     e += volume_row("Effects", "Effects", PAGE_X, 372)
-    e.append(text("VolumeHint", "FontSmall", "How loud the music and the sound effects play", PAGE_X, 440, 0))
+    e.append(text("VolumeHint", "FontSmall", "How loud the music and the effects play", PAGE_X, 440, 0))
     e += button("WindowToggleButton", "ToggleWindow", "Full Screen", PAGE_X, 530, 0, face="WindowToggle", label_dx=46)
     e.append(text("WindowHint", "FontSmall", "Switch between full screen and a window", PAGE_X, 600, 0))
     e += button("MuteToggleButton", "ToggleMute", "Sound is On", PAGE_X, 682, 0, face="MuteToggle", label_dx=46)
-    e.append(text("MuteHint", "FontSmall", "Turn all sound off - press again to turn it on", PAGE_X, 752, 0))
+    e.append(text("MuteHint", "FontSmall", "Turn all sound off, or back on", PAGE_X, 752, 0))
     e += button("OptionsBackButton", "CloseOptions", "Back", PAGE_X, 830, 0)
     return overlay("Options_Overlay", e)
 
@@ -391,15 +391,32 @@ def how_to_play():
     e.append(text("KeysHeading", "FontMediumGold", "Keyboard", keys_x, 318, 0, scale=0.75))
     e.append(text("PadHeading", "FontMediumGold", "Gamepad", pad_x, 318, 0, scale=0.75))
     move, jump, pause, back = 392, 478, 564, 650
+    # The keys of Move and Jump stand in shared columns: the letters from one left edge, the arrows
+    # from another, past the wider of the two rows' letters.
+    letters = {"move": [96, 96], "jump": [96, 176]}
+    arrows = {"move": [96, 96], "jump": [96]}
+
+    def group_width(widths):
+        return sum(w * cap_size / 96 for w in widths) + 10 * (len(widths) - 1)
+
+    letters_w = max(group_width(ws) for ws in letters.values())
+    arrows_w = max(group_width(ws) for ws in arrows.values())
+    letters_x = keys_x - (letters_w + 34 + arrows_w) / 2
+    arrows_x = letters_x + letters_w + 34
+
+    def columns(row_name):
+        return row(letters[row_name], letters_x + group_width(letters[row_name]) / 2) + \
+            row(arrows[row_name], arrows_x + group_width(arrows[row_name]) / 2)
+
     e.append(text("MoveWords", "FontMedium", "Move", words_x, move - 4, 0, align="left"))
-    a, d, left, right = row([96, 96, None, 96, 96], keys_x)
+    a, d, left, right = columns("move")
     e += cap("KeyA", "KeyCap", a, move, label="A") + cap("KeyD", "KeyCap", d, move, label="D")
     e += cap("KeyLeft", "KeyCapLeft", left, move) + cap("KeyRight", "KeyCapRight", right, move)
     stick, dpad = row([96, 96], pad_x)
     e += cap("PadStick", "PadStick", stick, move) + cap("PadDpad", "PadDpad", dpad, move)
 
     e.append(text("JumpWords", "FontMedium", "Jump", words_x, jump - 4, 0, align="left"))
-    w, space, up = row([96, 176, None, 96], keys_x)
+    w, space, up = columns("jump")
     e += cap("KeyW", "KeyCap", w, jump, label="W") + cap("KeySpace", "KeyCapWide", space, jump, 176, "Space")
     e += cap("KeyUp", "KeyCapUp", up, jump)
     e += cap("PadA", "PadButton", pad_x, jump, label="A")

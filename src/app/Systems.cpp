@@ -82,8 +82,10 @@ void BuildSystems(Engine& engine) {
   engine.AddSystem(new VFX(engine));
 
   // Init in this order (Shutdown goes backwards): the flow queues the start-up files after the
-  // reader and the manager exist, and before anything reads them.
+  // reader and the manager exist, and before anything reads them; the sound system starts before
+  // the window, so that a start in the background runs beside the window's.
   engine.SetStartOrder({TimeType,
+                        SoundSystemType,  // its start may run beside the window's
                         WindowType,
                         DeserializerType,
                         DebugSystemType,
@@ -97,7 +99,6 @@ void BuildSystems(Engine& engine) {
                         MenuFocusType,
                         LevelEditorType,
                         TraceFilesType,
-                        SoundSystemType,
                         CollisionSystemType,
                         ResourceManagerType,
                         HudStateType,

@@ -1,5 +1,6 @@
 #include "audio/SoundSystem.h"
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/Window.h"
 #include "objects/EventManager.h"
 #include "platform/AudioStudio.h"
+#include "platform/InputSource.h"
+#include "platform/PlatformSettings.h"
 #include "platform/PlayerSettings.h"
 #include "objects/GameNames.h"
 #include "scenes/GameObjectFactory.h"
@@ -20,7 +23,6 @@ namespace Nimb {
 namespace {
 
 constexpr int EventPathBytes = 256;
-constexpr int BusPathBytes = 512;
 
 std::int32_t instanceCounter = 0;
 
@@ -41,6 +43,8 @@ SoundSystem::SoundSystem() {
 }
 
 SoundSystem::~SoundSystem() {
+  // A start still running is waited for; what it made goes with the system.
+  if (start.Pending()) studioSystem = start.Take().System;
   Banks.clear();
   Events.clear();
   Instances.clear();
@@ -49,39 +53,82 @@ SoundSystem::~SoundSystem() {
   studioSystem = nullptr;
 }
 
+namespace {
+
+void SetVolumes(SoundCatalogue& catalogue, float music, float effects) {
+  for (const auto& [path, volume] : {std::pair{Names::MusicBus, music}, std::pair{Names::MenuBus, effects},
+                                     std::pair{Names::SfxBus, effects}})
+    if (auto found = catalogue.Buses.find(path); found != catalogue.Buses.end())
+      found->second->setVolume(volume);
+}
+
+std::size_t DecodeOnly(SoundCatalogue& catalogue, const std::unordered_set<std::string>& wanted);
+
+}  // namespace
+
 void SoundSystem::Init() {
   Studio::DebugInitialize(Studio::DebugLevel::Error);
-  Studio::Result result = Studio::System::create(&studioSystem, Studio::ApiVersion);
-  if (result != Studio::Ok)
-    FatalAudioFailure("Failed to create the FMOD Studio System: %s", Studio::ErrorString(result));
-  result = studioSystem->initialize(MaxChannels, Studio::InitNormal, Studio::InitNormal, nullptr);
-  if (result != Studio::Ok) {
-    studioSystem->release();  // nothing of it is used again; the output is closed before exit
-    studioSystem = nullptr;
-    FatalAudioFailure("Failed to initialize the FMOD Studio System : %s", Studio::ErrorString(result));
-  }
-  studioSystem->getCoreSystem(&coreSystem);
   objects = Engine::Instance().Get<GameObjectManager>();
   factory = Engine::Instance().Get<GameObjectFactory>();
-  for (const char* path : BankPaths) LoadBank(path);
-  FollowSounds({});
   const PlayerSettings& settings = GetPlayerSettings();
-  ApplyVolumes(settings.MusicVolume, settings.EffectsVolume);
-  if (settings.Mute)
-    for (auto& [path, bus] : Buses) bus->setMute(true);
-  PlayEvent("event:/MusicController");
+  const float music = settings.MusicVolume, effects = settings.EffectsVolume;
+  const bool mute = settings.Mute;
+  const bool background = GetPlatformSettings().SoundStartsInBackground;
+  Studio::OutputSettings output = Studio::DefaultOutputSettings();
+  // The worker must not read the engine clock: a rendered output's clock starts now, as it
+  // would for a start on this thread.
+  output.ClockStartNs = GetInputSource().NowNs();
+  // The sound libraries are quietened on this thread (on the worker it would race the environment).
+  if (background && output.Mode == Studio::OutputMode::Device) Studio::StartOpeningDevice();
+  // What follows the banks uses only what it is given: on a worker, nothing of this system is
+  // touched until FinishStart takes the result.
+  auto prepare = [music, effects, mute](StartedStudio& started) {
+    SoundCatalogue& catalogue = started.Catalogue;
+    DecodeOnly(catalogue, {});
+    SetVolumes(catalogue, music, effects);
+    if (mute)
+      for (auto& [path, bus] : catalogue.Buses) bus->setMute(true);
+    if (auto found = catalogue.Events.find(Names::MusicControllerEvent); found != catalogue.Events.end()) {
+      Studio::EventInstance* instance = nullptr;
+      found->second->createInstance(&instance);
+      if (instance) {
+        instance->start();
+        started.Playing.push_back(instance);
+      }
+    }
+  };
+  start.Begin(MaxChannels, output, {std::begin(BankPaths), std::end(BankPaths)}, prepare, background);
   EventManager::Instance().Subscribe(SoundEventType,
                                      EventManager::createEventCallback(this, &SoundSystem::OnSoundEvent));
   Window::SetMinimizeHook([this](bool minimized) { OnMinimizeChanged(minimized); });
+  if (!background) FinishStart();
+}
+
+void SoundSystem::FinishStart() {
+  if (!start.Pending()) return;
+  StartedStudio started = start.Take();
+  if (!started.FailureFormat.empty()) FatalAudioFailure(started.FailureFormat, started.FailureText);
+  studioSystem = started.System;
+  studioSystem->getCoreSystem(&coreSystem);
+  catalogue = std::move(started.Catalogue);
+  for (Studio::EventInstance* instance : started.Playing) Instances[NextInstanceId()] = instance;
+  std::vector<std::string> asked = std::move(askedEarly);
+  askedEarly.clear();
+  for (const std::string& path : asked) PlayEvent(path);
+}
+
+Studio::System* SoundSystem::GetStudioSystem() {
+  FinishStart();
+  return studioSystem;
 }
 
 void SoundSystem::ApplyVolumes(float music, float effects) {
-  for (const auto& [path, volume] : {std::pair{Names::MusicBus, music}, std::pair{Names::MenuBus, effects},
-                                     std::pair{Names::SfxBus, effects}})
-    if (auto found = Buses.find(path); found != Buses.end()) found->second->setVolume(volume);
+  FinishStart();
+  SetVolumes(catalogue, music, effects);
 }
 
 void SoundSystem::Update(float) {
+  if (start.Pending() && start.Finished()) FinishStart();
   std::vector<std::int32_t> stopped;
   for (auto& [id, instance] : Instances) {
     Studio::PlaybackState state = Studio::PlaybackState::Playing;
@@ -96,40 +143,14 @@ void SoundSystem::Update(float) {
 }
 
 void SoundSystem::LoadBank(const std::string& path) {
-  if (Banks.count(path)) return;
-  Studio::Bank* bank = nullptr;
-  const Studio::Result result = studioSystem
-                                    ? studioSystem->loadBankFile(path.c_str(), Studio::LoadBankNormal, &bank)
-                                    : Studio::ErrUninitialized;
+  FinishStart();
+  const Studio::Result result =
+      studioSystem ? catalogue.AddBank(*studioSystem, path) : Studio::ErrUninitialized;
   if (result != Studio::Ok) {
     // Close the output first so that nothing of the audio layer speaks after the message.
     if (studioSystem) studioSystem->release();
     studioSystem = nullptr;
     FatalAudioFailure("FMOD: Unable to load bank: %s", Studio::ErrorString(result));
-  }
-  Banks.emplace(path, bank);
-
-  int count = 0;
-  bank->getEventCount(&count);
-  if (count > 0) {
-    std::vector<Studio::EventDescription*> events(static_cast<std::size_t>(count));
-    bank->getEventList(events.data(), count, &count);
-    for (int i = 0; i < count; ++i) {
-      char text[EventPathBytes] = {};
-      events[static_cast<std::size_t>(i)]->getPath(text, EventPathBytes, nullptr);
-      Events.emplace(text, events[static_cast<std::size_t>(i)]);  // a path already present keeps its first
-    }
-  }
-  count = 0;
-  bank->getBusCount(&count);
-  if (count > 0) {
-    std::vector<Studio::Bus*> buses(static_cast<std::size_t>(count));
-    bank->getBusList(buses.data(), count, &count);
-    for (int i = 0; i < count; ++i) {
-      char text[BusPathBytes] = {};
-      buses[static_cast<std::size_t>(i)]->getPath(text, BusPathBytes, nullptr);
-      Buses.emplace(text, buses[static_cast<std::size_t>(i)]);
-    }
   }
 }
 
@@ -166,6 +187,10 @@ Studio::EventDescription* DescriptionOf(Studio::EventInstance* instance) {
 }  // namespace
 
 std::int32_t SoundSystem::PlayEvent(const std::string& path) {
+  if (start.Pending()) {
+    askedEarly.push_back(path);
+    return 0;
+  }
   const auto found = Events.find(path);
   if (found == Events.end()) return 0;
   if (Looping(found->second)) {
@@ -191,6 +216,7 @@ std::int32_t SoundSystem::PlayEvent(const std::string& path) {
 }
 
 std::string SoundSystem::PlayingMusic() {
+  FinishStart();
   for (auto& [id, instance] : Instances) {
     Studio::EventDescription* description = DescriptionOf(instance);
     if (!Looping(description) || StateOf(instance) != Studio::PlaybackState::Playing) continue;
@@ -202,6 +228,7 @@ std::string SoundSystem::PlayingMusic() {
 }
 
 bool SoundSystem::IsBusPaused(const std::string& path) {
+  FinishStart();
   const auto found = Buses.find(path);
   if (found == Buses.end()) return false;
   bool paused = false;
@@ -210,6 +237,7 @@ bool SoundSystem::IsBusPaused(const std::string& path) {
 }
 
 void SoundSystem::SetBusPaused(const std::string& path, bool paused) {
+  FinishStart();
   const auto found = Buses.find(path);
   if (found != Buses.end()) found->second->setPaused(paused);
 }
@@ -225,8 +253,15 @@ std::size_t SoundSystem::FollowSceneSwap(const std::string& nextScene) {
 }
 
 std::size_t SoundSystem::FollowSounds(const std::unordered_set<std::string>& wanted) {
+  FinishStart();
+  return DecodeOnly(catalogue, wanted);
+}
+
+namespace {
+
+std::size_t DecodeOnly(SoundCatalogue& catalogue, const std::unordered_set<std::string>& wanted) {
   std::size_t released = 0;
-  for (const auto& [path, event] : Events) {
+  for (const auto& [path, event] : catalogue.Events) {
     bool kept = wanted.count(path) > 0;
     for (const char* byCode : Names::SoundsPlayedByCode) kept = kept || path == byCode;
     if (kept) {
@@ -238,6 +273,8 @@ std::size_t SoundSystem::FollowSounds(const std::unordered_set<std::string>& wan
   }
   return released;
 }
+
+}  // namespace
 
 bool SoundSystem::SoundLoaded(const std::string& path) const {
   const auto found = Events.find(path);

@@ -5,21 +5,14 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "audio/SoundEvent.h"
+#include "audio/SoundStart.h"
 #include "engine/Fnv1aHash.h"
 #include "engine/ISystem.h"
 
 namespace Nimb {
-
-namespace Studio {
-class Bank;
-class Bus;
-class CoreSystem;
-class EventDescription;
-class EventInstance;
-class System;
-}  // namespace Studio
 
 class GameObjectFactory;
 class GameObjectManager;
@@ -49,11 +42,20 @@ class SoundSystem : public ISystem {
   ~SoundSystem() override;
 
   // Starts the studio system, loads the banks, applies the player's volumes and mute (see
-  // PlayerSettings), starts "event:/MusicController" and subscribes to sound events. A failure to start or to
-  // load a bank ends the process with exit code -1. Nothing is decoded here but the music's
-  // first pieces: the sounds the code plays are decoded on workers while the game starts.
+  // PlayerSettings), starts "event:/MusicController" and subscribes to sound events. A failure to
+  // start or to load a bank ends the process with exit code -1. Nothing is decoded here but the
+  // music's first pieces: the sounds the code plays are decoded on workers while the game starts.
+  // With PlatformSettings::SoundStartsInBackground the studio system's start and the banks run on
+  // a worker beside the window's set-up instead, and the rest follows at the first update that
+  // finds them done, or when anything here needs the studio system first (FinishStart).
   void Init() override;
-  // Releases the instances that have stopped, then advances the studio system; dt is not used.
+  // Finishes a start running in the background: waits for the worker, then everything Init does
+  // after it (the volumes, the music, the sounds asked for meanwhile). Nothing when none runs.
+  void FinishStart();
+  // Whether the studio system is still starting in the background.
+  bool Starting() const { return start.Pending(); }
+  // Finishes a background start that is done, releases the instances that have stopped, then
+  // advances the studio system; dt is not used.
   void Update(float dt) override;
   void Draw() override {}
   std::int32_t GetType() override { return Type; }
@@ -63,7 +65,10 @@ class SoundSystem : public ISystem {
   void LoadBank(const std::string& path);
   // Sets the music bus to `music` and the menu and level sounds' buses to `effects` (0 to 1).
   void ApplyVolumes(float music, float effects);
-  // Starts one instance of the event; its id, or 0 when nothing was started. For a looping event
+  // Starts one instance of the event; its id, or 0 when nothing was started. While the studio
+  // system starts in the background the request is kept, 0 is returned and the event starts, in
+  // the order asked, when the start is finished: a sound asked for early is late, not lost, and
+  // the first picture does not wait for it. For a looping event
   // that plays already (and is not fading out): that instance's id, and nothing new starts;
   // for another looping event: the looping instance playing fades out, and one still fading out
   // from an earlier change stops at once.
@@ -96,15 +101,21 @@ class SoundSystem : public ISystem {
   std::size_t SoundsLoaded() const;
   std::int64_t SoundBytesHeld() const;
 
-  // The studio system; null before Init.
-  Studio::System* GetStudioSystem() const { return studioSystem; }
+  // The studio system (a start in the background finished first); null before Init.
+  Studio::System* GetStudioSystem();
 
   // Handles below are owned by the studio system. The button hover sound plays through Events,
   // Instances and NextInstanceId exactly as PlayEvent does; the "ToggleMute" action walks Buses.
-  std::unordered_map<std::string, Studio::Bank*, Fnv1aHash> Banks;                // by bank file path
-  std::unordered_map<std::string, Studio::EventDescription*, Fnv1aHash> Events;   // by "event:/..." path
-  std::unordered_map<std::int32_t, Studio::EventInstance*, Fnv1aHash> Instances;  // by instance id
-  std::unordered_map<std::string, Studio::Bus*, Fnv1aHash> Buses;                 // by "bus:/..." path
+  // They are filled when the start is finished (see Starting and FinishStart).
+ private:
+  SoundCatalogue catalogue;
+
+ public:
+  std::unordered_map<std::string, Studio::Bank*, Fnv1aHash>& Banks = catalogue.Banks;  // by bank file path
+  std::unordered_map<std::string, Studio::EventDescription*, Fnv1aHash>& Events =
+      catalogue.Events;                                                               // by path
+  std::unordered_map<std::int32_t, Studio::EventInstance*, Fnv1aHash> Instances;      // by instance id
+  std::unordered_map<std::string, Studio::Bus*, Fnv1aHash>& Buses = catalogue.Buses;  // by "bus:/..." path
 
   // The process-wide instance counter: the id of the last instance started (0 before the first).
   static std::int32_t& InstanceCounter();
@@ -112,6 +123,15 @@ class SoundSystem : public ISystem {
   static std::int32_t NextInstanceId();
 
  private:
+  struct StartVolumes {
+    float Music = 1.0f;
+    float Effects = 1.0f;
+    bool Mute = false;
+  };
+
+  SoundStart start;
+  StartVolumes startVolumes;            // the player's, as Init found them
+  std::vector<std::string> askedEarly;  // events played while the start ran, in order
   Studio::System* studioSystem = nullptr;
   Studio::CoreSystem* coreSystem = nullptr;    // kept, not used further
   const GameObjectManager* objects = nullptr;  // not owned; looked up in Init

@@ -8,6 +8,7 @@
 #include "engine/Gamepad.h"
 #include "engine/ProcessReset.h"
 #include "engine/Window.h"
+#include "platform/GlfwInputSource.h"
 #include "platform/InputSource.h"
 
 namespace Nimb {
@@ -85,7 +86,8 @@ int KeyIndex(int key) {
 }
 
 void Keyboard::Init() {
-  if (GLFWwindow* window = GetWindowHandle()) glfwSetKeyCallback(window, &KeyCallback);
+  // After the live source has noted the key (a tap between two steps is seen by the next).
+  if (GetWindowHandle()) GetGlfwInputSource().SetKeyHandler(&KeyCallback);
 }
 
 void Keyboard::Update(float) {

@@ -57,7 +57,7 @@ class Keyboard : public ISystem {
  public:
   static constexpr SystemType Type = KeyboardType;
 
-  // Installs the key handler on the window.
+  // Hands the key handler to the live input source, which runs it for each key the window delivers.
   void Init() override;
   // Rolls the state over: previous = current, then current is cleared; reads the step's gamepad
   // and runs the escape hook on its start's press (unless captured).

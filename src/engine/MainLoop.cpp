@@ -22,7 +22,10 @@ MainLoop::MainLoop(Engine& engine)
 
 void MainLoop::SleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-void MainLoop::Start() { stepClock = GetInputSource().TickMs(); }
+void MainLoop::Start() {
+  stepClock = GetInputSource().TickMs();
+  stepped = false;
+}
 
 bool MainLoop::ShouldExit() const {
   // The window flag only counts once the game itself has decided to quit.
@@ -37,13 +40,14 @@ int MainLoop::RunPass() {
     stepClock += StepMs;
     ++steps;
   }
+  stepped = stepped || steps > 0;
   const bool limited = GetPlatformSettings().FrameLimit;
   const bool minimized = Window::IsMinimized();
-  bool drawNow = !limited || steps > 0;
+  // Before the first step there is nothing to show: the first scene is read in it.
+  bool drawNow = limited ? steps > 0 : stepped;
   if (limited && pacedHz > 0 && steps > 0) {
     // A step of 10 ms earns hz * 10 thousandths of a draw; a draw costs a thousand. At most two
     // draws' worth is kept, so that a stall is not followed by a burst of frames.
-    constexpr std::int64_t DrawCost = 1000;
     drawCredit = std::min(drawCredit + static_cast<std::int64_t>(steps) * StepMs * pacedHz, 2 * DrawCost);
     drawNow = drawCredit >= DrawCost;
     if (drawNow && !minimized) drawCredit -= DrawCost;
@@ -60,7 +64,8 @@ int MainLoop::RunPass() {
 
 void MainLoop::PaceDrawsTo(int hz) {
   pacedHz = hz > 0 ? hz : 0;
-  drawCredit = 0;
+  // The first step earns its draw: the first picture is not held back a step for the pacing.
+  drawCredit = std::max<std::int64_t>(0, DrawCost - static_cast<std::int64_t>(StepMs) * pacedHz);
 }
 
 void MainLoop::DrawOnlyChanges(std::function<bool()> check) { pictureChanged = std::move(check); }

@@ -24,8 +24,8 @@ inline constexpr int MaxStepsPerPass = 30;
 // every 10 ms. Given a picture check (DrawOnlyChanges), a limited loop also leaves out a frame
 // that would show what the window already shows: a still screen is drawn once and then costs no
 // drawing until something on it changes. Unlimited, every pass draws (benchmarks see what a
-// frame costs). While the window is minimised no frame is drawn, and the loop sleeps between
-// steps.
+// frame costs) once the first step has run: before it there is no scene to show. While the window is
+// minimised no frame is drawn, and the loop sleeps between steps.
 class MainLoop {
  public:
   // Steps and draws the engine; sleeps the thread.
@@ -40,7 +40,7 @@ class MainLoop {
   // Sleeps the calling thread for `ms` milliseconds.
   static void SleepMs(std::uint32_t ms);
 
-  // Sets the step clock to the tick counter now.
+  // Sets the step clock to the tick counter now; nothing is drawn until a step has run.
   void Start();
   // True when CloseRequested and the window's should-close flag are both set.
   bool ShouldExit() const;
@@ -48,7 +48,8 @@ class MainLoop {
   // limited or minimised, sleeps until the next step is due. Returns the steps run.
   int RunPass();
   // Limited, draws at most `hz` frames a second, counted in steps (each step earns hz/100 of a
-  // draw); 0 or less draws after every pass that ran a step, as before pacing.
+  // draw, and the first step's pass draws); 0 or less draws after every pass that ran a step, as
+  // before pacing.
   void PaceDrawsTo(int hz);
   // Limited, a frame the pacing allows is drawn only when `pictureChanged` answers true, asked
   // just before (FrameWatch::NextFrameDiffers); unlimited, it is never asked. Empty: every frame
@@ -66,8 +67,10 @@ class MainLoop {
   std::function<void(std::uint32_t)> sleep;
   std::function<bool()> pictureChanged;
   std::uint32_t stepClock = 0;  // tick count at which the next step is due
+  bool stepped = false;         // a step has run since Start
   int pacedHz = 0;              // draws a second when limited; 0: one after every pass that stepped
   std::int64_t drawCredit = 0;  // thousandths of a draw earned by steps since the last draw
+  static constexpr std::int64_t DrawCost = 1000;  // thousandths
 };
 
 }  // namespace Nimb

@@ -213,7 +213,7 @@ void Window::Update(float) {
   }
   if (!windowHandle) return;
   glfwSetWindowIconifyCallback(windowHandle, &IconifyCallback);
-  glfwPollEvents();
+  GetGlfwInputSource().PollEvents();  // the live window's, whichever source the game reads
 }
 
 void Window::EnterFullscreen() {

@@ -18,6 +18,7 @@
 #include "objects/Transform.h"
 #include "platform/PlayerSettings.h"
 #include "rendering/Camera.h"
+#include "rendering/DrawPrefetch.h"
 #include "rendering/Graphics.h"
 #include "rendering/ShaderConstants.h"
 #include "rendering/ResourceManager.h"
@@ -107,7 +108,11 @@ void GameFlow::Draw() {
   // the level and leaves the HUD, the menus and the fade picture as they are.
   ShaderConstants& constants = GetShaderConstants();
   const Mat4 view = constants.CameraMatrix;
-  for (GameObject* object : DrawOrder()) {
+  const ObjectList order = DrawOrder();
+  const DrawPrefetch prefetch(order);
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    prefetch.Ahead(at);
+    GameObject* object = order[at];
     if (!object) continue;
     constants.CameraMatrix = Camera::IsPinned(*object) ? camera->ScreenMatrix : view;
     object->Draw(*graphics);

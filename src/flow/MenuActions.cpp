@@ -14,6 +14,7 @@
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
 #include "scenes/GameObjectManager.h"
+#include "ui/Button.h"
 
 namespace Nimb {
 
@@ -30,6 +31,7 @@ void MenuActions::ShowStates() {
   ObjectList* page = objects->FindList(Names::OptionsOverlay);
   if (!page) return;
   bool muted = false;
+  if (sound) sound->FinishStart();  // the buses are there once the sound system has started
   if (sound)
     if (auto master = sound->Buses.find(Names::MasterBus); master != sound->Buses.end())
       master->second->getMute(&muted);
@@ -40,6 +42,11 @@ void MenuActions::ShowStates() {
       sprite->SetText(flow->Fullscreen ? Names::ShownFullscreen : Names::ShownWindowed);
     else if (object->Name == Names::MuteStateLabel)
       sprite->SetText(muted ? Names::ShownSoundOff : Names::ShownSoundOn);
+    else if (object->Name == Names::MuteButton)
+      if (auto* button = dynamic_cast<Button*>(GetBehavior(*object))) {
+        const Names::ButtonFaces& faces = muted ? Names::SoundOffFaces : Names::SoundOnFaces;
+        button->SetFaces(faces.Idle, faces.Hover, faces.Pressed);
+      }
   }
   VolumeSteps::Show(*page);
 }
@@ -61,6 +68,7 @@ bool MenuActions::CallAction(const std::string& name) {
        [this] {
          // Each bus flips on its own.
          if (!sound) return;
+         sound->FinishStart();
          for (auto& [path, bus] : sound->Buses) {
            bool muted = false;
            bus->getMute(&muted);

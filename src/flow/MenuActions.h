@@ -33,7 +33,8 @@ class MenuActions final : public ButtonActions {
   bool CallAction(const std::string& name) override;
 
   // Sets the Options page's state labels: "Full Screen" or "Window Mode" as the game is now, and
-  // "Sound is On" or "Sound Muted" as the master bus is; and the volume rows (VolumeSteps::Show).
+  // "Sound is On" or "Sound Muted" as the master bus is, with the Mute button's speaker or crossed
+  // out speaker; and the volume rows (VolumeSteps::Show).
   // Nothing when the page is not loaded.
   void ShowStates();
 

@@ -40,6 +40,17 @@ inline constexpr const char* ShownWindowed = "Window Mode";
 inline constexpr const char* MuteStateLabel = "MuteToggleButtonLabel";
 inline constexpr const char* ShownSoundOn = "Sound is On";
 inline constexpr const char* ShownSoundOff = "Sound Muted";
+// The Mute button and its pictures (idle, hover, pressed): a speaker with waves while the sound
+// is on, crossed out while it is muted.
+inline constexpr const char* MuteButton = "MuteToggleButton";
+struct ButtonFaces {
+  const char* Idle;
+  const char* Hover;
+  const char* Pressed;
+};
+inline constexpr ButtonFaces SoundOnFaces{"MuteToggleIdle", "MuteToggleHover", "MuteTogglePressed"};
+inline constexpr ButtonFaces SoundOffFaces{"MuteToggleMutedIdle", "MuteToggleMutedHover",
+                                           "MuteToggleMutedPressed"};
 // The volume rows: a meter whose frame is the step (0 to 10) and the step as a number.
 inline constexpr const char* MusicVolumeMeter = "MusicVolumeMeter";
 inline constexpr const char* MusicVolumeValue = "MusicVolumeValue";
@@ -113,6 +124,8 @@ inline constexpr const char* SfxBus = "bus:/SFX";
 // The buses a minimise or restore flips, in this order.
 inline constexpr const char* MinimizeBuses[] = {MasterBus, MenuBus, MusicBus, SfxBus};
 
+// The music's event, started with the sound system: it picks each scene's theme.
+inline constexpr const char* MusicControllerEvent = "event:/MusicController";
 // Menu sounds.
 inline constexpr const char* MenuOpenEvent = "event:/MenuOpen";
 inline constexpr const char* MenuCloseEvent = "event:/MenuClose";

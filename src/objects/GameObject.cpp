@@ -1,10 +1,53 @@
 #include "objects/GameObject.h"
 
 #include <algorithm>
+#include <new>
 
 #include "objects/Behavior.h"
+#include "objects/ObjectPool.h"
 
 namespace Nimb {
+
+namespace {
+
+// Under the address sanitizer objects come from the ordinary heap, which it watches for use after
+// release and leaks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Pooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Pooled = false;
+#else
+constexpr bool Pooled = true;
+#endif
+#else
+constexpr bool Pooled = true;
+#endif
+
+constexpr std::size_t ObjectsPerSlab = 128;
+static_assert(alignof(GameObject) <= ObjectPool::BlockAlign, "the pool's blocks hold the object's alignment");
+
+// Never destroyed: objects may still be released while the process ends.
+ObjectPool& Pool() {
+  static ObjectPool* const pool = new ObjectPool(sizeof(GameObject), ObjectsPerSlab);
+  return *pool;
+}
+
+}  // namespace
+
+void* GameObject::operator new(std::size_t size) {
+  if (!Pooled || size != sizeof(GameObject))
+    return ::operator new(size, std::align_val_t(alignof(GameObject)));
+  return Pool().Allocate();
+}
+
+void GameObject::operator delete(void* object, std::size_t size) noexcept {
+  if (!object) return;
+  if (!Pooled || size != sizeof(GameObject))
+    ::operator delete(object, std::align_val_t(alignof(GameObject)));
+  else
+    Pool().Release(object);
+}
 
 GameObject::~GameObject() {
   for (auto it = Components.rbegin(); it != Components.rend(); ++it) delete *it;
@@ -34,9 +77,8 @@ void GameObject::AddComponent(IComponent* component) {
   ++indexed;
 }
 
-IComponent* GameObject::GetComponent(std::int32_t type) const {
+IComponent* GameObject::FindComponent(std::int32_t type) const {
   if (Indexed()) {
-    if (type >= 0 && type < 32 && !(kindBits & (1u << type))) return nullptr;
     for (std::size_t i = 0; i < indexed; ++i)
       if (kindAt[i] == type) return Components[i];
     return nullptr;
@@ -55,11 +97,12 @@ bool GameObject::HasBehavior(std::int32_t behaviorType) const {
   return false;
 }
 
-void GameObject::Update(float dt) {
+void GameObject::UpdateComponents(float dt) {
   // By index: a component added meanwhile (its bits move with it) is updated in the same pass.
-  for (size_t i = 0; i < Components.size(); ++i)
-    if (IComponent* component = Components[i])
-      if (!Indexed() || (stepBits & (1u << i))) component->Update(dt);
+  for (size_t i = 0; i < Components.size(); ++i) {
+    if (Indexed() && !(stepBits & (1u << i))) continue;
+    if (IComponent* component = Components[i]) component->Update(dt);
+  }
 }
 
 void GameObject::Draw(Graphics& graphics) {

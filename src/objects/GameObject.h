@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,10 +13,14 @@ class Behavior;
 class Graphics;
 
 // A named bag of components, kept sorted by ComponentType. Owns its components.
-class GameObject {
+class alignas(64) GameObject {
  public:
   GameObject() = default;
   ~GameObject();
+  // Objects are made side by side in one pool (ObjectPool.h), so that a walk over a scene reads
+  // memory nearly in a line.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object, std::size_t size) noexcept;
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
@@ -26,11 +31,21 @@ class GameObject {
   // Null is ignored.
   void AddComponent(IComponent* component);
   // The earliest-added component of that type, or null.
-  IComponent* GetComponent(std::int32_t type) const;
+  IComponent* GetComponent(std::int32_t type) const {
+    // A kind the object lacks (every step asks each object for some) is answered here, from the
+    // object's first line.
+    if (type >= 0 && type < 32 && !(kindBits & (1u << type)) && Indexed()) return nullptr;
+    return FindComponent(type);
+  }
   bool HasComponent(std::int32_t type) const { return GetComponent(type) != nullptr; }
   bool HasBehavior(std::int32_t behaviorType) const;
   // Updates every component in list order; a component added meanwhile is updated in the same pass.
-  void Update(float dt);
+  // Most objects of a scene (the scenery) have nothing that steps: for them neither the component
+  // list nor the components are touched.
+  void Update(float dt) {
+    stepTime = dt;
+    if (stepBits != 0 || !Indexed()) UpdateComponents(dt);
+  }
   // Lets the object's sprite draw it; objects without a sprite draw nothing.
   void Draw(Graphics& graphics);
   // Copy of another object as the factory's ApplyArchetype makes it: names and flags, clones of
@@ -43,8 +58,10 @@ class GameObject {
     return static_cast<T*>(GetComponent(T::Kind));
   }
 
-  // The fields every step reads of every object come first, together: a walk over a scene then
-  // touches as few of each object's cache lines as it can.
+  // The fields every step reads of every object come first, in the object's first cache line
+  // (the class is aligned to one): the walks over a scene (the step, the name searches, the
+  // collision pass, the order check) then touch one line of each object that has nothing to
+  // step, and none of its components.
  private:
   // A bit for each kind below 32 among the first IndexedComponents components (see kindAt).
   std::uint32_t kindBits = 0;
@@ -53,14 +70,19 @@ class GameObject {
   float LayerWeight = 1.0f;  // drawing layer; higher is drawn later, on top
 
  private:
+  float stepTime = 0.0f;       // see StepTime
   std::uint16_t stepBits = 0;  // a bit for each indexed component whose Update does something
   std::uint8_t indexed = 0;    // how many components kindAt describes
 
  public:
   bool MarkedForDeletion = false;  // ask the object manager to take the object out of its list
-  bool HasArchetype = false;
-  std::vector<IComponent*> Components;  // owning, sorted by ascending GetType()
   std::string Name;
+  std::vector<IComponent*> Components;  // owning, sorted by ascending GetType()
+  bool HasArchetype = false;
+
+  // Seconds: the dt of the object's last Update, 0 before its first (the time step its sprite
+  // hands the shaders).
+  float StepTime() const { return stepTime; }
 
  private:
   // What the object knows of its first IndexedComponents components without reaching into them
@@ -71,6 +93,8 @@ class GameObject {
   // components themselves are asked.
   static constexpr std::size_t IndexedComponents = 16;
   bool Indexed() const { return Components.size() == indexed && indexed <= IndexedComponents; }
+  IComponent* FindComponent(std::int32_t type) const;
+  void UpdateComponents(float dt);
   std::int32_t kindAt[IndexedComponents] = {};
 
  public:

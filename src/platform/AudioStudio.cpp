@@ -147,7 +147,8 @@ struct SystemData final : System {
   ALCdevice* Device = nullptr;
   ALCcontext* Context = nullptr;
   LPALCRENDERSAMPLESSOFT RenderSamples = nullptr;
-  std::int64_t ClockBaseNs = 0;  // engine clock when mixing frame 0 was due
+  std::int64_t ClockBaseNs = 0;    // engine clock when mixing frame 0 was due
+  std::int64_t ClockStartNs = -1;  // OutputSettings::ClockStartNs
   std::int64_t LastClockNs = 0;
   std::int64_t FramesMixed = 0;  // frames rendered since ClockBaseNs
   std::vector<float> Captured;
@@ -455,7 +456,7 @@ Result SystemData::OpenRenderedOutput(bool announceFallback) {
   }
   alcMakeContextCurrent(Context);
   if (Mode == OutputMode::Device) Mode = OutputMode::Silent;
-  ClockBaseNs = LastClockNs = GetInputSource().NowNs();
+  ClockBaseNs = LastClockNs = ClockStartNs >= 0 ? ClockStartNs : GetInputSource().NowNs();
   FramesMixed = 0;
   return Ok;
 }
@@ -853,6 +854,7 @@ Result System::initialize(int maxChannels, unsigned, unsigned, void* extraDriver
   system->MaxChannels = maxChannels;
   system->Mode = settings.Mode;
   system->SampleRate = settings.SampleRate;
+  system->ClockStartNs = settings.ClockStartNs;
   if (settings.Mode != OutputMode::Device)
     if (ALCdevice* unused = TakePendingDevice()) alcCloseDevice(unused);
   const Result opened =

@@ -4,7 +4,8 @@
 // sound; buses pause and mute what plays through them, each bus also silencing the buses below
 // it ("bus:/" is the master bus, parent of "bus:/Music", which is parent of "bus:/Music/X").
 // Handles are owned by the system and stay valid until it is released (an instance: until
-// release). Every call is made on the main thread.
+// release). Calls on one system are made from one thread at a time: a system may be created,
+// initialised and given its banks on a worker and then handed to the main thread.
 
 #include <cstdint>
 #include <vector>
@@ -69,6 +70,10 @@ enum class OutputMode {
 struct OutputSettings {
   OutputMode Mode = OutputMode::Device;
   int SampleRate = 48000;  // frames per second; Silent and Capture only
+  // The engine clock's time (GetInputSource().NowNs()) the first mixed frame is due at, for a
+  // system started on another thread than the engine's (which must not read the engine clock);
+  // below 0: the clock's time at initialize.
+  std::int64_t ClockStartNs = -1;
 };
 // Used by initialize when its extra driver data is null. Tests change it before a system starts.
 OutputSettings& DefaultOutputSettings();

@@ -21,14 +21,23 @@ GlfwInputSource& GetGlfwInputSource() {
   return source;
 }
 
+static_assert(GLFW_KEY_LAST + 1 == 349 && GLFW_MOUSE_BUTTON_LAST + 1 == 8);
+
 bool GlfwInputSource::IsKeyPressed(int glfwKey) {
   if (!window || glfwKey < GLFW_KEY_SPACE || glfwKey > GLFW_KEY_LAST) return false;
-  return glfwGetKey(window, glfwKey) == GLFW_PRESS;
+  return glfwGetKey(window, glfwKey) == GLFW_PRESS || keysPressed.test(static_cast<std::size_t>(glfwKey));
 }
 
 bool GlfwInputSource::IsMouseButtonPressed(int button) {
   if (!window || button < 0 || button > GLFW_MOUSE_BUTTON_LAST) return false;
-  return glfwGetMouseButton(window, button) == GLFW_PRESS;
+  return glfwGetMouseButton(window, button) == GLFW_PRESS ||
+         buttonsPressed.test(static_cast<std::size_t>(button));
+}
+
+void GlfwInputSource::PollEvents() {
+  keysPressed.reset();
+  buttonsPressed.reset();
+  glfwPollEvents();
 }
 
 GamepadState GlfwInputSource::GetGamepad() {
@@ -50,14 +59,32 @@ GamepadState GlfwInputSource::GetGamepad() {
   return pad;
 }
 
+namespace {
+// Installs `ours` as the window's handler and returns the one it replaces (null when that was
+// already ours: set twice).
+template <class Handler, class Setter>
+Handler* Chain(GLFWwindow* window, Setter set, Handler* ours) {
+  Handler* previous = set(window, ours);
+  return previous == ours ? nullptr : previous;
+}
+}  // namespace
+
 void GlfwInputSource::SetWindow(GLFWwindow* value) {
   window = value;
   cursorX = cursorY = 0.0;
+  keysPressed.reset();
+  buttonsPressed.reset();
   previousCursorHandler = nullptr;
+  previousEnterHandler = nullptr;
+  previousKeyHandler = nullptr;
+  previousButtonHandler = nullptr;
   if (!window) return;
   glfwGetCursorPos(window, &cursorX, &cursorY);
-  previousCursorHandler = glfwSetCursorPosCallback(window, &GlfwInputSource::OnCursorPos);
-  if (previousCursorHandler == &GlfwInputSource::OnCursorPos) previousCursorHandler = nullptr;  // set twice
+  if (glfwGetWindowAttrib(window, GLFW_HOVERED) != GLFW_TRUE) cursorX = cursorY = CursorOutside;
+  previousCursorHandler = Chain(window, &glfwSetCursorPosCallback, &GlfwInputSource::OnCursorPos);
+  previousEnterHandler = Chain(window, &glfwSetCursorEnterCallback, &GlfwInputSource::OnCursorEnter);
+  previousKeyHandler = Chain(window, &glfwSetKeyCallback, &GlfwInputSource::OnKey);
+  previousButtonHandler = Chain(window, &glfwSetMouseButtonCallback, &GlfwInputSource::OnMouseButton);
 }
 
 void GlfwInputSource::OnCursorPos(GLFWwindow* window, double x, double y) {
@@ -67,6 +94,33 @@ void GlfwInputSource::OnCursorPos(GLFWwindow* window, double x, double y) {
     source.cursorY = y;
   }
   if (source.previousCursorHandler) source.previousCursorHandler(window, x, y);
+}
+
+void GlfwInputSource::OnCursorEnter(GLFWwindow* window, int entered) {
+  GlfwInputSource& source = GetGlfwInputSource();
+  if (window == source.window) {
+    // Back in: where it came in (a motion may not follow before the step reads it).
+    if (entered == GLFW_TRUE)
+      glfwGetCursorPos(window, &source.cursorX, &source.cursorY);
+    else
+      source.cursorX = source.cursorY = CursorOutside;
+  }
+  if (source.previousEnterHandler) source.previousEnterHandler(window, entered);
+}
+
+void GlfwInputSource::OnKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  GlfwInputSource& source = GetGlfwInputSource();
+  if (window == source.window && action == GLFW_PRESS && key >= 0 && key <= GLFW_KEY_LAST)
+    source.keysPressed.set(static_cast<std::size_t>(key));
+  if (source.previousKeyHandler) source.previousKeyHandler(window, key, scancode, action, mods);
+  if (source.gameKeyHandler) source.gameKeyHandler(window, key, scancode, action, mods);
+}
+
+void GlfwInputSource::OnMouseButton(GLFWwindow* window, int button, int action, int mods) {
+  GlfwInputSource& source = GetGlfwInputSource();
+  if (window == source.window && action == GLFW_PRESS && button >= 0 && button <= GLFW_MOUSE_BUTTON_LAST)
+    source.buttonsPressed.set(static_cast<std::size_t>(button));
+  if (source.previousButtonHandler) source.previousButtonHandler(window, button, action, mods);
 }
 
 void GlfwInputSource::GetCursorPos(double& x, double& y) {

@@ -21,14 +21,16 @@ enum class InputEvent {
 class InputSource {
  public:
   virtual ~InputSource() = default;
-  // Whether the GLFW key code is held down right now.
+  // Whether the GLFW key code is held down in this step: down now, or pressed during the step's
+  // poll of the window's events and let go again before it ended (a tap).
   virtual bool IsKeyPressed(int glfwKey) = 0;
-  // Whether the GLFW mouse button (0 = left) is held down right now.
+  // Whether the GLFW mouse button (0 = left) is held down in this step, taps counted as for keys.
   virtual bool IsMouseButtonPressed(int button) = 0;
   // The gamepad now: the first joystick the window system maps as a gamepad; none by default.
   // Asked for once a step (each answer may be a new reading of the device).
   virtual GamepadState GetGamepad() { return {}; }
-  // Cursor position in client pixels of the game window, origin top left.
+  // Cursor position in client pixels of the game window, origin top left; outside the window
+  // (negative, say) while the pointer is not over it.
   virtual void GetCursorPos(double& x, double& y) = 0;
   // Client size of the game window in pixels; the design size where there is no window.
   virtual void GetWindowSize(int& width, int& height) {

@@ -18,6 +18,10 @@ struct PlatformSettings {
   // Where the editor keeps recovery copies of unsaved edits and finds those of an earlier run.
   // The game sets it (RecoveryCopies::DefaultFolder); empty, as for tests and replays: none kept.
   std::string RecoveryFolder;
+  // The sound system's start (the output's device, the banks) runs on a worker beside the
+  // window's and the renderer's set-up, so that the first picture does not wait for it (see
+  // SoundSystem::Init). The game turns it on; tests and tools start their sound at once.
+  bool SoundStartsInBackground = false;
 };
 
 // Whether the environment asks for the frame limiter: TOVELUNE_FRAME_LIMIT unset, or anything

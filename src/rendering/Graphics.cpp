@@ -11,6 +11,7 @@
 #include "objects/GameObject.h"
 #include "platform/GpuTextureLoader.h"
 #include "platform/PlatformSettings.h"
+#include "rendering/DrawPrefetch.h"
 #include "rendering/FrameSignature.h"
 #include "rendering/QuadMeshCache.h"
 #include "rendering/ShaderConstants.h"
@@ -249,7 +250,11 @@ void Graphics::CreateBlendAndSamplerStates() {
 }
 
 void Graphics::DrawObjects(const std::vector<GameObject*>& objects) {
-  for (GameObject* object : objects) object->Draw(*this);
+  const DrawPrefetch prefetch(objects);
+  for (std::size_t at = 0; at < objects.size(); ++at) {
+    prefetch.Ahead(at);
+    if (GameObject* object = objects[at]) object->Draw(*this);
+  }
 }
 
 void Graphics::Draw() {
@@ -338,6 +343,13 @@ void Graphics::DrawSprite(SpriteDrawData& data) {
   if (!Batching) Flush();
 }
 
+bool Graphics::LeavesOut(const Mat4& object) {
+  if (!Culling || !context || Recording || Signing || DebugDraw) return false;
+  if (!OutsideView(object, GetShaderConstants().CameraMatrix)) return false;
+  ++spritesCulled;
+  return true;
+}
+
 bool Graphics::OutsideView(const Mat4& object, const Mat4& camera) {
   // Clip coordinates of the corners (±½, ±½, 0, 1): the centre's, plus or minus half of the
   // object's first two columns as the camera maps them.
@@ -352,10 +364,22 @@ bool Graphics::OutsideView(const Mat4& object, const Mat4& camera) {
   }
   const float w = centre[3];
   if (across[3] != 0.0f || up[3] != 0.0f || !(w > 0.0f)) return false;
+  // The quad is a parallelogram in the view's plane and the view a rectangle: they are apart
+  // exactly when one of the four edge directions separates them. Only wholly outside: a quad
+  // whose edge lies on the view's edge stays.
   for (int row : {0, 1}) {
     const float extent = 0.5f * (std::fabs(across[row]) + std::fabs(up[row]));
-    // Only wholly outside: a quad whose edge lies on the view's edge stays.
     if (centre[row] - extent > w || centre[row] + extent < -w) return true;
+  }
+  // Across the quad's own edges: along the normal of one pair of edges the quad spans half the
+  // other edge's length either side of its centre, the view w times the normal's two parts.
+  for (const float* edge : {across, up}) {
+    const float* other = edge == across ? up : across;
+    const float normalX = -edge[1], normalY = edge[0];
+    const float centreAlong = centre[0] * normalX + centre[1] * normalY;
+    const float quadHalf = 0.5f * std::fabs(other[0] * normalX + other[1] * normalY);
+    const float viewHalf = w * (std::fabs(normalX) + std::fabs(normalY));
+    if (std::fabs(centreAlong) - quadHalf > viewHalf) return true;
   }
   return false;
 }

@@ -86,6 +86,11 @@ class Graphics : public ISystem {
   // Sets the constants from the record and draws one quad (gathered into the current batch; a
   // quad of alpha 0, which changes no colour, is not sent); with DebugDraw also its outline.
   void DrawSprite(SpriteDrawData& data);
+  // Whether a sprite of one quad at `object` (column-vector form) lies wholly outside the view of
+  // the current camera matrix and is left out here, counted as culled, before its record is
+  // filled. False whenever it has to go through DrawSprite all the same: culling off, headless,
+  // recording, signing or outlining.
+  bool LeavesOut(const Mat4& object);
   // The four edges of the record's outline matrix, in the generic program's colours.
   void DrawOutline(SpriteDrawData& data);
   // Sends the sprites gathered so far. Whoever draws into the back buffer other than through

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "objects/GameNames.h"
@@ -46,8 +47,6 @@ Sprite::Sprite()
       Resources(Engine::Instance().Get<ResourceManager>()),
       Hud(Engine::Instance().Get<HudState>()) {}
 
-void Sprite::Update(float dt) { TimeStep = dt; }
-
 const FieldTable* Sprite::Fields() {
   static const FieldTable table =
       FieldsOf<Sprite>("Sprite")
@@ -87,9 +86,26 @@ float Sprite::ParallaxOffset(float cameraX, float strength) {
   return std::fmod(scaled, 1.0f);
 }
 
+bool Sprite::DrawsOneQuad() const {
+  // Compared as views: their lengths first, without measuring the names at every draw.
+  const std::string_view name = Owner->Name;
+  return Text.empty() && name != std::string_view(Names::CollectibleTotal) &&
+         name != std::string_view(Names::HealthDisplay);
+}
+
 void Sprite::Draw(Graphics& graphics) {
   Transform* transform = Owner ? Owner->GetComponentAs<Transform>() : nullptr;
   if (!transform || !Resources) return;  // nothing to place it by
+  if (!resolved || resolvedName != SpriteSource) {
+    resolved = Resources->GetSpriteSource(SpriteSource);
+    resolvedName = SpriteSource;
+  }
+  const Nimb::SpriteSource* source = resolved.get();
+  if (!source) return;
+  // Left out before anything of it is written down: most sprites of a large level lie outside
+  // the view.
+  if (DrawsOneQuad() && graphics.LeavesOut(transform->GetMatrix())) return;
+
   record.objectMatrix = transform->GetMatrix();
   record.alpha = Alpha;
   record.vertexBuffer = GetQuadMesh(MeshKind);
@@ -101,20 +117,11 @@ void Sprite::Draw(Graphics& graphics) {
     record.outlineMatrix = OutlineMatrix(half, offset, transform->Translation);
   }
 
-  if (!resolved || resolvedName != SpriteSource) {
-    resolved = Resources->GetSpriteSource(SpriteSource);
-    resolvedName = SpriteSource;
-  }
-  const Nimb::SpriteSource* source = resolved.get();
-  if (!source) return;
-
   if (const std::string shown = ShownText(); !shown.empty()) {
     const float advance = 0.5f * transform->Scale.x;
     for (char c : shown) {
       record.frameIndex = TextFrame(c);
-      source->ApplyFrame(record);
-      record.timeStep = TimeStep;
-      graphics.DrawSprite(record);
+      DrawPlaced(graphics, *source);
       ShiftRight(record.objectMatrix, advance);
     }
     return;
@@ -127,9 +134,7 @@ void Sprite::Draw(Graphics& graphics) {
     const std::int32_t row = Hud ? std::max(health, Hud->ShownMaxHealth) : 0;
     for (std::int32_t i = 1; i <= row; ++i) {
       record.frameIndex = i <= health ? static_cast<std::uint32_t>(i) : 0u;
-      source->ApplyFrame(record);
-      record.timeStep = TimeStep;
-      graphics.DrawSprite(record);
+      DrawPlaced(graphics, *source);
       ShiftRight(record.objectMatrix, transform->Scale.x);
     }
     return;
@@ -137,7 +142,8 @@ void Sprite::Draw(Graphics& graphics) {
 
   record.frameIndex = FrameIndex;
   source->ApplyFrame(record);
-  record.timeStep = TimeStep;
+  source->FitToStoredRows(record);
+  record.timeStep = Owner->StepTime();
   const float strength = Owner->ParallaxStrength;
   if (strength < 1.0f) {
     const float cameraX = CameraSystem ? CameraSystem->Position.x : 0.0f;
@@ -145,6 +151,17 @@ void Sprite::Draw(Graphics& graphics) {
     record.textureMatrix = record.textureMatrix * scroll;
   }
   graphics.DrawSprite(record);
+}
+
+void Sprite::DrawPlaced(Graphics& graphics, const Nimb::SpriteSource& source) {
+  // The quad is narrowed to the picture's stored rows for this draw only; the next one is
+  // placed from the same matrix.
+  const Mat4 placed = record.objectMatrix;
+  source.ApplyFrame(record);
+  source.FitToStoredRows(record);
+  record.timeStep = Owner->StepTime();
+  graphics.DrawSprite(record);
+  record.objectMatrix = placed;
 }
 
 std::uint32_t Sprite::TextFrame(char c) {

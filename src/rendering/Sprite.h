@@ -29,8 +29,9 @@ class Sprite : public IComponent {
   Sprite();
 
   std::int32_t GetType() override { return Kind; }
-  // Stores dt as the time step handed to the shaders.
-  void Update(float dt) override;
+  // Nothing to step: the time step handed to the shaders is the object's (GameObject::StepTime).
+  void Update(float) final {}
+  bool HasStep() const final { return false; }
   // Same source, text and alpha; frame 0 and a fresh draw record.
   IComponent* Clone() override;
   // Read in the order "SpriteSource", "FrameIndex" (a negative value is ignored), "Alpha" (not
@@ -65,9 +66,6 @@ class Sprite : public IComponent {
   // The record as the last draw left it (for the editor and tests).
   const SpriteDrawData& DrawRecord() const { return record; }
 
-  // First: every step writes it, and the step touches nothing else of the sprite (the line that
-  // holds the component's dispatch table).
-  float TimeStep = 0.0f;                 // seconds: dt of the last update
   Camera* CameraSystem = nullptr;        // not owned; looked up at construction
   ResourceManager* Resources = nullptr;  // not owned; looked up at construction
   HudState* Hud = nullptr;               // not owned; looked up at construction; health and total shown
@@ -78,12 +76,19 @@ class Sprite : public IComponent {
   float Alpha = 1.0f;                    // 0 invisible, 1 as the picture
 
  private:
-  SpriteDrawData record;
+  // Whether the sprite draws one quad at its Transform (no text, no row of icons).
+  bool DrawsOneQuad() const;
+  // Draws frame record.frameIndex of `source` on the quad the record's object matrix places.
+  void DrawPlaced(Graphics& graphics, const Nimb::SpriteSource& source);
+
+  // Next to the fields above: a sprite wholly outside the view reads only these and its
+  // Transform.
   // The source of `resolvedName`, asked of the cache once rather than at every draw; holding it
   // also tells the cache that it is in use. Asked again when the name changes, and at every draw
   // while the name finds nothing.
   std::shared_ptr<Nimb::SpriteSource> resolved;
   std::string resolvedName;
+  SpriteDrawData record;
 };
 
 }  // namespace Nimb

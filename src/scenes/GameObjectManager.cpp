@@ -23,6 +23,19 @@ bool LighterThan(const GameObject* a, const GameObject* b) {
   return SortKey(a->LayerWeight) < SortKey(b->LayerWeight);
 }
 
+// Whether the list is sorted as LighterThan sorts it: one pass, each object's weight read once
+// (the check runs every step over the whole current scene).
+bool InOrder(const ObjectList& list) {
+  if (list.empty()) return true;
+  float last = SortKey(list.front()->LayerWeight);
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    const float key = SortKey(list[i]->LayerWeight);
+    if (key < last) return false;
+    last = key;
+  }
+  return true;
+}
+
 }  // namespace
 
 GameObjectManager::GameObjectManager(Engine& engine) : engine(engine) {}
@@ -43,18 +56,6 @@ ObjectList* GameObjectManager::FindList(const std::string& sceneName) {
 const ObjectList* GameObjectManager::FindList(const std::string& sceneName) const {
   const auto it = Scenes.find(sceneName);
   return it == Scenes.end() ? nullptr : &it->second;
-}
-
-void GameObjectManager::WalkList(const std::string& sceneName,
-                                 const std::function<bool(GameObject&)>& visit) {
-  ObjectList* list = FindList(sceneName);
-  for (std::size_t i = 0; list && i < list->size();) {
-    GameObject* object = (*list)[i];
-    if (object->MarkedForDeletion || !visit(*object))
-      RemoveAt(*list, i);
-    else
-      ++i;
-  }
 }
 
 void GameObjectManager::RemoveAt(ObjectList& list, std::size_t index) {
@@ -80,11 +81,15 @@ void GameObjectManager::AddToScene(GameObject* object, const std::string& sceneN
 }
 
 GameObject* GameObjectManager::FindObject(const std::string& name) {
-  // The lengths first: a scene of thousands is walked for one name every step, and most names
-  // differ in length.
+  // The length and the first character first: a scene of thousands is walked for a name or two
+  // every step, and most names differ in one of them (the bytes of a short name are held in the
+  // object's first cache line).
+  const std::size_t length = name.size();
   if (const ObjectList* list = FindList(CurrentScene))
     for (GameObject* object : *list)
-      if (object->Name.size() == name.size() && object->Name == name) return object;
+      if (object->Name.size() == length && (length == 0 || object->Name[0] == name[0]) &&
+          object->Name == name)
+        return object;
   return nullptr;
 }
 
@@ -114,7 +119,7 @@ void GameObjectManager::SortScene(const std::string& sceneName) {
   ObjectList* list = FindList(sceneName);
   // A list in order stays as it is, which is also what a stable sort would leave; only an added
   // object, a changed weight or a swapped-out removal makes the sort run.
-  if (!list || std::is_sorted(list->begin(), list->end(), LighterThan)) return;
+  if (!list || InOrder(*list)) return;
   std::stable_sort(list->begin(), list->end(), LighterThan);
 }
 

@@ -57,6 +57,20 @@ void Button::OnInit() {
   HoverSoundPlayed = false;
 }
 
+void Button::SetFaces(const std::string& idle, const std::string& hover, const std::string& pressed) {
+  if (auto* sprite = Owner ? Owner->GetComponentAs<Sprite>() : nullptr) {
+    if (sprite->SpriteSource == IdelSprite)
+      sprite->SetSpriteSource(idle);
+    else if (sprite->SpriteSource == HoverSprite)
+      sprite->SetSpriteSource(hover);
+    else if (sprite->SpriteSource == ClickedSprite)
+      sprite->SetSpriteSource(pressed);
+  }
+  IdelSprite = idle;
+  HoverSprite = hover;
+  ClickedSprite = pressed;
+}
+
 void Button::OnUpdate(float) {
   if (!Owner || !MouseInput) return;
   auto* collider = Owner->GetComponentAs<RectCollider>();

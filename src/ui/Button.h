@@ -37,6 +37,9 @@ class Button : public Behavior {
   void OnInit() override;
   // The hover and click rules, once per step.
   void OnUpdate(float dt) override;
+  // Another set of pictures (a toggle showing its state); the one shown now is swapped for its
+  // counterpart at once.
+  void SetFaces(const std::string& idle, const std::string& hover, const std::string& pressed);
 
   Mouse* MouseInput = nullptr;  // not owned; resolved in OnInit unless set before
   std::string Action;           // the action table's name of what a click does

@@ -21,17 +21,25 @@ struct LoopProbe {
   MainLoop loop{[this] { calls += 'u'; }, [this] { calls += 'd'; }};
 };
 
-TEST(MainLoop, RunsOneStepPerTenMillisecondsAndDrawsAfterEveryPass) {
+// Unlimited, every pass draws once the first step has run; before it there is no scene to show
+// (a frame of only the clear colour would flash up before the first picture).
+TEST(MainLoop, RunsOneStepPerTenMillisecondsAndDrawsAfterEveryPassFromTheFirstStepOn) {
   ScriptedInputSource clock;
   SetInputSource(&clock);
   LoopProbe probe;
   probe.loop.Start();
-  EXPECT_EQ(probe.loop.RunPass(), 0);  // nothing due yet: still one draw
+  EXPECT_EQ(probe.loop.RunPass(), 0);  // nothing due yet: nothing drawn either
+  EXPECT_EQ(probe.loop.RunPass(), 0);
   clock.AdvanceMs(10);
   EXPECT_EQ(probe.loop.RunPass(), 1);
+  EXPECT_EQ(probe.loop.RunPass(), 0);  // drawn again, with no step due
   clock.AdvanceMs(25);
   EXPECT_EQ(probe.loop.RunPass(), 3);  // at 35 ms the steps due at 10, 20 and 30 run
-  EXPECT_EQ(probe.calls, "duduuud");
+  EXPECT_EQ(probe.calls, "udduuud");
+  probe.calls.clear();
+  probe.loop.Start();  // a new start: again nothing until its first step
+  EXPECT_EQ(probe.loop.RunPass(), 0);
+  EXPECT_EQ(probe.calls, "");
   SetInputSource(nullptr);
 }
 
@@ -121,7 +129,8 @@ TEST(MainLoop, LimitedItDrawsAtMostOneFramePerStepAndSleepsUntilTheNextStep) {
 
 // Paced to the monitor (a software renderer ignores the swap interval): a second of passes draws
 // as many frames as the monitor shows, or one per step on a monitor faster than the steps, and
-// the steps stay one every 10 ms. A stall's catch-up pass draws once, with no burst after it.
+// the steps stay one every 10 ms; the first step is drawn at once. A stall's catch-up pass draws
+// once, with no burst after it.
 TEST(MainLoop, PacedItDrawsNoMoreFramesThanTheMonitorShows) {
   Testing::EngineHarness harness;
   ScriptedInputSource clock;
@@ -142,6 +151,7 @@ TEST(MainLoop, PacedItDrawsNoMoreFramesThanTheMonitorShows) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), 'd'), c.drawsPerSecond) << c.hz << " Hz: " << calls;
     EXPECT_EQ(calls.find("dd"), std::string::npos) << calls;
     EXPECT_NE(calls[0], 'd') << calls;
+    EXPECT_EQ(calls.substr(0, 2), "ud") << "the first picture waited for the pacing at " << c.hz << " Hz";
     EXPECT_EQ(clock.TickMs() - start, 1001u) << "100 steps took other than 10 ms each at " << c.hz << " Hz";
 
     calls.clear();

@@ -15,6 +15,7 @@
 #include "objects/GameObject.h"
 #include "rendering/Sprite.h"
 #include "support/EngineHarness.h"
+#include "ui/Button.h"
 
 namespace Nimb {
 namespace {
@@ -119,8 +120,8 @@ TEST(MenuActionsSettings, TheSoundStartsAsThePlayerLeftIt) {
   }
 }
 
-// The Options page's labels show the sound and the window mode as the settings start them, and
-// follow every press.
+// The Options page's labels and the Mute button's speaker show the sound and the window mode as
+// the settings start them, and follow every press.
 TEST(MenuActionsSettings, TheOptionsLabelsShowTheStateFromTheStartAndAfterEachPress) {
   struct Case {
     bool mute, fullscreen;
@@ -142,8 +143,18 @@ TEST(MenuActionsSettings, TheOptionsLabelsShowTheStateFromTheStartAndAfterEachPr
           if (object->Name == name) return object->GetComponentAs<Sprite>()->ShownText();
         return std::string("(no label)");
       };
+      // The Mute button's picture now and the one it shows under the pointer.
+      auto muteFaces = [&] {
+        for (GameObject* object : harness.Get<GameObjectManager>()->GetSceneObjects(Names::OptionsOverlay))
+          if (object->Name == Names::MuteButton)
+            if (auto* button = dynamic_cast<Button*>(GetBehavior(*object)))
+              return object->GetComponentAs<Sprite>()->SpriteSource + " " + button->HoverSprite;
+        return std::string("(no Mute button)");
+      };
       auto expect = [&](bool muted, bool fullscreen) {
         EXPECT_EQ(label(Names::MuteStateLabel), muted ? "Sound Muted" : "Sound is On");
+        EXPECT_EQ(muteFaces(),
+                  muted ? "MuteToggleMutedIdle MuteToggleMutedHover" : "MuteToggleIdle MuteToggleHover");
         EXPECT_EQ(label(Names::WindowStateLabel), fullscreen ? "Full Screen" : "Window Mode");
       };
       expect(start.mute, start.fullscreen);

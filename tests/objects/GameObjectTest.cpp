@@ -141,6 +141,40 @@ TEST(GameObject, FindsEveryKindAndStepsWhatHasAStepHoweverManyComponentsItHolds)
   }
 }
 
+// An object none of whose components steps is passed over whole; what it gains later, by
+// AddComponent or by its list changed behind its back, is stepped from the next step on, and its
+// step time (what its sprite hands the shaders) follows every step.
+TEST(GameObject, AnObjectWithNothingToStepStepsWhatItGains) {
+  struct Case {
+    const char* name;
+    bool behindItsBack;  // the stepping component pushed into Components, not added
+  };
+  for (const Case& c : {Case{"added", false}, Case{"pushed", true}}) {
+    Counters counters;
+    GameObject object;
+    EXPECT_EQ(object.StepTime(), 0.0f) << c.name;
+    object.AddComponent(new StepFree(TransformKind, "transform", &counters));
+    object.AddComponent(new StepFree(SpriteKind, "sprite", &counters));
+    object.Update(0.5f);
+    EXPECT_TRUE(counters.updates.empty()) << c.name;
+    EXPECT_EQ(object.StepTime(), 0.5f) << c.name;
+    auto* gained = new Probe(PhysicsKind, "physics", &counters);
+    if (c.behindItsBack) {
+      gained->Owner = &object;
+      object.Components.push_back(gained);
+    } else {
+      object.AddComponent(gained);
+    }
+    object.Update(0.25f);
+    EXPECT_EQ(object.StepTime(), 0.25f) << c.name;
+    // Pushed behind its back, the object asks every component to step, the step-free ones too.
+    const std::vector<std::string> expected = c.behindItsBack
+                                                  ? std::vector<std::string>{"transform", "sprite", "physics"}
+                                                  : std::vector<std::string>{"physics"};
+    EXPECT_EQ(counters.updates, expected) << c.name;
+  }
+}
+
 TEST(GameObject, CopySkipsComponentsWhoseCloneIsNull) {
   Counters counters;
   GameObject source;

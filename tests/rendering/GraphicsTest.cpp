@@ -338,6 +338,9 @@ TEST_F(Drawing, BatchedDrawsGiveExactlyThePictureOfOneDrawPerSprite) {
     GameObject& object = AddObject("Box", {-900.0f + 70.0f * i, 40.0f * (i % 5)}, {260.0f, 220.0f}, source);
     object.GetComponentAs<Sprite>()->SetAlpha(i % 3 == 0 ? 1.0f : 0.45f);
     object.GetComponentAs<Sprite>()->FrameIndex = static_cast<std::uint32_t>(i % 8);
+    // Now and then one of the same picture wholly outside the view, inside a run: left out, it
+    // neither ends the run nor shows.
+    if (i % 5 == 2) AddObject("Away", {-900.0f + 70.0f * i, 3000.0f}, {260.0f, 220.0f}, source);
   }
   AddObject("Counter", {200.0f, -400.0f}, {150.0f, 150.0f}, "Digits")
       .GetComponentAs<Sprite>()
@@ -442,8 +445,10 @@ TEST_F(Drawing, UnblendedFillGivesExactlyTheBlendedPicture) {
 }
 
 // Culling leaves out only what shows nothing: sprites touching the view by a pixel at each edge
-// and corner are drawn, sprites just outside it are not, and the picture is the same with
-// culling off.
+// and corner, turned or mirrored, or reaching in from a centre far outside, are drawn; sprites
+// wholly outside it are not, also those whose box around them reaches into the view; a text or a
+// row of icons that starts outside and runs in loses only the quads outside. The picture is the
+// same with culling off.
 TEST_F(Drawing, CullingKeepsEverySpriteThatTouchesTheView) {
   TheCamera().Position = {0.0f, 0.0f};
   // The view spans 1406.25 world units either side horizontally and 843.75 vertically; a world
@@ -451,31 +456,75 @@ TEST_F(Drawing, CullingKeepsEverySpriteThatTouchesTheView) {
   // 50 + d units beyond an edge reaches d units past it.
   const float halfX = 1406.25f, halfY = 843.75f, half = 50.0f;
   struct Case {
+    const char* name;
     Vec2 at;
-    bool touches;
+    Vec2 scale;
+    float degrees;
+    const char* text;
+    int quadsOutside;  // of the sprite's quads, those wholly outside the view
+    bool shows;        // whether any of them reaches into the view
   };
   std::vector<Case> cases;
   for (float d : {-2.0f, 3.0f}) {  // 2 units inside the view (over a pixel), or 3 units outside
     const bool touches = d < 0.0f;
     const float x = halfX + half + d, y = halfY + half + d;
-    for (Vec2 at : {Vec2{x, 0.0f}, Vec2{-x, 0.0f}, Vec2{0.0f, y}, Vec2{0.0f, -y}, Vec2{x, y}, Vec2{-x, -y}})
-      cases.push_back({at, touches});
+    for (Vec2 at : {Vec2{x, 0.0f}, Vec2{-x, 0.0f}, Vec2{0.0f, y}, Vec2{0.0f, -y}, Vec2{x, y}, Vec2{-x, -y},
+                    Vec2{x, -y}, Vec2{-x, y}})
+      cases.push_back({"Box", at, {2.0f * half, 2.0f * half}, 0.0f, "", touches ? 0 : 1, touches});
+    // Mirrored: a negative x scale turns the quad over, not its extent.
+    cases.push_back(
+        {"Mirrored", {-x, 300.0f}, {-2.0f * half, 2.0f * half}, 0.0f, "", touches ? 0 : 1, touches});
   }
-  for (const Case& c : cases) AddObject("Box", c.at, {2.0f * half, 2.0f * half}, "Red");
-  // A long strip across the whole view with its centre far outside it.
-  AddObject("Strip", {0.0f, halfY + 40.0f}, {9000.0f, 100.0f}, "Red");
+  // A strip whose centre lies outside the top edge, 10 units of it in the view (clear of the
+  // boxes there); one across the whole width whose centre lies far beyond the left edge, and
+  // whose right end is 1 unit inside it.
+  cases.push_back({"Strip", {600.0f, halfY + 40.0f}, {900.0f, 100.0f}, 0.0f, "", 0, true});
+  cases.push_back({"Wall", {-halfX - 4999.0f, -250.0f}, {10000.0f, 100.0f}, 0.0f, "", 0, true});
+  // A thin strip turned 30 degrees, centred beyond the right edge, whose lower end reaches about
+  // 20 units in.
+  cases.push_back({"Turned", {halfX + 150.0f, -200.0f}, {400.0f, 10.0f}, 30.0f, "", 0, true});
+  // A square turned 45 degrees just beyond the right edge: its corner stays 4 units outside.
+  cases.push_back({"Diamond", {halfX + 75.0f, 200.0f}, {100.0f, 100.0f}, 45.0f, "", 1, false});
+  // The same diamond off the top right corner: the box around it overlaps the view, the diamond
+  // itself does not (its nearest point is 12 units from the corner along the diagonal).
+  cases.push_back({"Diamond", {halfX + 44.0f, halfY + 44.0f}, {100.0f, 100.0f}, 45.0f, "", 1, false});
+  // A tiny square 1 unit outside the bottom edge.
+  cases.push_back({"Speck", {-700.0f, -halfY - 1.5f}, {1.0f, 1.0f}, 0.0f, "", 1, false});
+  // Four characters 75 units apart from 100 units beyond the left edge: the first lies outside,
+  // the rest run into the view; icons the same, one a 150-unit step.
+  cases.push_back({"Counter", {-halfX - 100.0f, -500.0f}, {150.0f, 150.0f}, 0.0f, "4096", 1, true});
+  cases.push_back({"HealthDisplay", {-halfX - 100.0f, 500.0f}, {150.0f, 150.0f}, 0.0f, "", 1, true});
+  auto* ui = harness->Get<HudState>();
+  ui->ShownHealth = 3;
+  ui->ShownMaxHealth = 3;
+  std::vector<Sprite*> sprites;
+  for (const Case& c : cases) {
+    const bool row = c.text[0] || std::string(c.name) == "HealthDisplay";
+    GameObject& object = AddObject(c.name, c.at, c.scale, row ? "Digits" : "Red");
+    object.GetComponentAs<Transform>()->Rotation = c.degrees;
+    sprites.push_back(object.GetComponentAs<Sprite>());
+    if (c.text[0]) sprites.back()->SetText(c.text);
+  }
   Graphics& graphics = *harness->Get<Graphics>();
   Frame();
+  std::uint64_t outside = 0;
+  for (const Case& c : cases) outside += static_cast<std::uint64_t>(c.quadsOutside);
   graphics.Culling = true;
   const std::uint64_t culled = graphics.SpritesCulled();
   const Image withCulling = DrawPass();
-  size_t outside = 0;
-  for (const Case& c : cases) outside += c.touches ? 0 : 1;
   EXPECT_EQ(graphics.SpritesCulled() - culled, outside);
   graphics.Culling = false;
   const Image without = DrawPass();
+  EXPECT_EQ(graphics.SpritesCulled() - culled, outside) << "culling off culls nothing";
   ASSERT_EQ(withCulling.Rgba.size(), without.Rgba.size());
-  EXPECT_TRUE(withCulling.Rgba == without.Rgba);
+  EXPECT_EQ(DifferingBytes(withCulling, without), 0u);
+  // Each sprite kept shows in the picture: with it left out as well the picture differs.
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (!cases[i].shows) continue;
+    sprites[i]->SetAlpha(0.0f);
+    EXPECT_GT(DifferingBytes(DrawPass(), without), 0u) << cases[i].name << " " << i;
+    sprites[i]->SetAlpha(1.0f);
+  }
   // Each touching sprite shows at the edge pixel it reaches.
   const Colour red{255, 0, 0};
   EXPECT_COLOUR_NEAR(withCulling.At(1919, 540), red);
@@ -484,6 +533,8 @@ TEST_F(Drawing, CullingKeepsEverySpriteThatTouchesTheView) {
   EXPECT_COLOUR_NEAR(withCulling.At(960, 1079), red);
   EXPECT_COLOUR_NEAR(withCulling.At(1919, 0), red);
   EXPECT_COLOUR_NEAR(withCulling.At(0, 1079), red);
+  EXPECT_COLOUR_NEAR(withCulling.At(1919, 1079), red);
+  EXPECT_COLOUR_NEAR(withCulling.At(0, 0), red);
 }
 
 // The pictures' coordinates and the sprites' opacity reach the pixels interpolated without
@@ -687,7 +738,9 @@ TEST(Renderer, DrawsTheShippedInterfaceSheets) {
     ASSERT_NE(source, nullptr) << c.name;
     ASSERT_TRUE(source->HasTexture()) << c.name;
     EXPECT_EQ(source->TextureDesc.Width, c.width) << c.name;
-    EXPECT_EQ(source->TextureDesc.Height, c.height) << c.name;
+    // The picture's height; the texture holds its rows that show.
+    EXPECT_EQ(source->Stored.Height, c.height) << c.name;
+    EXPECT_EQ(source->TextureDesc.Height, source->Stored.Kept()) << c.name;
   }
   GameObject counter;
   counter.SetName("Counter");

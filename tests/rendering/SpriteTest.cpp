@@ -202,7 +202,7 @@ TEST_F(HeadlessSprite, TextMovesEachCharacterHalfTheWidthRight) {
 TEST_F(HeadlessSprite, NormalModeShowsItsFrameAndAlpha) {
   sprite->FrameIndex = 12;
   sprite->SetAlpha(0.25f);
-  sprite->Update(StepDt);
+  object.Update(StepDt);  // the object's step gives its sprite the time step
   sprite->Draw(*harness.Get<Graphics>());
   const SpriteDrawData& record = sprite->DrawRecord();
   EXPECT_EQ(record.frameIndex, 12u);

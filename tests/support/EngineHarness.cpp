@@ -29,6 +29,7 @@ EngineHarness::~EngineHarness() {
   SetInputSource(nullptr);
   GetPlatformSettings().Headless = false;
   GetPlatformSettings().RecoveryFolder.clear();
+  GetPlatformSettings().SoundStartsInBackground = false;
 }
 
 void EngineHarness::Init() {

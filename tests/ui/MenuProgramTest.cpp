@@ -214,6 +214,22 @@ TEST_F(MenuProgramTest, TheOptionsAndHowToPlayPagesOpenAndClose) {
                            "HowToPlay");
 }
 
+// xdotool's key taps are instant: down and up reach the game between two of its steps.
+TEST_F(MenuProgramTest, InstantKeyTapsMoveTheFocusAndPressTheFocusedButton) {
+  StartAtMainMenu();
+  if (HasFatalFailure()) return;
+  const Point play = ButtonOf("MainMenu", "SetToLevel1"), options = ButtonOf("MainMenu", "OpenOptions");
+  const Point back = ButtonOf("Options", "CloseOptions");
+  const Image playIdle = At(play), optionsIdle = At(options), menuAtBack = At(back);
+  Key("Tab");
+  EXPECT_TRUE(Changes(playIdle, play)) << "the first tap of Tab did not focus \"Play\"";
+  Key("Tab");
+  EXPECT_TRUE(Changes(optionsIdle, options)) << "the second tap of Tab did not focus \"Options\"";
+  EXPECT_TRUE(Returns(playIdle, play));
+  Key("Return");
+  EXPECT_TRUE(Changes(menuAtBack, back)) << "a tap of Enter did not open the Options page";
+}
+
 TEST_F(MenuProgramTest, EscapeOpensAndClosesThePauseMenuAndResumeClosesIt) {
   const Point resume = ButtonOf("PauseMenu", "ResumeGame");
   const Image menu = StartInLevel(resume);
