@@ -3,8 +3,8 @@
 
 uniform sampler2D Picture;  // texture and sampler slot 0
 
-in vec2 FrameCoord;
-in float Alpha;
+noperspective in vec2 FrameCoord;
+noperspective in float Alpha;
 
 out vec4 Colour;
 

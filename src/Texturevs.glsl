@@ -23,8 +23,10 @@ layout(std140) uniform SpriteRecords {
 in vec4 POSITION;
 in vec4 TEXCOORD;
 
-out vec2 FrameCoord;
-out float Alpha;
+// Without perspective: w is 1 at every vertex, so these are the perspective-correct values, and
+// the renderer spares a division for every pixel.
+noperspective out vec2 FrameCoord;
+noperspective out float Alpha;
 
 void main() {
   int record = (gl_VertexID / 4) * RecordRegisters;

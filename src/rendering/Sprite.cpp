@@ -142,7 +142,6 @@ void Sprite::Draw(Graphics& graphics) {
 
   record.frameIndex = FrameIndex;
   source->ApplyFrame(record);
-  source->FitToStoredRows(record);
   record.timeStep = Owner->StepTime();
   const float strength = Owner->ParallaxStrength;
   if (strength < 1.0f) {
@@ -154,14 +153,9 @@ void Sprite::Draw(Graphics& graphics) {
 }
 
 void Sprite::DrawPlaced(Graphics& graphics, const Nimb::SpriteSource& source) {
-  // The quad is narrowed to the picture's stored rows for this draw only; the next one is
-  // placed from the same matrix.
-  const Mat4 placed = record.objectMatrix;
   source.ApplyFrame(record);
-  source.FitToStoredRows(record);
   record.timeStep = Owner->StepTime();
   graphics.DrawSprite(record);
-  record.objectMatrix = placed;
 }
 
 std::uint32_t Sprite::TextFrame(char c) {

@@ -42,7 +42,7 @@ void SpriteSource::ReadKeys(const rapidjson::Value& object, bool notePicture) {
   if (ReadStringMember(object, "Texture", path)) {
     Texture = path;
     if (!notePicture) {
-      LoadPicture(path, Rows);
+      LoadPicture(path);
     } else {
       TextureView.reset();
       TextureResource.reset();
@@ -57,7 +57,7 @@ void SpriteSource::DecodeNotedPicture() {
   pictureNoted = false;
   decodeFailure.clear();
   if (DecodePictureFile(Texture, MaxPictureSize, pendingPicture, decodeFailure)) {
-    MeasureDecodedPicture(Rows);
+    pendingOpaqueRows = FindOpaqueRows(pendingPicture);
     hasPendingPicture = true;
   } else if (decodeFailure.empty())
     decodeFailure = Texture + ": cannot be decoded";
@@ -67,7 +67,7 @@ void SpriteSource::Load(const std::string& path, std::int32_t cols, std::int32_t
                         const std::string& name) {
   TextureResource.reset();
   Texture = path;
-  LoadPicture(path, rows >= 1 && cols >= 1 ? rows : Rows);
+  LoadPicture(path);
   if (LoadResult < 0) return;
   // A grid of no columns or rows would divide by zero when a frame is chosen.
   if (cols < 1 || rows < 1) {
@@ -80,17 +80,10 @@ void SpriteSource::Load(const std::string& path, std::int32_t cols, std::int32_t
   SourceName = name;
 }
 
-void SpriteSource::MeasureDecodedPicture(std::int32_t gridRows) {
-  pendingOpaqueRows = FindOpaqueRows(pendingPicture);
-  pendingStored = gridRows == 1 ? StoredRows::CutClearRows(pendingPicture, pendingOpaqueRows)
-                                : StoredRows::Whole(pendingPicture);
-}
-
-void SpriteSource::LoadPicture(const std::string& path, std::int32_t gridRows) {
+void SpriteSource::LoadPicture(const std::string& path) {
   TextureView.reset();
   TextureResource.reset();
   OpaqueRows = PictureOpaqueRows{};
-  Stored = StoredRows{};
   hasPendingPicture = false;
   LoadError.clear();
   GpuDevice* device = GetGraphicsDevice();
@@ -102,7 +95,7 @@ void SpriteSource::LoadPicture(const std::string& path, std::int32_t gridRows) {
     DataError(LoadError);
     return;
   }
-  MeasureDecodedPicture(gridRows);
+  pendingOpaqueRows = FindOpaqueRows(pendingPicture);
   hasPendingPicture = true;
   // Decoding may run on the resource manager's worker; the texture is made where the device is.
   if (device->IsCurrentOnThisThread()) CreateTexture();
@@ -132,7 +125,6 @@ void SpriteSource::CreateTexture() {
   }
   TextureDesc = TextureResource->Desc();
   OpaqueRows = pendingOpaqueRows;
-  Stored = pendingStored;
 }
 
 void SpriteSource::ApplyFrame(SpriteDrawData& record) const {
@@ -157,10 +149,6 @@ void SpriteSource::ApplyFrame(SpriteDrawData& record) const {
   frame(3, 0) = static_cast<float>(column) * sx;
   frame(3, 1) = static_cast<float>(row) * sy;
   frame(3, 3) = 1.0f;
-}
-
-void SpriteSource::FitToStoredRows(SpriteDrawData& record) const {
-  if (Rows == 1) Stored.FitQuad(record.objectMatrix, record.textureMatrix);
 }
 
 }  // namespace Nimb

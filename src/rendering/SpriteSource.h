@@ -8,7 +8,6 @@
 
 #include "platform/Gpu.h"
 #include "platform/GpuTextureLoader.h"
-#include "rendering/StoredRows.h"
 
 namespace Nimb {
 
@@ -37,9 +36,6 @@ class SpriteSource {
   void FinishLoading();
   // Points the record at this source's texture and sets its texture matrix to the record's frame.
   void ApplyFrame(SpriteDrawData& record) const;
-  // Narrows the record's quad and frame to the rows of the picture the texture holds; after
-  // ApplyFrame, on the quad placed for the whole picture.
-  void FitToStoredRows(SpriteDrawData& record) const;
 
   // Whether a picture is loaded (never in headless runs, which create no textures).
   bool HasTexture() const { return TextureView != nullptr; }
@@ -49,8 +45,7 @@ class SpriteSource {
   std::shared_ptr<GpuShaderResourceView> TextureView;
   std::shared_ptr<GpuTexture2D> TextureResource;
   GpuTexture2DDesc TextureDesc;             // width, height and format once a picture is loaded
-  PictureOpaqueRows OpaqueRows;             // the picture's opaque rows once it is loaded (as stored)
-  StoredRows Stored;                        // the picture's rows the texture holds
+  PictureOpaqueRows OpaqueRows;             // the picture's opaque rows once it is loaded
   std::string SourceName = "SpriteSource";  // the name the cache keeps it under
   std::string Texture;                      // picture path as written in the data
   std::int32_t Rows = 1;                    // rows of frames, at least 1
@@ -58,16 +53,12 @@ class SpriteSource {
 
  private:
   void ReadKeys(const rapidjson::Value& object, bool notePicture);
-  void LoadPicture(const std::string& path, std::int32_t gridRows);
-  // Finds the opaque rows of the decoded picture and, for a sheet of one row of frames, cuts its
-  // clear rows.
-  void MeasureDecodedPicture(std::int32_t gridRows);
+  void LoadPicture(const std::string& path);
   void CreateTexture();
 
   // A picture decoded away from the device's thread, waiting for FinishLoading.
   DecodedPicture pendingPicture;
   PictureOpaqueRows pendingOpaqueRows;  // found where the picture was decoded
-  StoredRows pendingStored;
   bool hasPendingPicture = false;
   bool pictureNoted = false;  // ReadNotingPicture left the picture to DecodeNotedPicture
   std::string decodeFailure;  // why DecodeNotedPicture could not decode it, for FinishLoading

@@ -19,9 +19,6 @@ namespace {
 // the ordering the sort relies on.
 float SortKey(float weight) { return std::isnan(weight) ? std::numeric_limits<float>::infinity() : weight; }
 
-// How many objects ahead of its visit the walk asks for an object's first line.
-constexpr std::size_t WalkLookAhead = 16;
-
 bool LighterThan(const GameObject* a, const GameObject* b) {
   return SortKey(a->LayerWeight) < SortKey(b->LayerWeight);
 }
@@ -59,21 +56,6 @@ ObjectList* GameObjectManager::FindList(const std::string& sceneName) {
 const ObjectList* GameObjectManager::FindList(const std::string& sceneName) const {
   const auto it = Scenes.find(sceneName);
   return it == Scenes.end() ? nullptr : &it->second;
-}
-
-void GameObjectManager::WalkList(const std::string& sceneName,
-                                 const std::function<bool(GameObject&)>& visit) {
-  ObjectList* list = FindList(sceneName);
-  for (std::size_t i = 0; list && i < list->size();) {
-    // The walk is the step's first look at each object: the line it reads is asked for a few
-    // objects ahead, so that the memory fetches overlap instead of waiting one after another.
-    if (i + WalkLookAhead < list->size()) __builtin_prefetch((*list)[i + WalkLookAhead]);
-    GameObject* object = (*list)[i];
-    if (object->MarkedForDeletion || !visit(*object))
-      RemoveAt(*list, i);
-    else
-      ++i;
-  }
 }
 
 void GameObjectManager::RemoveAt(ObjectList& list, std::size_t index) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "objects/GameObject.h"
 #include "scenes/CameraSettings.h"
 #include "scenes/SceneWriter.h"
 #include "engine/ISystem.h"
@@ -15,7 +16,6 @@ namespace Nimb {
 
 class Deserializer;
 class Engine;
-class GameObject;
 
 using ObjectList = std::vector<GameObject*>;
 
@@ -128,7 +128,22 @@ class GameObjectManager : public ISystem {
   // taken out without a visit, and so is one whose visit returns false: the last object moves
   // into its place and is walked next, and the one taken out is deleted at the end of the step
   // unless someone holds it.
-  void WalkList(const std::string& sceneName, const std::function<bool(GameObject&)>& visit);
+  // A template, so that the visit of each object is compiled into the walk (a scene of thousands
+  // is walked every step).
+  template <class Visit>
+  void WalkList(const std::string& sceneName, Visit&& visit) {
+    ObjectList* list = FindList(sceneName);
+    for (std::size_t i = 0; list && i < list->size();) {
+      // The walk is the step's first look at each object: its line is asked for a few objects
+      // ahead, so that the memory fetches overlap instead of waiting one after another.
+      if (i + WalkLookAhead < list->size()) __builtin_prefetch((*list)[i + WalkLookAhead]);
+      GameObject* object = (*list)[i];
+      if (object->MarkedForDeletion || !visit(*object))
+        RemoveAt(*list, i);
+      else
+        ++i;
+    }
+  }
 
   std::unordered_map<std::string, ObjectList> Scenes;
   std::string CurrentScene;
@@ -142,6 +157,8 @@ class GameObjectManager : public ISystem {
   SceneWriter& Writer() { return writer; }
 
  private:
+  // How many objects ahead of its visit WalkList asks for an object's first line.
+  static constexpr std::size_t WalkLookAhead = 16;
   // Deletes removed objects that nobody holds.
   void ReleaseRemovedObjects();
   void DestroyOrKeep(GameObject* object);

@@ -537,6 +537,70 @@ TEST_F(Drawing, CullingKeepsEverySpriteThatTouchesTheView) {
   EXPECT_COLOUR_NEAR(withCulling.At(0, 0), red);
 }
 
+// The pictures' coordinates and the sprites' opacity reach the pixels interpolated without
+// perspective, which spares the renderer a division for every pixel. Every sprite's w is 1, so
+// the pixels are the ones perspective-correct interpolation gives, to the bit: pictures
+// magnified, minified, turned, half-transparent, frames of sheets and a parallax backdrop, with
+// the view between pixels.
+TEST_F(Drawing, InterpolationWithoutPerspectiveGivesThePerspectiveCorrectPicture) {
+  namespace fs = std::filesystem;
+  fs::remove(dir->Path() + "/src");
+  fs::create_directories(dir->Path() + "/src");
+  const char* const programs[] = {"Texturevs.glsl", "Textureps.glsl", "GenVertexShader.glsl",
+                                  "GenPixelShader.glsl"};
+  for (const char* name : programs)
+    fs::copy_file(Testing::RepoRoot() + "/src/" + name, dir->Path() + "/src/" + name);
+  struct Placed {
+    const char* source;
+    Vec2 at, scale;
+    float rotation, alpha;
+    std::uint32_t frame;
+  };
+  const Placed placed[] = {
+      {"Bands", {0.0f, 0.0f}, {2400.0f, 1400.0f}, 0.0f, 1.0f, 0},
+      {"Ledge", {-400.0f, 120.0f}, {1300.0f, 810.0f}, 0.0f, 1.0f, 0},
+      {"Ledge", {700.0f, -300.0f}, {47.0f, 29.0f}, 0.0f, 1.0f, 0},
+      {"Drip", {300.0f, 250.0f}, {610.0f, 700.0f}, 17.0f, 1.0f, 0},
+      {"Sheet", {-900.0f, -420.0f}, {333.0f, 251.0f}, -33.0f, 0.6f, 5},
+      {"Halves", {1100.0f, 500.0f}, {290.0f, 310.0f}, 0.0f, 0.8f, 1},
+      {"Red", {-1200.0f, 600.0f}, {170.0f, 90.0f}, 71.0f, 0.35f, 0},
+      {"Plain", {950.0f, -650.0f}, {260.0f, 140.0f}, 8.0f, 0.5f, 0},
+  };
+  auto draw = [&] {
+    TheCamera().Position = {37.3f, -12.7f};
+    for (const Placed& p : placed) {
+      GameObject& object = AddObject(p.source, p.at, p.scale, p.source);
+      object.GetComponentAs<Transform>()->Rotation = p.rotation;
+      object.GetComponentAs<Sprite>()->SetAlpha(p.alpha);
+      object.GetComponentAs<Sprite>()->FrameIndex = p.frame;
+    }
+    objects.front()->ParallaxStrength = 0.5f;
+    Frame();  // the sources load in the first step
+    return Frame();
+  };
+  const Image shipped = draw();
+  // The same programs with perspective-correct interpolation, in a new engine.
+  size_t qualifiers = 0;
+  for (const char* name : programs) {
+    std::ifstream in(dir->Path() + "/src/" + name);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at; (at = text.find("noperspective ")) != std::string::npos; ++qualifiers)
+      text.erase(at, std::string("noperspective ").size());
+    std::ofstream(dir->Path() + "/src/" + name, std::ios::trunc) << text;
+  }
+  EXPECT_EQ(qualifiers, 4u) << "the texture programs pass both their values without perspective";
+  objects.clear();
+  harness.reset();
+  harness = std::make_unique<Testing::EngineHarness>(/*headless=*/false);
+  harness->Init();
+  const Image perspective = draw();
+  Testing::SaveScreenshot(shipped, "Drawing.WithoutPerspective");
+  ASSERT_EQ(shipped.Rgba.size(), perspective.Rgba.size());
+  EXPECT_EQ(DifferingBytes(shipped, perspective), 0u);
+  // The scene is there: the turned drip over the ledge over the backdrop.
+  EXPECT_NE(shipped.At(960, 300), shipped.At(200, 900));
+}
+
 // Programs linked once are kept in the cache folder: the next start takes them from there and
 // draws the same picture. An entry that is damaged, or was made from other program text, is passed
 // over with a message and made afresh; the start after that takes it from the cache again.
@@ -674,9 +738,7 @@ TEST(Renderer, DrawsTheShippedInterfaceSheets) {
     ASSERT_NE(source, nullptr) << c.name;
     ASSERT_TRUE(source->HasTexture()) << c.name;
     EXPECT_EQ(source->TextureDesc.Width, c.width) << c.name;
-    // The picture's height; the texture holds its rows that show.
-    EXPECT_EQ(source->Stored.Height, c.height) << c.name;
-    EXPECT_EQ(source->TextureDesc.Height, source->Stored.Kept()) << c.name;
+    EXPECT_EQ(source->TextureDesc.Height, c.height) << c.name;
   }
   GameObject counter;
   counter.SetName("Counter");
